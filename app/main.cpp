@@ -1,0 +1,31 @@
+// pixolet: the game binary.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/Runtime.h"
+
+int main(int argc, char** argv) {
+  auto& options = eng::LaunchOptions::Get();
+  eng::DefineEngineOptions();
+
+  std::string error;
+  if (!options.Parse(argc, argv, error)) {
+    std::fprintf(stderr, "pixolet: %s (try --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.Has("--help")) {
+    std::fputs(options.HelpText("pixolet").c_str(), stdout);
+    return 0;
+  }
+  std::string binaryDir = std::filesystem::absolute(argv[0]).parent_path().string();
+  eng::RuntimeConfig config;
+  if (!eng::ConfigFromOptions(binaryDir, config, error)) {
+    std::fprintf(stderr, "pixolet: %s\n", error.c_str());
+    return 2;
+  }
+  auto& runtime = eng::Runtime::Get();
+  runtime.Init(config);
+  return runtime.Run();
+}

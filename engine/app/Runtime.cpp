@@ -1,0 +1,156 @@
+#include "engine/app/Runtime.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/LaunchOptions.h"
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
+#include "engine/scene/World.h"
+#include "engine/step/Step.h"
+
+namespace eng {
+namespace {
+
+Logger& Log() {
+  static Logger log = GetLogger("Runtime");
+  return log;
+}
+
+template <class H, class... A>
+void RunHooks(const std::vector<H>& hooks, A... args) {
+  for (const auto& hook : hooks) {
+    try {
+      hook(args...);
+    } catch (const std::exception& e) {
+      Log()->error("frame hook threw: {}", e.what());
+    }
+  }
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pixolet";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pixolet";
+  return (std::filesystem::current_path() / "pixolet-data").string();
+}
+
+}  // namespace
+
+bool ConfigFromOptions(const std::string& binaryDir, RuntimeConfig& out, std::string& error) {
+  const auto& o = LaunchOptions::Get();
+  out.headless = o.Has("--headless");
+  out.fakeClock = o.Has("--fake-clock");
+  out.debug = o.Has("--debug");
+  if (auto frames = o.Value("--frames")) {
+    char* end = nullptr;
+    long long n = std::strtoll(frames->c_str(), &end, 10);
+    if (frames->empty() || *end || n < 0) {
+      error = "--frames needs a whole number of frames, not '" + *frames + "'";
+      return false;
+    }
+    out.frames = n;
+  }
+  if (auto date = o.Value("--fake-date")) {
+    bool digits = date->size() == 8 && date->find_first_not_of("0123456789") == std::string::npos;
+    int y = digits ? std::stoi(date->substr(0, 4)) : 0;
+    int m = digits ? std::stoi(date->substr(4, 2)) : 0;
+    int d = digits ? std::stoi(date->substr(6, 2)) : 0;
+    if (!digits || y < 1970 || m < 1 || m > 12 || d < 1 || d > 31) {
+      error = "--fake-date needs YYYYMMDD, not '" + *date + "'";
+      return false;
+    }
+    out.fakeYear = y;
+    out.fakeMonth = m;
+    out.fakeDay = d;
+  }
+  out.dataDir = o.ValueOr("--data-dir", DefaultDataDir());
+  out.contentDir = o.ValueOr("--content-dir", binaryDir + "/content");
+  out.logLevel = out.debug ? LogLevel::Info : LogLevel::Off;
+  if (auto level = o.Value("--log-level")) {
+    if (!ParseLogLevel(*level, out.logLevel)) {
+      error = "--log-level needs info, warning, error, fatal or off, not '" + *level + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+Runtime& Runtime::Get() {
+  static Runtime* runtime = new Runtime();
+  return *runtime;
+}
+
+void Runtime::Init(const RuntimeConfig& config) {
+  config_ = config;
+  quit_ = false;
+  shutDown_ = false;
+  exitCode_ = 0;
+  framesRun_ = 0;
+  MainThread::MarkCurrent();
+  SetLogLevel(config.logLevel);
+  Clock& clock = Clock::Get();
+  clock.Reset();
+  clock.UseFakeClock(config.fakeClock);
+  if (config.fakeYear) {
+    clock.SetFakeDate(config.fakeYear, config.fakeMonth, config.fakeDay);
+  } else {
+    clock.ClearFakeDate();
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  if (ec) Log()->error("cannot create the data folder {}: {}", config.dataDir, ec.message());
+}
+
+void Runtime::RunFrame() {
+  Clock::Get().BeginFrame();
+  MainThread::Drain();
+  RunHooks(frameBegin_);
+  World& world = World::Get();
+  StepScheduler& steps = StepScheduler::Get();
+  world.StartPass();
+  world.UpdatePass();
+  steps.FramePass();
+  world.AfterUpdatePass();
+  RunHooks(render_);
+  steps.EndOfFramePass();
+  world.EndOfFramePass();
+  ++framesRun_;
+  if (config_.frames >= 0 && framesRun_ >= config_.frames) quit_ = true;
+}
+
+int Runtime::Run() {
+  while (!quit_) RunFrame();
+  Shutdown();
+  return exitCode_;
+}
+
+void Runtime::RequestQuit(int exitCode) {
+  quit_ = true;
+  if (exitCode != 0) exitCode_ = exitCode;
+}
+
+void Runtime::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  World::Get().BroadcastQuit();
+  RunHooks(quitHooks_);
+  StepScheduler::Get().Clear();
+  World::Get().Clear();
+}
+
+void Runtime::SetPaused(bool paused) {
+  paused_ = paused;
+  World::Get().BroadcastPause(paused);
+  RunHooks(pause_, paused);
+}
+
+void Runtime::SetFocused(bool focused) { World::Get().BroadcastFocus(focused); }
+
+void Runtime::ClearHooks() {
+  frameBegin_.clear();
+  render_.clear();
+  pause_.clear();
+  quitHooks_.clear();
+}
+
+}  // namespace eng

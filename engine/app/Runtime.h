@@ -1,0 +1,68 @@
+#pragma once
+// The frame loop. One frame: clock, main-thread queue, frame-begin hooks (input,
+// network), start pass, update pass, steps, after-update pass, render hooks,
+// end-of-frame steps, end-of-frame pass (deferred destruction).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+struct RuntimeConfig {
+  bool headless = true;
+  int64_t frames = -1;  // < 0: until quit
+  bool fakeClock = false;
+  int fakeYear = 0, fakeMonth = 0, fakeDay = 0;  // 0: no fake date
+  std::string dataDir;
+  std::string contentDir;
+  bool debug = false;
+  LogLevel logLevel = LogLevel::Off;
+};
+
+// Reads the kernel's options; false with a message when one is malformed.
+bool ConfigFromOptions(const std::string& binaryDir, RuntimeConfig& out, std::string& error);
+
+class Runtime {
+ public:
+  static Runtime& Get();
+
+  void Init(const RuntimeConfig& config);
+  const RuntimeConfig& Config() const { return config_; }
+
+  void RunFrame();
+  // Runs until quit or the configured frame count; returns the exit code.
+  int Run();
+  void RequestQuit(int exitCode = 0);
+  bool QuitRequested() const { return quit_; }
+  int ExitCode() const { return exitCode_; }
+  // Delivers quit to every component and hook, then clears the world.
+  void Shutdown();
+
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
+  bool IsPaused() const { return paused_; }
+
+  using Hook = std::function<void()>;
+  using BoolHook = std::function<void(bool)>;
+  void AddFrameBeginHook(Hook hook) { frameBegin_.push_back(std::move(hook)); }
+  void AddRenderHook(Hook hook) { render_.push_back(std::move(hook)); }
+  void AddPauseHook(BoolHook hook) { pause_.push_back(std::move(hook)); }
+  void AddQuitHook(Hook hook) { quitHooks_.push_back(std::move(hook)); }
+  void ClearHooks();
+
+ private:
+  Runtime() = default;
+  RuntimeConfig config_;
+  std::vector<Hook> frameBegin_, render_, quitHooks_;
+  std::vector<BoolHook> pause_;
+  bool quit_ = false;
+  bool paused_ = false;
+  bool shutDown_ = false;
+  int exitCode_ = 0;
+  int64_t framesRun_ = 0;
+};
+
+}  // namespace eng

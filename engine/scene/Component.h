@@ -1,0 +1,75 @@
+#pragma once
+// A component is a piece of behaviour attached to a scene object. The world calls
+// its lifecycle callbacks in this order: created, activated, start (before its
+// first update), update, after-update, end of frame, deactivated, destroyed;
+// pause, focus and quit arrive whenever the application reports them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace nlohmann {
+}
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class Step;
+class TemplateFields;
+struct StepHandle;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& Object() const { return *object_; }
+  Transform& GetTransform() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+  bool HasStarted() const { return started_; }
+
+  // The full type name ("Namespace.Class") when the type is registered, else its C++ name.
+  std::string FullTypeName() const;
+
+  // Resumable steps hosted by this component; they all end when it is destroyed.
+  StepHandle StartStep(Step step, const void* owner = nullptr);
+  void StopStep(StepHandle handle);
+  void StopAllSteps();
+
+  // Template loading: reads this component's fields (see TemplateFields).
+  virtual void ReadFields(TemplateFields& fields) {}
+
+ protected:
+  virtual void OnCreated() {}
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnAfterUpdate() {}
+  virtual void OnEndOfFrame() {}
+  virtual void OnDestroyed() {}
+  virtual void OnPause(bool paused) {}
+  virtual void OnFocus(bool focused) {}
+  virtual void OnQuit() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool activeNotified_ = false;  // OnActivated sent without a matching OnDeactivated
+  bool destroyed_ = false;
+  size_t worldSlot_ = SIZE_MAX;
+};
+
+}  // namespace eng

@@ -1,0 +1,149 @@
+#pragma once
+// A scene object: a named node of the scene with a transform and components.
+// Objects are owned by the World; hold a std::weak_ptr (Weak()) to keep a handle
+// that reads empty once the object is destroyed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+class SceneObject;
+void Destroy(SceneObject* object, double delaySeconds = 0);
+void DestroyImmediate(SceneObject* object);
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+ public:
+  // A new active object at the origin, under parent when given.
+  static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+
+  explicit SceneObject(std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  uint64_t InstanceId() const { return id_; }
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayerRecursively(int layer);
+
+  SceneObject* Parent() const;
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  SceneObject* FindChild(std::string_view path) const;
+  size_t ChildCount() const { return transform_.ChildCount(); }
+  SceneObject* Child(size_t index) const;
+
+  // Survives World::LoadScene (applies to a root object and its children).
+  void KeepAcrossScenes() { keepAcrossScenes_ = true; }
+  bool IsKeptAcrossScenes() const { return keepAcrossScenes_; }
+  bool IsDestroyed() const { return destroyed_; }
+  std::weak_ptr<SceneObject> Weak() { return weak_from_this(); }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::shared_ptr<T> GetComponentShared() const {
+    for (const auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* GetOrAddComponent() {
+    if (T* t = GetComponent<T>()) return t;
+    return AddComponent<T>();
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.Children()) {
+      if (T* t = child->Object().GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (Transform* child : transform_.Children()) child->Object().GetComponentsInChildren<T>(out, includeInactive);
+  }
+  const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+  // Destroys the component at the end of the frame.
+  void RemoveComponent(Component* component);
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend void Destroy(SceneObject*, double);
+  friend void DestroyImmediate(SceneObject*);
+  void Attach(std::shared_ptr<Component> component);
+  void OnParentChanged(bool wasRoot);
+  void RefreshActiveInHierarchy();
+
+  std::string name_;
+  uint64_t id_;
+  Transform transform_;
+  std::vector<std::shared_ptr<Component>> components_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool keepAcrossScenes_ = false;
+  bool destroyed_ = false;
+  bool destroyQueued_ = false;
+};
+
+// A handle that reads empty once its object or component is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) {  // NOLINT: implicit from a live object
+    if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+  }
+  T* Get() const {
+    auto p = ptr_.lock();
+    return (p && !p->IsDestroyed()) ? p.get() : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { ptr_.reset(); }
+
+ private:
+  std::weak_ptr<T> ptr_;
+};
+
+// Destroy: the object and its children; delay < 0 at once, 0 at the end of this
+// frame, > 0 after that many seconds of game time.
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/SceneObject.h"
+
+namespace eng {
+
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
+  glm::vec3 r = glm::radians(degrees);
+  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
+  glm::quat q = glm::normalize(qIn);
+  // Inverse of Y * X * Z.
+  glm::mat3 m = glm::mat3_cast(q);
+  float sx = -m[2][1];
+  sx = std::clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+  for (int i = 0; i < 3; ++i) {
+    if (deg[i] < 0) deg[i] += 360.0f;
+    if (deg[i] >= 360.0f) deg[i] -= 360.0f;
+  }
+  return deg;
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  m = glm::scale(m, localScale_);
+  return m;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 m = LocalMatrix();
+  for (Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  return m;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::Position() const {
+  if (!parent_) return localPosition_;
+  return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::quat Transform::Rotation() const {
+  glm::quat q = localRotation_;
+  for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  if (!parent_) {
+    SetLocalRotation(world);
+    return;
+  }
+  SetLocalRotation(glm::inverse(parent_->Rotation()) * world);
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::LossyScale() const {
+  glm::vec3 s = localScale_;
+  for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(this))) return;  // no cycles
+  glm::vec3 pos = Position();
+  glm::quat rot = Rotation();
+  glm::vec3 scale = LossyScale();
+  bool wasRoot = parent_ == nullptr;
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(pos);
+    SetRotation(rot);
+    glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+    for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+  }
+  owner_.OnParentChanged(wasRoot);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* node = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (name.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* child : node->children_) {
+      if (child->owner_.Name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    node = next;
+  }
+  return const_cast<Transform*>(node);
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* p = this; p; p = p->parent_) {
+    if (p == other) return true;
+  }
+  return false;
+}
+
+}  // namespace eng

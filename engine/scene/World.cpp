@@ -1,0 +1,274 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/step/Step.h"
+
+namespace eng {
+namespace {
+
+Logger& Log() {
+  static Logger log = GetLogger("World");
+  return log;
+}
+
+// A callback that throws is logged; the pass goes on with the next component.
+template <class F>
+void Guarded(Component* c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log()->error("{} of {} on '{}' threw: {}", what, c->FullTypeName(), c->Object().Name(), e.what());
+  }
+}
+
+}  // namespace
+
+World& World::Get() {
+  static World* world = new World();  // outlives static destruction order
+  return *world;
+}
+
+void World::Register(std::shared_ptr<SceneObject> object) {
+  SceneObject* raw = object.get();
+  objects_[raw->InstanceId()] = std::move(object);
+  roots_.push_back(raw);
+}
+
+void World::AddRoot(SceneObject* object) {
+  if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
+}
+
+void World::RemoveRoot(SceneObject* object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end()); }
+
+void World::AddComponentSlot(Component* component) {
+  component->worldSlot_ = slots_.size();
+  slots_.push_back(component);
+}
+
+void World::RemoveComponentSlot(Component* component) {
+  if (component->worldSlot_ < slots_.size() && slots_[component->worldSlot_] == component) {
+    slots_[component->worldSlot_] = nullptr;
+    ++holes_;
+  }
+  component->worldSlot_ = SIZE_MAX;
+}
+
+void World::ActivateComponent(Component* c) {
+  if (c->destroyed_) return;
+  if (!c->created_) {
+    c->created_ = true;
+    Guarded(c, "OnCreated", [c] { c->OnCreated(); });
+    if (c->destroyed_ || !c->object_->ActiveInHierarchy()) return;
+  }
+  if (c->enabled_ && !c->activeNotified_) {
+    c->activeNotified_ = true;
+    Guarded(c, "OnActivated", [c] { c->OnActivated(); });
+    if (!c->started_) pendingStart_.push_back(c->weak_from_this());
+  }
+}
+
+void World::DeactivateComponent(Component* c) {
+  if (!c->activeNotified_) return;
+  c->activeNotified_ = false;
+  Guarded(c, "OnDeactivated", [c] { c->OnDeactivated(); });
+}
+
+void World::NotifyHierarchyActive(SceneObject* object, bool active) {
+  // Copy: a callback may add components.
+  auto components = object->components_;
+  for (auto& c : components) {
+    if (active) {
+      ActivateComponent(c.get());
+    } else {
+      DeactivateComponent(c.get());
+    }
+  }
+}
+
+void World::StartPass() {
+  // Components that start other components get them started in the same pass.
+  while (!pendingStart_.empty()) {
+    std::vector<std::weak_ptr<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& weak : batch) {
+      auto keep = weak.lock();
+      Component* c = keep.get();
+      if (!c || c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      Guarded(c, "OnStart", [c] { c->OnStart(); });
+    }
+  }
+}
+
+template <class F>
+void World::ForEachLive(F&& f) {
+  size_t n = slots_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = slots_[i];
+    if (!c || !c->started_ || !c->activeNotified_ || c->destroyed_) continue;
+    f(c);
+  }
+}
+
+void World::UpdatePass() {
+  ForEachLive([](Component* c) { Guarded(c, "OnUpdate", [c] { c->OnUpdate(); }); });
+}
+
+void World::AfterUpdatePass() {
+  ForEachLive([](Component* c) { Guarded(c, "OnAfterUpdate", [c] { c->OnAfterUpdate(); }); });
+}
+
+void World::EndOfFramePass() {
+  ForEachLive([](Component* c) { Guarded(c, "OnEndOfFrame", [c] { c->OnEndOfFrame(); }); });
+
+  auto removals = std::move(endOfFrameRemove_);
+  endOfFrameRemove_.clear();
+  for (auto& weak : removals) {
+    if (auto c = weak.lock()) DestroyComponentNow(c.get());
+  }
+
+  auto destroys = std::move(endOfFrameDestroy_);
+  endOfFrameDestroy_.clear();
+  for (auto& weak : destroys) {
+    if (auto o = weak.lock()) DestroyNow(o.get());
+  }
+
+  double now = Clock::Get().Time();
+  std::vector<std::weak_ptr<SceneObject>> due;
+  auto it = std::remove_if(timedDestroy_.begin(), timedDestroy_.end(), [&](auto& entry) {
+    if (entry.first > now + 1e-6) return false;
+    due.push_back(entry.second);
+    return true;
+  });
+  timedDestroy_.erase(it, timedDestroy_.end());
+  for (auto& weak : due) {
+    if (auto o = weak.lock()) DestroyNow(o.get());
+  }
+
+  Compact();
+  graveyard_.clear();
+}
+
+void World::Compact() {
+  if (holes_ < 64 || holes_ * 2 < slots_.size()) return;
+  size_t out = 0;
+  for (Component* c : slots_) {
+    if (!c) continue;
+    c->worldSlot_ = out;
+    slots_[out++] = c;
+  }
+  slots_.resize(out);
+  holes_ = 0;
+}
+
+void World::QueueDestroy(SceneObject* object, double delay) {
+  if (object->destroyQueued_ && delay > 0) return;
+  if (delay <= 0) {
+    object->destroyQueued_ = true;
+    endOfFrameDestroy_.push_back(object->weak_from_this());
+  } else {
+    timedDestroy_.emplace_back(Clock::Get().Time() + delay, object->weak_from_this());
+  }
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  DeactivateComponent(c);
+  c->destroyed_ = true;
+  StepScheduler::Get().StopHost(c);
+  if (c->created_) Guarded(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+  RemoveComponentSlot(c);
+  SceneObject* o = c->object_;
+  auto& list = o->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == c) {
+      graveyard_.push_back(*it);  // freed after the frame: the caller may be this component
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void World::DestroyNow(SceneObject* object) {
+  if (object->destroyed_) return;
+  // Children first see their parent going away as a deactivation.
+  if (object->activeInHierarchy_) {
+    object->activeInHierarchy_ = false;
+    NotifyHierarchyActive(object, false);
+  }
+  object->destroyed_ = true;
+  for (auto& c : std::vector<std::shared_ptr<Component>>(object->components_)) {
+    c->destroyed_ = true;
+    StepScheduler::Get().StopHost(c.get());
+    if (c->created_) Guarded(c.get(), "OnDestroyed", [&c] { c->OnDestroyed(); });
+    RemoveComponentSlot(c.get());
+  }
+  for (Transform* child : std::vector<Transform*>(object->transform_.Children())) {
+    DestroyNow(&child->Object());
+  }
+  for (auto& c : object->components_) graveyard_.push_back(c);
+  object->components_.clear();
+  Transform* parent = object->transform_.Parent();
+  if (parent) {
+    object->transform_.DetachFromParent();
+  } else {
+    RemoveRoot(object);
+  }
+  auto it = objects_.find(object->InstanceId());
+  if (it != objects_.end()) {
+    graveyard_.push_back(it->second);
+    objects_.erase(it);
+  }
+}
+
+void World::BroadcastPause(bool paused) {
+  ForEachLive([paused](Component* c) { Guarded(c, "OnPause", [c, paused] { c->OnPause(paused); }); });
+}
+
+void World::BroadcastFocus(bool focused) {
+  ForEachLive([focused](Component* c) { Guarded(c, "OnFocus", [c, focused] { c->OnFocus(focused); }); });
+}
+
+void World::BroadcastQuit() {
+  size_t n = slots_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = slots_[i];
+    if (!c || c->destroyed_ || !c->created_) continue;
+    Guarded(c, "OnQuit", [c] { c->OnQuit(); });
+  }
+}
+
+void World::LoadScene(std::string_view sceneName) {
+  sceneName_ = std::string(sceneName);
+  for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+    if (!root->keepAcrossScenes_) DestroyNow(root);
+  }
+  graveyard_.clear();
+}
+
+void World::Clear() {
+  for (SceneObject* root : std::vector<SceneObject*>(roots_)) DestroyNow(root);
+  pendingStart_.clear();
+  timedDestroy_.clear();
+  endOfFrameDestroy_.clear();
+  endOfFrameRemove_.clear();
+  slots_.clear();
+  holes_ = 0;
+  graveyard_.clear();
+}
+
+SceneObject* World::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (SceneObject* root : roots_) {
+    if (root->Name() != rootName || root->destroyed_) continue;
+    if (slash == std::string_view::npos) return root;
+    if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace eng {
 namespace {
@@ -96,9 +97,16 @@ void Runtime::Init(const RuntimeConfig& config) {
   } else {
     clock.ClearFakeDate();
   }
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
-  if (ec) Log()->error("cannot create the data folder {}: {}", config.dataDir, ec.message());
+  if (!config.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec) Log()->error("cannot create the data folder {}: {}", config.dataDir, ec.message());
+    KeyValueStore::Get().Open((std::filesystem::path(config.dataDir) / kSettingsFileName).string());
+    if (!storeHooked_) {
+      KeyValueStore::SaveOnPauseAndQuit();
+      storeHooked_ = true;
+    }
+  }
 }
 
 void Runtime::RunFrame() {
@@ -151,6 +159,7 @@ void Runtime::ClearHooks() {
   render_.clear();
   pause_.clear();
   quitHooks_.clear();
+  storeHooked_ = false;
 }
 
 }  // namespace eng

@@ -53,6 +53,9 @@ class Runtime {
   void AddQuitHook(Hook hook) { quitHooks_.push_back(std::move(hook)); }
   void ClearHooks();
 
+  // The settings store's file in the data folder; Init opens it.
+  static constexpr const char* kSettingsFileName = "settings.db";
+
  private:
   Runtime() = default;
   RuntimeConfig config_;
@@ -61,6 +64,7 @@ class Runtime {
   bool quit_ = false;
   bool paused_ = false;
   bool shutDown_ = false;
+  bool storeHooked_ = false;
   int exitCode_ = 0;
   int64_t framesRun_ = 0;
 };

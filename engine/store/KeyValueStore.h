@@ -4,10 +4,14 @@
 // transaction, so a crash loses only what was not saved and never corrupts the
 // file. The runtime also saves on pause and on an orderly quit. Reading a key as
 // another kind gives the caller's default.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/json/JsonBinding.h"
 
 namespace eng {
 
@@ -21,7 +25,11 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Opens (or creates) the store file; unsaved values of a previous file are dropped.
+  // Opens (or creates) the store file. A store already open on another file is
+  // saved and closed first; opening the file already open changes nothing. A file
+  // that is not a readable store is kept aside as filePath + ".corrupt" and a
+  // fresh one is started. False (the store then keeps values in memory only)
+  // when the file cannot be opened at all.
   bool Open(const std::string& filePath);
   void Close();  // saves first
   bool IsOpen() const;
@@ -36,11 +44,24 @@ class KeyValueStore {
   bool Has(std::string_view key) const;
   void Delete(std::string_view key);
   void DeleteAll();
-  // Commits every change since the last save in one transaction.
+  // Commits every change since the last save in one transaction. On failure the
+  // changes stay pending and the next Save tries again.
   bool Save();
+  bool HasUnsavedChanges() const;
 
-  // Hooks Save into the runtime's pause and quit notices.
+  // Hooks Save into the runtime's pause and quit notices (of the process store).
   static void SaveOnPauseAndQuit();
+
+  // Kinds as stored; the typed preferences keep arrays and objects apart from
+  // plain strings so that reading one as the other gives the default.
+  enum class Kind { Int = 1, Float = 2, String = 3, IntArray = 4, StringArray = 5, Object = 6 };
+  void SetText(std::string_view key, Kind kind, std::string_view text);
+  // The text of a key stored with exactly that kind, else empty.
+  bool GetText(std::string_view key, Kind kind, std::string& out) const;
+
+  // Tests: called inside Save's transaction after each row is written, to stand
+  // in for a crash half-way through a save.
+  void SetSaveProbe(std::function<void(size_t rowsWritten)> probe);
 
  private:
   struct Impl;
@@ -66,6 +87,21 @@ class Preferences {
   // Objects as JSON text through eng::json (see JsonBinding.h).
   static std::string GetObjectText(std::string_view key);
   static void SetObjectText(std::string_view key, std::string_view json);
+  // A record with Fields(v) (JsonBinding.h); false, out untouched, when the key holds
+  // no object or a text that is not the record's JSON.
+  template <class T>
+  static bool GetObject(std::string_view key, T& out) {
+    std::string text = GetObjectText(key);
+    if (text.empty()) return false;
+    T parsed = out;
+    if (!json::FromJson(text, parsed)) return false;
+    out = std::move(parsed);
+    return true;
+  }
+  template <class T>
+  static void SetObject(std::string_view key, const T& value) {
+    SetObjectText(key, json::ToJson(value));
+  }
 };
 
 }  // namespace eng

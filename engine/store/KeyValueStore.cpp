@@ -1,0 +1,346 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+Logger& Log() {
+  static Logger log = GetLogger("KeyValueStore");
+  return log;
+}
+
+using Kind = KeyValueStore::Kind;
+
+struct Value {
+  Kind kind = Kind::Int;
+  int64_t integer = 0;
+  double real = 0;
+  std::string text;
+};
+
+bool IsKnownKind(int kind) { return kind >= static_cast<int>(Kind::Int) && kind <= static_cast<int>(Kind::Object); }
+
+// One prepared statement, finalised on every path.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool Ok() const { return rc_ == SQLITE_OK && stmt_; }
+  int PrepareCode() const { return rc_; }
+  sqlite3_stmt* Get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_ERROR;
+};
+
+bool Exec(sqlite3* db, const char* sql, int* code = nullptr) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (code) *code = rc;
+  if (rc != SQLITE_OK) {
+    Log()->error("settings store: '{}' failed: {}", sql, message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+bool IsDamaged(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+  mutable std::mutex mutex;
+  sqlite3* db = nullptr;
+  std::string path;
+  std::map<std::string, Value, std::less<>> saved;
+  // A key maps to its new value, or to none when deleted since the last save.
+  std::map<std::string, std::optional<Value>, std::less<>> pending;
+  bool clearAll = false;  // DeleteAll since the last save
+  std::function<void(size_t)> probe;
+
+  const Value* Lookup(std::string_view key) const {
+    if (auto it = pending.find(key); it != pending.end()) return it->second ? &*it->second : nullptr;
+    if (clearAll) return nullptr;
+    auto it = saved.find(key);
+    return it == saved.end() ? nullptr : &it->second;
+  }
+
+  void Put(std::string_view key, Value value) { pending.insert_or_assign(std::string(key), std::move(value)); }
+
+  void CloseDb() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  // Opens, sets the durability pragmas, creates the table and reads every row.
+  // Returns the SQLite code of the first failure.
+  int TryOpen(const std::string& filePath) {
+    int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      Log()->error("settings store: cannot open {}: {}", filePath, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+      CloseDb();
+      return rc;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_extended_result_codes(db, 1);
+    // A rollback journal with full syncs: a crash during a save leaves the last
+    // committed state, which SQLite restores from the journal on the next open.
+    const char* setup[] = {
+        "PRAGMA journal_mode=DELETE",
+        "PRAGMA synchronous=FULL",
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+    };
+    for (const char* sql : setup) {
+      if (!Exec(db, sql, &rc)) {
+        CloseDb();
+        return rc;
+      }
+    }
+    Statement select(db, "SELECT key, kind, value FROM settings");
+    if (!select.Ok()) {
+      rc = select.PrepareCode();
+      Log()->error("settings store: cannot read {}: {}", filePath, sqlite3_errmsg(db));
+      CloseDb();
+      return rc;
+    }
+    saved.clear();
+    while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
+      sqlite3_stmt* s = select.Get();
+      const unsigned char* keyText = sqlite3_column_text(s, 0);
+      int kind = sqlite3_column_int(s, 1);
+      if (!keyText || !IsKnownKind(kind)) {
+        Log()->warn("settings store: skipping a row of unknown kind {}", kind);
+        continue;
+      }
+      Value v;
+      v.kind = static_cast<Kind>(kind);
+      if (v.kind == Kind::Int) {
+        v.integer = sqlite3_column_int64(s, 2);
+      } else if (v.kind == Kind::Float) {
+        v.real = sqlite3_column_double(s, 2);
+      } else {
+        const unsigned char* text = sqlite3_column_text(s, 2);
+        int bytes = sqlite3_column_bytes(s, 2);
+        v.text.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(bytes));
+      }
+      saved.insert_or_assign(reinterpret_cast<const char*>(keyText), std::move(v));
+    }
+    if (rc != SQLITE_DONE) {
+      Log()->error("settings store: cannot read {}: {}", filePath, sqlite3_errmsg(db));
+      saved.clear();
+      CloseDb();
+      return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  bool WriteRow(sqlite3_stmt* upsert, sqlite3_stmt* remove, const std::string& key, const std::optional<Value>& v) {
+    sqlite3_stmt* s = v ? upsert : remove;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (v) {
+      sqlite3_bind_int(s, 2, static_cast<int>(v->kind));
+      if (v->kind == Kind::Int) {
+        sqlite3_bind_int64(s, 3, v->integer);
+      } else if (v->kind == Kind::Float) {
+        sqlite3_bind_double(s, 3, v->real);
+      } else {
+        sqlite3_bind_text(s, 3, v->text.data(), static_cast<int>(v->text.size()), SQLITE_TRANSIENT);
+      }
+    }
+    return sqlite3_step(s) == SQLITE_DONE;
+  }
+
+  bool Commit() {
+    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    if (clearAll) ok = Exec(db, "DELETE FROM settings");
+    Statement upsert(db, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    ok = ok && upsert.Ok() && remove.Ok();
+    size_t rows = 0;
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+      ok = WriteRow(upsert.Get(), remove.Get(), it->first, it->second);
+      if (ok && probe) probe(++rows);
+    }
+    if (ok) ok = Exec(db, "COMMIT");
+    if (!ok) {
+      Log()->error("settings store: save failed, {} change(s) kept for the next save: {}", pending.size(),
+                   sqlite3_errmsg(db));
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    if (clearAll) saved.clear();
+    for (auto& [key, v] : pending) {
+      if (v) {
+        saved.insert_or_assign(key, std::move(*v));
+      } else {
+        saved.erase(key);
+      }
+    }
+    pending.clear();
+    clearAll = false;
+    return true;
+  }
+};
+
+KeyValueStore& KeyValueStore::Get() {
+  static KeyValueStore* store = new KeyValueStore();  // saved by the quit hook, never torn down
+  return *store;
+}
+
+KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+bool KeyValueStore::Open(const std::string& filePath) {
+  if (IsOpen() && FilePath() == filePath) return true;
+  Close();
+  std::lock_guard lock(impl_->mutex);
+  impl_->path = filePath;
+  impl_->pending.clear();
+  impl_->saved.clear();
+  impl_->clearAll = false;
+  std::error_code ec;
+  auto folder = std::filesystem::path(filePath).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  int rc = impl_->TryOpen(filePath);
+  if (IsDamaged(rc)) {
+    // Keep the damaged file for inspection rather than overwrite what the player had.
+    std::string aside = filePath + ".corrupt";
+    std::filesystem::remove(aside, ec);
+    std::filesystem::rename(filePath, aside, ec);
+    std::filesystem::remove(filePath + "-journal", ec);
+    Log()->error("settings store: {} is damaged; kept it as {} and started a new store", filePath, aside);
+    rc = impl_->TryOpen(filePath);
+  }
+  if (rc != SQLITE_OK) Log()->error("settings store: values are kept in memory only until {} can be opened", filePath);
+  return rc == SQLITE_OK;
+}
+
+void KeyValueStore::Close() {
+  Save();
+  std::lock_guard lock(impl_->mutex);
+  impl_->CloseDb();
+}
+
+bool KeyValueStore::IsOpen() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->db != nullptr;
+}
+
+const std::string& KeyValueStore::FilePath() const { return impl_->path; }
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(impl_->mutex);
+  Value v;
+  v.kind = Kind::Int;
+  v.integer = value;
+  impl_->Put(key, std::move(v));
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+  std::lock_guard lock(impl_->mutex);
+  Value v;
+  v.kind = Kind::Float;
+  v.real = value;
+  impl_->Put(key, std::move(v));
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) { SetText(key, Kind::String, value); }
+
+void KeyValueStore::SetText(std::string_view key, Kind kind, std::string_view text) {
+  std::lock_guard lock(impl_->mutex);
+  Value v;
+  v.kind = kind;
+  v.text = std::string(text);
+  impl_->Put(key, std::move(v));
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->Lookup(key);
+  return v && v->kind == Kind::Int ? static_cast<int>(v->integer) : fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->Lookup(key);
+  return v && v->kind == Kind::Float ? static_cast<float>(v->real) : fallback;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+  std::string out;
+  return GetText(key, Kind::String, out) ? out : std::string(fallback);
+}
+
+bool KeyValueStore::GetText(std::string_view key, Kind kind, std::string& out) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->Lookup(key);
+  if (!v || v->kind != kind) return false;
+  out = v->text;
+  return true;
+}
+
+bool KeyValueStore::Has(std::string_view key) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Lookup(key) != nullptr;
+}
+
+void KeyValueStore::Delete(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void KeyValueStore::DeleteAll() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->pending.clear();
+  impl_->clearAll = true;
+}
+
+bool KeyValueStore::HasUnsavedChanges() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->clearAll || !impl_->pending.empty();
+}
+
+bool KeyValueStore::Save() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->clearAll && impl_->pending.empty()) return true;
+  if (!impl_->db) {
+    Log()->warn("settings store is not open; {} change(s) kept in memory only", impl_->pending.size());
+    return false;
+  }
+  return impl_->Commit();
+}
+
+void KeyValueStore::SetSaveProbe(std::function<void(size_t)> probe) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->probe = std::move(probe);
+}
+
+void KeyValueStore::SaveOnPauseAndQuit() {
+  Runtime& runtime = Runtime::Get();
+  runtime.AddPauseHook([](bool paused) {
+    if (paused) Get().Save();
+  });
+  runtime.AddQuitHook([] { Get().Save(); });
+}
+
+}  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
+#include "engine/tween/TweenEngine.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace eng {
@@ -118,6 +119,7 @@ void Runtime::RunFrame() {
   world.StartPass();
   world.UpdatePass();
   steps.FramePass();
+  TweenEngine::Get().Update(Clock::Get().DeltaTime(), Clock::Get().UnscaledDeltaTime());
   world.AfterUpdatePass();
   RunHooks(render_);
   steps.EndOfFramePass();
@@ -143,6 +145,7 @@ void Runtime::Shutdown() {
   World::Get().BroadcastQuit();
   RunHooks(quitHooks_);
   StepScheduler::Get().Clear();
+  TweenEngine::Get().Reset();
   World::Get().Clear();
 }
 

@@ -13,6 +13,7 @@
 // Written in declaration order; reading skips unknown keys, keeps the defaults of
 // missing fields and of fields whose value has another kind, and reports
 // malformed text as a clear error instead of throwing.
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -139,21 +140,41 @@ bool FromJsonValue(const Json& j, T& out) {
     out = static_cast<T>(j.get<std::underlying_type_t<T>>());
     return true;
   } else if constexpr (std::is_integral_v<T>) {
+    // A number that does not fit the field keeps the default rather than wrapping.
+    if (j.is_number_unsigned()) {
+      auto v = j.get<unsigned long long>();
+      if (v > static_cast<unsigned long long>(std::numeric_limits<T>::max())) return false;
+      out = static_cast<T>(v);
+      return true;
+    }
     if (j.is_number_integer()) {
-      out = j.get<T>();
+      auto v = j.get<long long>();
+      if constexpr (std::is_unsigned_v<T>) {
+        if (v < 0) return false;
+      } else {
+        if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            v > static_cast<long long>(std::numeric_limits<T>::max())) {
+          return false;
+        }
+      }
+      out = static_cast<T>(v);
       return true;
     }
     // A whole float (3.0) fills an integer field; a fraction does not.
     if (j.is_number_float()) {
       double d = j.get<double>();
-      if (d != static_cast<double>(static_cast<long long>(d))) return false;
+      if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+            d <= static_cast<double>(std::numeric_limits<T>::max())) ||
+          d != static_cast<double>(static_cast<long long>(d))) {
+        return false;
+      }
       out = static_cast<T>(d);
       return true;
     }
     return false;
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return false;
-    out = j.get<T>();
+    out = static_cast<T>(j.get<double>());
     return true;
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) return false;
@@ -165,21 +186,32 @@ bool FromJsonValue(const Json& j, T& out) {
   }
 }
 
+// Text that is not valid UTF-8 is written with replacement characters rather than throwing.
 template <class T>
 std::string ToJson(const T& value, int indent = -1) {
-  return ToJsonValue(value).dump(indent);
+  return ToJsonValue(value).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 // False with a message in error when the text is not JSON or not the record's shape.
+// On failure out keeps what it held before.
 template <class T>
 bool FromJson(const std::string& text, T& out, std::string* error = nullptr) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = "malformed JSON text";
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::exception& e) {
+    if (error) *error = std::string("malformed JSON text: ") + e.what();
     return false;
   }
-  if (!FromJsonValue(j, out)) {
-    if (error) *error = "JSON value does not have the record's shape";
+  try {
+    T parsed = out;
+    if (!FromJsonValue(j, parsed)) {
+      if (error) *error = "JSON value does not have the record's shape";
+      return false;
+    }
+    out = std::move(parsed);
+  } catch (const Json::exception& e) {
+    if (error) *error = std::string("JSON value does not have the record's shape: ") + e.what();
     return false;
   }
   return true;

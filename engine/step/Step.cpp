@@ -85,6 +85,11 @@ bool Step::await_suspend(Handle parent) {
   uint64_t childId = sched.Launch(pr->host, pr->owner, child, pr->id);
   parent.promise().childId = childId;
   StepScheduler::Record* cr = sched.Find(childId);
+  // A child that failed at once takes the parent down with it (see Finish).
+  if (cr && cr->failed) {
+    pr->failed = true;
+    return true;
+  }
   // A child that already ended lets the parent go on at once.
   if (!cr || cr->done) {
     parent.promise().wait = WaitKind::None;
@@ -168,13 +173,25 @@ void StepScheduler::Finish(Record& r) {
     r.handle.destroy();
     r.handle = nullptr;
   }
-  // A parent waiting on a step that ended normally goes on at once.
-  if (ok && parent) {
-    Record* pr = Find(parent);
-    if (pr && !pr->done && !pr->stopped && !pr->running && pr->handle &&
-        pr->handle.promise().wait == WaitKind::Child && pr->handle.promise().childId == r.id) {
-      Resume(*pr);
+  // Steps this one started end with it (it may have started one after being stopped).
+  if (!ok) {
+    for (size_t i = 0; i < impl_->records.size(); ++i) {
+      Record& child = *impl_->records[i];
+      if (child.parent == r.id && !child.done) Stop(StepHandle{child.id});
     }
+  }
+  // A parent waiting on a step that ended normally goes on at once. A parent
+  // waiting on a step that failed never resumes: it ends as well, and so on up.
+  if (!parent) return;
+  Record* pr = Find(parent);
+  bool waiting = pr && !pr->done && pr->handle && pr->handle.promise().wait == WaitKind::Child &&
+                 pr->handle.promise().childId == r.id;
+  if (!waiting) return;
+  if (ok) {
+    if (!pr->stopped && !pr->running) Resume(*pr);
+  } else if (r.failed) {
+    pr->failed = true;
+    if (!pr->running) Finish(*pr);
   }
 }
 
@@ -184,8 +201,9 @@ void StepScheduler::Stop(StepHandle handle) {
   r->stopped = true;
   if (!r->running) Finish(*r);
   // A child of a stopped step ends with it.
-  for (auto& other : impl_->records) {
-    if (other->parent == handle.id && !other->done) Stop(StepHandle{other->id});
+  for (size_t i = 0; i < impl_->records.size(); ++i) {
+    Record& other = *impl_->records[i];
+    if (other.parent == handle.id && !other.done) Stop(StepHandle{other.id});
   }
 }
 

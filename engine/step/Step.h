@@ -11,7 +11,9 @@
 // - Stopping a step (by handle, by owner, or by destroying its host) ends it; a
 //   step that stops itself finishes the current resume, then ends.
 // - An exception thrown inside a step ends that step and is logged; other steps
-//   keep running, and a parent step waiting on it does not resume.
+//   keep running, and a parent step waiting on it does not resume: the parent
+//   ends there too (and its own waiting parent with it), so nothing after the
+//   failed co_await ever runs.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

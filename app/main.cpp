@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <string>
 
+#include "core/config/CoreOptions.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 
 int main(int argc, char** argv) {
   auto& options = eng::LaunchOptions::Get();
   eng::DefineEngineOptions();
+  DefineCoreOptions();
 
   std::string error;
   if (!options.Parse(argc, argv, error)) {
@@ -25,7 +27,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pixolet: %s\n", error.c_str());
     return 2;
   }
+  if (!ApplyCoreOptions(config, error)) {
+    std::fprintf(stderr, "pixolet: %s\n", error.c_str());
+    return 2;
+  }
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
+  StartCoreServices();
   return runtime.Run();
 }

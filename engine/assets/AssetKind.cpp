@@ -1,0 +1,40 @@
+#include "engine/assets/AssetKind.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace eng {
+
+std::string_view AssetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Any: return "any";
+    case AssetKind::Template: return "template";
+    case AssetKind::Texture: return "texture";
+    case AssetKind::AudioClip: return "audio clip";
+    case AssetKind::Text: return "text";
+    case AssetKind::VectorPicture: return "vector picture";
+    case AssetKind::Material: return "material";
+    case AssetKind::Shader: return "shader";
+    case AssetKind::Manifest: return "manifest";
+  }
+  return "unknown";
+}
+
+AssetKind AssetKindForFile(std::string_view fileName) {
+  auto dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return AssetKind::Any;
+  std::string ext(fileName.substr(dot));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".prefab") return AssetKind::Template;
+  if (ext == ".png") return AssetKind::Texture;
+  if (ext == ".mp3" || ext == ".wav" || ext == ".ogg") return AssetKind::AudioClip;
+  if (ext == ".txt" || ext == ".json" || ext == ".bytes" || ext == ".csv") return AssetKind::Text;
+  if (ext == ".svg") return AssetKind::VectorPicture;
+  if (ext == ".mat") return AssetKind::Material;
+  if (ext == ".shader") return AssetKind::Shader;
+  return AssetKind::Any;
+}
+
+bool IsValidAssetKind(uint8_t value) { return value >= 1 && value <= 8; }
+
+}  // namespace eng

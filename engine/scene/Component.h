@@ -27,6 +27,7 @@ class Component : public std::enable_shared_from_this<Component> {
   Component& operator=(const Component&) = delete;
 
   SceneObject& Object() const { return *object_; }
+  bool HasObject() const { return object_ != nullptr; }
   Transform& GetTransform() const;
 
   bool Enabled() const { return enabled_; }

@@ -1,0 +1,48 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneObject.h"
+
+namespace eng {
+namespace {
+uint64_t nextSerial = 1;
+}
+
+MeshRenderer::MeshRenderer() : serial_(nextSerial++) { RenderSystem::Get().AddRenderer(this); }
+
+MeshRenderer::~MeshRenderer() { RenderSystem::Get().RemoveRenderer(this); }
+
+std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
+  if (!HasObject()) return nullptr;
+  const MeshHolder* holder = Object().GetComponent<MeshHolder>();
+  return holder ? holder->GetMesh() : nullptr;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  Object().GetOrAddComponent<MeshHolder>()->SetMesh(std::move(mesh));
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(material));
+  } else {
+    materials_.front() = std::move(material);
+  }
+}
+
+std::shared_ptr<Material> MeshRenderer::MaterialFor(size_t submesh) const {
+  if (materials_.empty()) return nullptr;
+  return submesh < materials_.size() ? materials_[submesh] : materials_.back();
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+  auto mesh = GetMesh();
+  if (!mesh) return {};
+  return mesh->LocalBounds().Transformed(GetTransform().LocalToWorld());
+}
+
+bool MeshRenderer::IsDrawable() const {
+  return HasObject() && IsActiveAndEnabled() && !materials_.empty() && GetMesh() != nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// Draws the object's mesh (from its MeshHolder) with one material per submesh,
+// with this renderer's own copy of a property block on top of the materials.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/ShaderProperties.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer();
+  ~MeshRenderer() override;
+
+  // The mesh of the object's MeshHolder; setting it adds the holder when missing.
+  std::shared_ptr<const Mesh> GetMesh() const;
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+
+  // Material of submesh 0 / all of them. Submeshes beyond the list use the last one.
+  std::shared_ptr<Material> GetMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+  void SetMaterial(std::shared_ptr<Material> material);
+  const std::vector<std::shared_ptr<Material>>& Materials() const { return materials_; }
+  void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+  std::shared_ptr<Material> MaterialFor(size_t submesh) const;
+
+  // Copies the block's values at this moment; later changes to the block do not
+  // reach this renderer until it is applied again.
+  void SetPropertyBlock(const PropertyBlock& block) { block_ = block; }
+  void GetPropertyBlock(PropertyBlock& out) const { out = block_; }
+  const PropertyBlock& Block() const { return block_; }
+  void ClearPropertyBlock() { block_.Clear(); }
+
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  bool CastShadows() const { return castShadows_; }
+  void SetCastShadows(bool on) { castShadows_ = on; }
+  bool ReceiveShadows() const { return receiveShadows_; }
+  void SetReceiveShadows(bool on) { receiveShadows_ = on; }
+
+  // World-space box of the mesh.
+  Bounds WorldBounds() const;
+  // Enabled, on an active object, with a mesh and a material.
+  bool IsDrawable() const;
+  uint64_t Serial() const { return serial_; }
+
+ private:
+  std::vector<std::shared_ptr<Material>> materials_;
+  PropertyBlock block_;
+  int sortingOrder_ = 0;
+  bool castShadows_ = true;
+  bool receiveShadows_ = true;
+  uint64_t serial_;
+};
+
+}  // namespace eng

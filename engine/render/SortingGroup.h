@@ -1,0 +1,20 @@
+#pragma once
+// Renderers below a sorting group sort together as one unit, by the group's
+// order; inside the group by their own orders.
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class SortingGroup : public Component {
+ public:
+  SortingGroup() { RenderSystem::Get().AddSortingGroup(this); }
+  ~SortingGroup() override { RenderSystem::Get().RemoveSortingGroup(this); }
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+ private:
+  int sortingOrder_ = 0;
+};
+
+}  // namespace eng

@@ -35,6 +35,16 @@ AssetKind AssetKindForFile(std::string_view fileName) {
   return AssetKind::Any;
 }
 
+AssetKind AssetKindForContent(std::string_view fileName, std::string_view leadingText) {
+  AssetKind kind = AssetKindForFile(fileName);
+  if (kind != AssetKind::Any) return kind;
+  if (fileName.size() >= 6 && fileName.substr(fileName.size() - 6) == ".asset") {
+    auto first = leadingText.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return first != std::string_view::npos && leadingText[first] == '<' ? AssetKind::VectorPicture : AssetKind::Text;
+  }
+  return AssetKind::Any;
+}
+
 bool IsValidAssetKind(uint8_t value) { return value >= 1 && value <= 8; }
 
 }  // namespace eng

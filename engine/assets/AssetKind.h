@@ -22,6 +22,9 @@ std::string_view AssetKindName(AssetKind kind);
 // The kind a content file is packed as, from its extension (".prefab", ".png", ...);
 // Any when the extension is not one we pack.
 AssetKind AssetKindForFile(std::string_view fileName);
+// As AssetKindForFile, and ".asset" files by their text: SVG (starts with '<')
+// is a vector picture, anything else a text asset.
+AssetKind AssetKindForContent(std::string_view fileName, std::string_view leadingText);
 bool IsValidAssetKind(uint8_t value);
 
 }  // namespace eng

@@ -20,6 +20,9 @@ constexpr uint8_t kLinkObject = 1;
 constexpr uint8_t kLinkComponent = 2;
 constexpr uint8_t kLinkAny = 4;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Durations are floats and clocks doubles: a step that lands on an end within
+// this much counts as reaching it.
+constexpr double kTimeEpsilon = 1e-6;
 
 float WrapDegrees(float d) {
   d = std::fmod(d, 360.0f);
@@ -238,13 +241,13 @@ void TweenEngine::Goto(uint32_t index, double position) {
   bool finished = false;
   int loop = 0;
   double local = 0;
-  if (duration <= 0 || (loops >= 0 && p >= duration * std::max(loops, 1))) {
+  if (duration <= 0 || (loops >= 0 && p + kTimeEpsilon >= duration * std::max(loops, 1))) {
     finished = true;
     loop = std::max(loops, 1) - 1;
     local = duration;
   } else {
-    loop = static_cast<int>(std::floor(p / duration));
-    local = p - loop * duration;
+    loop = static_cast<int>(std::floor((p + kTimeEpsilon) / duration));
+    local = std::max(p - loop * duration, 0.0);
   }
 
   if (loop < s.completedLoops) s.completedLoops = loop;  // run back inside a sequence

@@ -21,7 +21,7 @@ using json = nlohmann::ordered_json;  // key order is part of the format
 namespace {
 
 const fs::path kContent = fs::path(PIXOLET_SOURCE_DIR) / "content";
-const fs::path kCdn = kContent / "cdn" / "resources" / "Pixolet";
+const fs::path kCdn = kContent / "cdn";  // served under the content base path
 const fs::path kTextures = kContent / "mainshell" / "Main" / "Texture";
 const std::string kBaseTail = "/resources/Pixolet/";
 
@@ -201,8 +201,7 @@ TEST_P(CatalogueContent, EveryReferencedFileExistsAndPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, CatalogueContent,
-                         ::testing::Values("catalogue/GameAssets1_V4.json", "cdn/resources/Pixolet/GameAssets_V4.json",
-                                           "cdn/resources/Pixolet/GameAssets1_V4.json"));
+                         ::testing::Values("catalogue/GameAssets1_V4.json", "cdn/GameAssets_V4.json", "cdn/GameAssets1_V4.json"));
 
 TEST(CatalogueContentCopies, BuiltInAndCdnDifferOnlyInAddressBase) {
   const json builtIn = ReadJson(kContent / "catalogue" / "GameAssets1_V4.json");

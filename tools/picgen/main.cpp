@@ -2,7 +2,7 @@
 //   picgen [--root DIR] [--builtin-base URL] [--cdn-base URL]
 // Output (all committed; the build never runs this):
 //   content/catalogue/GameAssets1_V4.json, UnlockAssetInfo_V1.json   built-in text copies
-//   content/cdn/resources/Pixolet/...                                 what the CDN serves
+//   content/cdn/...                       what the CDN serves under its base path
 //   content/mainshell/Main/Texture/{AssetIcon,Preview,DisplayModel,SVG}/  bundled copies
 //   content/pictures/contact-sheet.png                                every picture at a glance
 
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path content = root / "content";
-  const Paths out{content / "cdn" / "resources" / "Pixolet", content / "mainshell" / "Main" / "Texture",
+  const Paths out{content / "cdn", content / "mainshell" / "Main" / "Texture",
                   content / "catalogue", content / "pictures"};
   try {
     Generate(out, builtinBase, cdnBase);

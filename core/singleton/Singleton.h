@@ -14,7 +14,7 @@ class Singleton : public eng::Component {
   static T& Instance() {
     if (T* live = Existing()) return *live;
     auto* object = eng::SceneObject::Create(eng::ComponentRegistry::NameOf<T>());
-    T* created = object->AddComponent<T>();
+    T* created = object->template AddComponent<T>();
     if (Existing() != created) Register(created);  // created inactive: no hook ran yet
     return *created;
   }

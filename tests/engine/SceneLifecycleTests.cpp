@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/engine/KernelFixture.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class Recorder : public eng::Component {
+ public:
+  Recorder(Events* events, std::string tag) : events_(events), tag_(std::move(tag)) {}
+
+ protected:
+  void OnCreated() override { Add("created"); }
+  void OnActivated() override { Add("activated"); }
+  void OnDeactivated() override { Add("deactivated"); }
+  void OnStart() override { Add("start"); }
+  void OnUpdate() override { Add("update"); }
+  void OnAfterUpdate() override { Add("after"); }
+  void OnEndOfFrame() override { Add("end"); }
+  void OnDestroyed() override { Add("destroyed"); }
+
+ private:
+  void Add(const char* what) { events_->push_back(tag_ + ":" + what); }
+  Events* events_;
+  std::string tag_;
+};
+
+// Adds a recorder to its own object during its first update.
+class Spawner : public eng::Component {
+ public:
+  explicit Spawner(Events* events) : events_(events) {}
+  Recorder* spawned = nullptr;
+
+ protected:
+  void OnUpdate() override {
+    if (!spawned) spawned = Object().AddComponent<Recorder>(events_, "late");
+  }
+
+ private:
+  Events* events_;
+};
+
+class Thrower : public eng::Component {
+ protected:
+  void OnUpdate() override { throw std::runtime_error("update broke"); }
+};
+
+class SceneLifecycleTest : public kernel_test::KernelTest {
+ protected:
+  Events events;  // outlives the test body: teardown still destroys recorders
+};
+
+TEST_F(SceneLifecycleTest, CallbacksRunInOrderAndDeferredDestroyWaitsForTheEndOfTheFrame) {
+  eng::SceneObject* object = eng::SceneObject::Create("Lamp");
+  object->AddComponent<Recorder>(&events, "a");
+  EXPECT_EQ(events, (Events{"a:created", "a:activated"}));
+
+  Frames(1);
+  eng::Destroy(object);
+  EXPECT_FALSE(object->IsDestroyed()) << "a deferred destroy waits for the end of the frame";
+  Frames(1);
+
+  EXPECT_EQ(events, (Events{"a:created", "a:activated", "a:start", "a:update", "a:after", "a:end", "a:update", "a:after",
+                            "a:end", "a:deactivated", "a:destroyed"}));
+  EXPECT_EQ(eng::World::Get().Find("Lamp"), nullptr);
+}
+
+TEST_F(SceneLifecycleTest, TimedDestroyHappensOnTheFirstFrameAtOrAfterTheDelay) {
+  eng::SceneObject* object = eng::SceneObject::Create("Spark");
+  eng::Ref<eng::SceneObject> ref(object);
+  eng::Destroy(object, 0.5);
+  Frames(29);  // 29/60 s
+  EXPECT_TRUE(ref);
+  Frames(1);  // 30/60 s
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneLifecycleTest, InactiveParentHoldsBackChildCallbacksUntilActivated) {
+  eng::SceneObject* parent = eng::SceneObject::Create("Parent");
+  parent->SetActive(false);
+  eng::SceneObject* child = eng::SceneObject::Create("Child", parent);
+  child->AddComponent<Recorder>(&events, "c");
+  Frames(2);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+
+  parent->SetActive(true);
+  Frames(1);
+  parent->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(events, (Events{"c:created", "c:activated", "c:start", "c:update", "c:after", "c:end", "c:deactivated"}));
+}
+
+TEST_F(SceneLifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  eng::SceneObject* object = eng::SceneObject::Create("Spawner");
+  auto* spawner = object->AddComponent<Spawner>(&events);
+  Frames(1);
+  ASSERT_NE(spawner->spawned, nullptr);
+  EXPECT_EQ(events, (Events{"late:created", "late:activated"}));
+  Frames(1);
+  EXPECT_EQ(events, (Events{"late:created", "late:activated", "late:start", "late:update", "late:after", "late:end"}));
+}
+
+TEST_F(SceneLifecycleTest, RefsReadEmptyAfterDestroy) {
+  eng::SceneObject* parent = eng::SceneObject::Create("Parent");
+  eng::SceneObject* child = eng::SceneObject::Create("Child", parent);
+  eng::Ref<Recorder> component(child->AddComponent<Recorder>(&events, "r"));
+  eng::Ref<eng::SceneObject> childRef(child);
+  ASSERT_TRUE(component);
+  EXPECT_EQ(parent->FindChild("Child"), child);
+
+  eng::DestroyImmediate(parent);
+  EXPECT_FALSE(component);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(component.Get(), nullptr);
+  EXPECT_EQ(events.back(), "r:destroyed");
+  Frames(1);  // the graveyard is freed; the handles stay empty
+  EXPECT_FALSE(childRef);
+}
+
+TEST_F(SceneLifecycleTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
+  eng::LogCapture log;
+  eng::SceneObject* object = eng::SceneObject::Create("Mixed");
+  object->AddComponent<Thrower>();
+  object->AddComponent<Recorder>(&events, "ok");
+  Frames(1);
+  EXPECT_TRUE(log.Contains("update broke"));
+  EXPECT_NE(std::find(events.begin(), events.end(), "ok:update"), events.end());
+}
+
+TEST_F(SceneLifecycleTest, RemovedComponentIsDestroyedAtTheEndOfTheFrame) {
+  eng::SceneObject* object = eng::SceneObject::Create("Holder");
+  auto* recorder = object->AddComponent<Recorder>(&events, "x");
+  Frames(1);
+  events.clear();
+  object->RemoveComponent(recorder);
+  EXPECT_NE(object->GetComponent<Recorder>(), nullptr);
+  Frames(1);
+  EXPECT_EQ(events, (Events{"x:update", "x:after", "x:end", "x:deactivated", "x:destroyed"}));
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(SceneLifecycleTest, LoadSceneKeepsObjectsMarkedToSurvive) {
+  eng::SceneObject* kept = eng::SceneObject::Create("Kept");
+  kept->KeepAcrossScenes();
+  eng::SceneObject::Create("Child", kept);
+  ASSERT_NE(eng::World::Get().Find("Kept/Child"), nullptr);
+  eng::Ref<eng::SceneObject> dropped(eng::SceneObject::Create("Dropped"));
+  eng::World::Get().LoadScene("Next");
+  EXPECT_EQ(eng::World::Get().Find("Kept"), kept);
+  EXPECT_FALSE(dropped);
+}
+
+}  // namespace

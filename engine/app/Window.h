@@ -1,0 +1,83 @@
+#pragma once
+// The game window: SDL2 with an OpenGL 3.3 core context. Opening it installs the
+// OpenGL backend; each frame it pumps SDL's events (close becomes a quit
+// request; focus and background become focus and pause) and hands mouse and
+// touch input to the input sink. Headless runs open no window and draw through
+// the null backend.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+struct RuntimeConfig;
+
+// A pointer going down, moving or going up. Positions are in pixels of the
+// drawn frame with the origin at the bottom left, like camera screen points.
+struct PointerEvent {
+  enum class Phase { Down, Move, Up, Cancel };
+  Phase phase = Phase::Down;
+  int pointerId = 0;  // the mouse is 0; touches count from 1
+  glm::vec2 position{0.0f};
+  bool fromMouse = false;
+  int button = 0;  // mouse: 1 left, 2 middle, 3 right
+  double time = 0.0;  // unscaled seconds
+};
+
+struct KeyEvent {
+  int key = 0;  // SDL key code
+  bool down = true;
+  bool repeat = false;
+};
+
+// Whoever turns raw input into touches and gestures.
+class InputEventSink {
+ public:
+  virtual ~InputEventSink() = default;
+  virtual void OnPointer(const PointerEvent& event) = 0;
+  virtual void OnKey(const KeyEvent& event) {}
+};
+
+// The sink that receives input from now on (null: nobody). Not owned.
+void SetInputEventSink(InputEventSink* sink);
+InputEventSink* GetInputEventSink();
+
+struct WindowConfig {
+  std::string title = "Pixolet";
+  int width = 540;
+  int height = 960;
+  bool hidden = false;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  // Opens the window and installs the OpenGL backend; null with a reason when
+  // SDL or the context cannot be made. One window at a time.
+  static Window* Open(const WindowConfig& config, std::string* error = nullptr);
+  static Window* Current();
+  // Puts the null backend back and closes the window.
+  static void Close();
+
+  glm::ivec2 DrawableSize() const;
+  // Reads SDL's events now (the frame-begin hook calls it).
+  void PumpEvents();
+  void Present();
+
+  ~Window();
+
+ private:
+  Window() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// --screenshot OUT.png (a developer option; the game decides when to take it).
+void DefineWindowOptions();
+// The start of every run: headless draws through the null backend, otherwise a
+// window opens. Installs the render hook either way; false with a reason when
+// the window cannot be opened (the run then stays on the null backend).
+bool StartVideo(const RuntimeConfig& config, std::string* error = nullptr);
+
+}  // namespace eng

@@ -1,0 +1,746 @@
+#include "engine/render/GlBackend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureArray.h"
+
+namespace eng {
+namespace {
+
+Logger& Log() {
+  static Logger log = GetLogger("OpenGL");
+  return log;
+}
+
+constexpr const char* kVertexSource = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aInstanceModel;
+layout(location = 8) in vec4 aInstanceColor;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+#ifdef INSTANCED
+  mat4 model = aInstanceModel;
+  vNormal = mat3(model) * aNormal;
+  vColor = aColor * aInstanceColor;
+#else
+  mat4 model = uModel;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+#endif
+  vec4 world = model * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kFragmentSource = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uHasTex;
+uniform sampler2DArray uArrayTex;
+uniform float uIndex;
+uniform vec3 uLightDir;
+uniform vec4 uLightColor;
+uniform vec4 uAmbient;
+uniform float uGlossiness;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+#ifdef ARRAY
+  base *= texture(uArrayTex, vec3(vUv, uIndex));
+#else
+  if (uHasTex != 0) base *= texture(uMainTex, vUv);
+#endif
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 l = normalize(-uLightDir);
+  float diffuse = max(dot(n, l), 0.0);
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, uGlossiness)) * 0.3 * uGlossiness;
+  fragColor = vec4(base.rgb * (uAmbient.rgb + diffuse * uLightColor.rgb) + spec * uLightColor.rgb, base.a);
+#else
+  fragColor = base;
+#endif
+}
+)";
+
+struct Program {
+  GLuint id = 0;
+  GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, mainTex = -1, hasTex = -1, arrayTex = -1,
+        index = -1, lightDir = -1, lightColor = -1, ambient = -1, glossiness = -1, cameraPos = -1;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t version = 0;
+  std::vector<std::pair<size_t, size_t>> submeshes;  // first index, count
+  bool hasColors = false;
+  uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t version = 0;
+  int width = 0, height = 0, layers = 0;
+  std::weak_ptr<const void> owner;
+};
+
+struct GpuTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+  uint64_t version = 0;
+};
+
+struct DrawState {
+  BlendMode blend = BlendMode::Opaque;
+  bool depthWrite = true, depthTest = true;
+  CullMode cull = CullMode::Back;
+  bool frontClockwise = true;
+  bool stencil = false;
+  bool colorWrite = true;
+  bool valid = false;
+};
+
+GLenum StencilFunc(int comp) {
+  switch (static_cast<StencilCompare>(comp)) {
+    case StencilCompare::Never: return GL_NEVER;
+    case StencilCompare::Less: return GL_LESS;
+    case StencilCompare::Equal: return GL_EQUAL;
+    case StencilCompare::LessEqual: return GL_LEQUAL;
+    case StencilCompare::Greater: return GL_GREATER;
+    case StencilCompare::NotEqual: return GL_NOTEQUAL;
+    case StencilCompare::GreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+GLenum StencilOperation(int op) {
+  switch (static_cast<StencilOp>(op)) {
+    case StencilOp::Zero: return GL_ZERO;
+    case StencilOp::Replace: return GL_REPLACE;
+    case StencilOp::IncrementSaturate: return GL_INCR;
+    case StencilOp::DecrementSaturate: return GL_DECR;
+    case StencilOp::Invert: return GL_INVERT;
+    case StencilOp::IncrementWrap: return GL_INCR_WRAP;
+    case StencilOp::DecrementWrap: return GL_DECR_WRAP;
+    default: return GL_KEEP;
+  }
+}
+
+// The block's value, else the material's.
+float FloatOf(const DrawItem& d, const char* name, float fallback) {
+  if (d.block && d.block->HasFloat(name)) return d.block->GetFloat(name);
+  return d.material->Properties().GetFloat(name, fallback);
+}
+glm::vec4 VectorOf(const DrawItem& d, const char* name, const glm::vec4& fallback) {
+  if (d.block && d.block->HasVector(name)) return d.block->GetVector(name);
+  return d.material->Properties().GetVector(name, fallback);
+}
+template <class T>
+std::shared_ptr<T> Resource(const DrawItem& d, const char* name,
+                            std::shared_ptr<T> (ShaderProperties::*get)(const std::string&) const) {
+  if (d.block) {
+    if (auto r = (d.block->*get)(name)) return r;
+  }
+  return (d.material->Properties().*get)(name);
+}
+
+}  // namespace
+
+struct GlBackend::Impl {
+  gl::Functions gl;
+  std::function<void()> present;
+  std::unordered_map<std::string, Program> programs;  // shader name + "|i" for instanced
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  std::unordered_map<const void*, GpuTexture> textures;
+  std::unordered_map<const RenderTarget*, GpuTarget> targets;
+  GpuTarget frame;
+  GLuint instanceVbo = 0;
+  std::vector<float> instanceScratch;
+  SceneLighting lighting;
+  CameraView view;
+  glm::mat4 viewProj{1.0f};
+  DrawState state;
+  uint64_t frameNumber = 0;
+  int uploads = 0;
+  bool frameDrawn = false;
+
+  bool Init(std::string* error);
+  ~Impl();
+  bool Compile(const std::string& key, const std::string& defines, Program& out);
+  Program* ProgramFor(const std::string& shader, bool instanced);
+  GpuMesh* MeshFor(const Mesh& mesh);
+  GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+  GLuint ArrayFor(const std::shared_ptr<TextureArray>& array);
+  GpuTarget* TargetFor(const RenderTarget* target);
+  bool MakeTarget(GpuTarget& t, int width, int height, bool depth);
+  void FreeTarget(GpuTarget& t);
+  void BindTarget(const RenderTarget* target);
+  void ApplyState(const DrawItem& item);
+  void Sweep();
+};
+
+bool GlBackend::Impl::Init(std::string* error) {
+  gl.GenBuffers(1, &instanceVbo);
+  if (!ProgramFor(shaders::kLit, false) || !ProgramFor(shaders::kUnlit, false)) {
+    if (error) *error = "the built-in shaders do not compile";
+    return false;
+  }
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  return true;
+}
+
+GlBackend::Impl::~Impl() {
+  for (auto& [key, p] : programs) gl.DeleteProgram(p.id);
+  for (auto& [key, m] : meshes) {
+    gl.DeleteVertexArrays(1, &m.vao);
+    gl.DeleteBuffers(1, &m.vbo);
+    gl.DeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [key, t] : textures) gl.DeleteTextures(1, &t.id);
+  for (auto& [key, t] : targets) FreeTarget(t);
+  FreeTarget(frame);
+  gl.DeleteBuffers(1, &instanceVbo);
+}
+
+bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines, Program& out) {
+  auto stage = [&](GLenum type, const char* body) -> GLuint {
+    std::string source = "#version 330 core\n" + defines + body;
+    const char* text = source.c_str();
+    GLuint s = gl.CreateShader(type);
+    gl.ShaderSource(s, 1, &text, nullptr);
+    gl.CompileShader(s);
+    GLint ok = 0;
+    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      gl.GetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+      Log()->error("shader {} does not compile: {}", key, log);
+      gl.DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLuint vs = stage(GL_VERTEX_SHADER, kVertexSource);
+  GLuint fs = stage(GL_FRAGMENT_SHADER, kFragmentSource);
+  if (!vs || !fs) return false;
+  GLuint p = gl.CreateProgram();
+  gl.AttachShader(p, vs);
+  gl.AttachShader(p, fs);
+  gl.LinkProgram(p);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint ok = 0;
+  gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl.GetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    Log()->error("shader {} does not link: {}", key, log);
+    gl.DeleteProgram(p);
+    return false;
+  }
+  out.id = p;
+  auto loc = [&](const char* name) { return gl.GetUniformLocation(p, name); };
+  out.model = loc("uModel");
+  out.normalMatrix = loc("uNormalMatrix");
+  out.viewProj = loc("uViewProj");
+  out.color = loc("uColor");
+  out.mainTex = loc("uMainTex");
+  out.hasTex = loc("uHasTex");
+  out.arrayTex = loc("uArrayTex");
+  out.index = loc("uIndex");
+  out.lightDir = loc("uLightDir");
+  out.lightColor = loc("uLightColor");
+  out.ambient = loc("uAmbient");
+  out.glossiness = loc("uGlossiness");
+  out.cameraPos = loc("uCameraPos");
+  gl.UseProgram(p);
+  if (out.mainTex >= 0) gl.Uniform1i(out.mainTex, 0);
+  if (out.arrayTex >= 0) gl.Uniform1i(out.arrayTex, 1);
+  return true;
+}
+
+Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced) {
+  const std::string key = shader + (instanced ? "|i" : "");
+  auto it = programs.find(key);
+  if (it != programs.end()) return it->second.id ? &it->second : nullptr;
+  std::string defines = instanced ? "#define INSTANCED\n" : "";
+  if (shader == shaders::kLit) {
+    defines += "#define LIT\n";
+  } else if (shader == shaders::kUnlitArray) {
+    defines += "#define ARRAY\n";
+  } else if (shader != shaders::kUnlit) {
+    Log()->warn("unknown shader {}, drawing it unlit", shader);
+  }
+  Program p;
+  Compile(key, defines, p);
+  auto& slot = programs[key] = p;
+  return slot.id ? &slot : nullptr;
+}
+
+GpuMesh* GlBackend::Impl::MeshFor(const Mesh& mesh) {
+  GpuMesh& m = meshes[mesh.Id()];
+  m.lastUsed = frameNumber;
+  if (m.vao && m.version == mesh.Version()) return &m;
+  if (!m.vao) {
+    gl.GenVertexArrays(1, &m.vao);
+    gl.GenBuffers(1, &m.vbo);
+    gl.GenBuffers(1, &m.ibo);
+  }
+  const auto& v = mesh.Vertices();
+  const auto& n = mesh.Normals();
+  const auto& uv = mesh.Uvs();
+  const auto& c = mesh.Colors();
+  m.hasColors = c.size() == v.size() && !c.empty();
+  // Interleaved: position 3, normal 3, uv 2, colour 4.
+  const size_t stride = 12;
+  std::vector<float> data(v.size() * stride);
+  for (size_t i = 0; i < v.size(); ++i) {
+    float* d = &data[i * stride];
+    std::memcpy(d, &v[i], sizeof(float) * 3);
+    glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
+    std::memcpy(d + 3, &normal, sizeof(float) * 3);
+    glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+    std::memcpy(d + 6, &t, sizeof(float) * 2);
+    glm::vec4 col = m.hasColors ? c[i] : glm::vec4(1.0f);
+    std::memcpy(d + 8, &col, sizeof(float) * 4);
+  }
+  std::vector<uint32_t> indices;
+  m.submeshes.clear();
+  for (size_t s = 0; s < mesh.SubmeshCount(); ++s) {
+    const auto& idx = mesh.Indices(s);
+    m.submeshes.emplace_back(indices.size(), idx.size());
+    indices.insert(indices.end(), idx.begin(), idx.end());
+  }
+  gl.BindVertexArray(m.vao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei bytes = stride * sizeof(float);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(0));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(3 * sizeof(float)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(6 * sizeof(float)));
+  gl.EnableVertexAttribArray(3);
+  gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(8 * sizeof(float)));
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                GL_STATIC_DRAW);
+  // Per-instance attributes come from the shared instance buffer.
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (int k = 0; k < 5; ++k) {
+    gl.VertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
+                           reinterpret_cast<void*>(static_cast<size_t>(k) * 4 * sizeof(float)));
+    gl.VertexAttribDivisor(4 + k, 1);
+  }
+  gl.BindVertexArray(0);
+  m.version = mesh.Version();
+  return &m;
+}
+
+GLuint GlBackend::Impl::TextureFor(const std::shared_ptr<Texture>& texture) {
+  GpuTexture& t = textures[texture.get()];
+  const bool stale = t.owner.expired() || t.owner.lock().get() != texture.get();
+  if (!t.id) gl.GenTextures(1, &t.id);
+  gl.BindTexture(GL_TEXTURE_2D, t.id);
+  if (stale || t.version != texture->Version()) {
+    const GLint filter = texture->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = texture->Wrap() == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // Row 0 at the bottom is what GL expects, so the pixels go up as they are.
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  texture->Data());
+    t.version = texture->Version();
+    t.owner = std::shared_ptr<const void>(texture, texture.get());
+    texture->ClearDirty();
+    ++uploads;
+  }
+  t.width = texture->Width();
+  t.height = texture->Height();
+  return t.id;
+}
+
+GLuint GlBackend::Impl::ArrayFor(const std::shared_ptr<TextureArray>& array) {
+  GpuTexture& t = textures[array.get()];
+  const bool stale = t.owner.expired() || t.owner.lock().get() != array.get();
+  if (!t.id) gl.GenTextures(1, &t.id);
+  gl.BindTexture(GL_TEXTURE_2D_ARRAY, t.id);
+  if (stale || t.version != array->Version()) {
+    const GLint filter = array->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, array->Width(), array->Height(), array->Layers(), 0, GL_RGBA,
+                  GL_UNSIGNED_BYTE, array->LayerData(0));
+    t.version = array->Version();
+    t.owner = std::shared_ptr<const void>(array, array.get());
+    ++uploads;
+  }
+  return t.id;
+}
+
+bool GlBackend::Impl::MakeTarget(GpuTarget& t, int width, int height, bool depth) {
+  FreeTarget(t);
+  gl.GenFramebuffers(1, &t.fbo);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  gl.GenTextures(1, &t.color);
+  gl.BindTexture(GL_TEXTURE_2D, t.color);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  if (depth) {
+    gl.GenRenderbuffers(1, &t.depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  t.width = width;
+  t.height = height;
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log()->error("a {}x{} render target is not complete", width, height);
+    FreeTarget(t);
+    return false;
+  }
+  return true;
+}
+
+void GlBackend::Impl::FreeTarget(GpuTarget& t) {
+  if (t.fbo) gl.DeleteFramebuffers(1, &t.fbo);
+  if (t.color) gl.DeleteTextures(1, &t.color);
+  if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
+  t = GpuTarget{};
+}
+
+GpuTarget* GlBackend::Impl::TargetFor(const RenderTarget* target) {
+  if (!target) return frame.fbo ? &frame : nullptr;
+  GpuTarget& t = targets[target];
+  if (!t.fbo || t.version != target->Version() || t.width != target->Width() || t.height != target->Height()) {
+    if (!MakeTarget(t, target->Width(), target->Height(), target->DepthBits() > 0)) return nullptr;
+    t.version = target->Version();
+  }
+  return &t;
+}
+
+void GlBackend::Impl::BindTarget(const RenderTarget* target) {
+  GpuTarget* t = TargetFor(target);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
+}
+
+void GlBackend::Impl::ApplyState(const DrawItem& item) {
+  const Material& m = *item.material;
+  DrawState want;
+  want.blend = m.Blend();
+  want.depthWrite = m.DepthWrite();
+  want.depthTest = m.DepthTest();
+  want.cull = m.Cull();
+  // The view flips Z, so front faces wind clockwise on screen; a mirroring
+  // matrix flips that again.
+  const glm::mat4& model = item.instanceMatrices ? item.instanceMatrices[0] : item.model;
+  want.frontClockwise = glm::determinant(glm::mat3(model)) >= 0.0f;
+  const int comp = static_cast<int>(FloatOf(item, "_StencilComp", 0.0f));
+  want.stencil = comp > 0;
+  want.colorWrite = FloatOf(item, "_ColorMask", 15.0f) != 0.0f;
+  want.valid = true;
+
+  if (!state.valid || state.blend != want.blend) {
+    if (want.blend == BlendMode::Opaque) {
+      gl.Disable(GL_BLEND);
+    } else {
+      gl.Enable(GL_BLEND);
+      switch (want.blend) {
+        case BlendMode::Additive: gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+        case BlendMode::Premultiplied:
+          gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          break;
+        default: gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+      }
+    }
+  }
+  if (!state.valid || state.depthWrite != want.depthWrite) gl.DepthMask(want.depthWrite ? GL_TRUE : GL_FALSE);
+  if (!state.valid || state.depthTest != want.depthTest) {
+    if (want.depthTest) {
+      gl.Enable(GL_DEPTH_TEST);
+      gl.DepthFunc(GL_LEQUAL);
+    } else {
+      gl.Disable(GL_DEPTH_TEST);
+    }
+  }
+  if (!state.valid || state.cull != want.cull) {
+    if (want.cull == CullMode::Off) {
+      gl.Disable(GL_CULL_FACE);
+    } else {
+      gl.Enable(GL_CULL_FACE);
+      gl.CullFace(want.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+  }
+  if (!state.valid || state.frontClockwise != want.frontClockwise) gl.FrontFace(want.frontClockwise ? GL_CW : GL_CCW);
+  if (!state.valid || state.colorWrite != want.colorWrite) {
+    const GLboolean on = want.colorWrite ? GL_TRUE : GL_FALSE;
+    gl.ColorMask(on, on, on, on);
+  }
+  if (want.stencil) {
+    gl.Enable(GL_STENCIL_TEST);
+    const GLint ref = static_cast<GLint>(FloatOf(item, "_Stencil", 0.0f));
+    const GLuint readMask = static_cast<GLuint>(FloatOf(item, "_StencilReadMask", 255.0f));
+    const GLuint writeMask = static_cast<GLuint>(FloatOf(item, "_StencilWriteMask", 255.0f));
+    const GLenum pass = StencilOperation(static_cast<int>(FloatOf(item, "_StencilOp", 0.0f)));
+    gl.StencilFunc(StencilFunc(comp), ref, readMask);
+    gl.StencilMask(writeMask);
+    gl.StencilOp(GL_KEEP, GL_KEEP, pass);
+  } else if (!state.valid || state.stencil) {
+    gl.Disable(GL_STENCIL_TEST);
+  }
+  state = want;
+}
+
+void GlBackend::Impl::Sweep() {
+  // Meshes not drawn for a while give their buffers back; textures whose owner is gone too.
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frameNumber - it->second.lastUsed > 600) {
+      gl.DeleteVertexArrays(1, &it->second.vao);
+      gl.DeleteBuffers(1, &it->second.vbo);
+      gl.DeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.owner.expired()) {
+      gl.DeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::unique_ptr<GlBackend> GlBackend::Create(gl::ProcLoader loader, std::function<void()> present,
+                                             std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  const char* missing = nullptr;
+  if (!gl::Load(impl->gl, loader, &missing)) {
+    if (error) *error = std::string("OpenGL entry point missing: ") + (missing ? missing : "?");
+    return nullptr;
+  }
+  impl->present = std::move(present);
+  if (!impl->Init(error)) return nullptr;
+  std::unique_ptr<GlBackend> backend(new GlBackend(std::move(impl)));
+  auto* version = reinterpret_cast<const char*>(backend->impl_->gl.GetString(GL_VERSION));
+  auto* renderer = reinterpret_cast<const char*>(backend->impl_->gl.GetString(GL_RENDERER));
+  backend->driver_ = renderer ? renderer : "";
+  Log()->info("OpenGL {} on {}", version ? version : "?", backend->driver_);
+  return backend;
+}
+
+GlBackend::GlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlBackend::~GlBackend() = default;
+
+int GlBackend::TextureUploads() const { return impl_->uploads; }
+
+void GlBackend::BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) {
+  Impl& d = *impl_;
+  ++d.frameNumber;
+  d.lighting = lighting;
+  if (d.frame.width != screenSize.x || d.frame.height != screenSize.y || !d.frame.fbo) {
+    d.MakeTarget(d.frame, screenSize.x, screenSize.y, true);
+  }
+  d.state.valid = false;
+}
+
+void GlBackend::BeginCamera(const CameraView& view) {
+  Impl& d = *impl_;
+  d.view = view;
+  d.viewProj = view.projection * view.view;
+  d.BindTarget(view.target);
+  d.gl.Viewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  if (view.clear != ClearFlags::Nothing) {
+    d.gl.Enable(GL_SCISSOR_TEST);
+    d.gl.Scissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+    d.gl.DepthMask(GL_TRUE);
+    d.gl.StencilMask(0xFF);
+    d.gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (view.clear == ClearFlags::SolidColor) {
+      d.gl.ClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    d.gl.ClearDepth(1.0);
+    d.gl.ClearStencil(0);
+    d.gl.Clear(bits);
+    d.gl.Disable(GL_SCISSOR_TEST);
+    d.state.valid = false;
+  }
+}
+
+void GlBackend::Draw(const DrawItem& item) {
+  Impl& d = *impl_;
+  if (!item.mesh || !item.material) return;
+  const bool instanced = item.instanceMatrices && item.instanceCount > 0;
+  Program* p = d.ProgramFor(item.material->Shader(), instanced);
+  if (!p) return;
+  GpuMesh* m = d.MeshFor(*item.mesh);
+  if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
+  const auto [first, count] = m->submeshes[item.submesh];
+  if (count == 0) return;
+
+  d.ApplyState(item);
+  d.gl.UseProgram(p->id);
+  d.gl.UniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
+  if (!instanced) {
+    d.gl.UniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    d.gl.UniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+  }
+  const glm::vec4 color = VectorOf(item, "_Color", glm::vec4(1.0f));
+  d.gl.Uniform4fv(p->color, 1, glm::value_ptr(color));
+  if (p->glossiness >= 0) d.gl.Uniform1f(p->glossiness, FloatOf(item, "_Glossiness", 0.5f));
+  if (p->lightDir >= 0) {
+    d.gl.Uniform3fv(p->lightDir, 1, glm::value_ptr(d.lighting.lightDirection));
+    d.gl.Uniform4fv(p->lightColor, 1, glm::value_ptr(d.lighting.lightColor));
+    d.gl.Uniform4fv(p->ambient, 1, glm::value_ptr(d.lighting.ambient));
+    d.gl.Uniform3fv(p->cameraPos, 1, glm::value_ptr(d.view.position));
+  }
+  if (p->hasTex >= 0) {
+    GLuint tex = 0;
+    if (auto texture = Resource<Texture>(item, "_MainTex", &ShaderProperties::GetTexture)) {
+      d.gl.ActiveTexture(GL_TEXTURE0);
+      tex = d.TextureFor(texture);
+    } else if (auto target = Resource<RenderTarget>(item, "_MainTex", &ShaderProperties::GetTargetTexture)) {
+      if (GpuTarget* t = d.TargetFor(target.get()); t && target.get() != d.view.target) {
+        d.gl.ActiveTexture(GL_TEXTURE0);
+        d.gl.BindTexture(GL_TEXTURE_2D, t->color);
+        tex = t->color;
+        d.BindTarget(d.view.target);
+      }
+    }
+    d.gl.Uniform1i(p->hasTex, tex ? 1 : 0);
+  }
+  if (p->arrayTex >= 0) {
+    if (auto array = Resource<TextureArray>(item, "_MainTexArray", &ShaderProperties::GetTextureArray)) {
+      d.gl.ActiveTexture(GL_TEXTURE1);
+      d.ArrayFor(array);
+      d.gl.ActiveTexture(GL_TEXTURE0);
+    }
+    d.gl.Uniform1f(p->index, FloatOf(item, "_Index", 0.0f));
+  }
+
+  d.gl.BindVertexArray(m->vao);
+  const void* offset = reinterpret_cast<const void*>(first * sizeof(uint32_t));
+  if (instanced) {
+    // Per instance: the matrix and "_Color" from the block's vector array.
+    const std::vector<glm::vec4>* colors = item.block ? item.block->GetVectorArray("_Color") : nullptr;
+    auto& buf = d.instanceScratch;
+    buf.resize(static_cast<size_t>(item.instanceCount) * 20);
+    for (int i = 0; i < item.instanceCount; ++i) {
+      std::memcpy(&buf[i * 20], glm::value_ptr(item.instanceMatrices[i]), sizeof(float) * 16);
+      glm::vec4 c = (colors && static_cast<size_t>(i) < colors->size()) ? (*colors)[i] : glm::vec4(1.0f);
+      std::memcpy(&buf[i * 20 + 16], glm::value_ptr(c), sizeof(float) * 4);
+    }
+    d.gl.BindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+    d.gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
+    for (int k = 0; k < 5; ++k) d.gl.EnableVertexAttribArray(4 + k);
+    // The block's "_Color" array is per instance; the uniform colour stays the material's.
+    glm::vec4 materialColor = item.material->Properties().GetVector("_Color", glm::vec4(1.0f));
+    d.gl.Uniform4fv(p->color, 1, glm::value_ptr(materialColor));
+    d.gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset,
+                               item.instanceCount);
+  } else {
+    for (int k = 0; k < 5; ++k) d.gl.DisableVertexAttribArray(4 + k);
+    d.gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset);
+  }
+}
+
+void GlBackend::EndFrame() {
+  Impl& d = *impl_;
+  if (d.frame.fbo) {
+    d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+    d.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    d.gl.BlitFramebuffer(0, 0, d.frame.width, d.frame.height, 0, 0, d.frame.width, d.frame.height,
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.frameDrawn = true;
+  }
+  if (d.present) d.present();
+  if (d.frameNumber % 120 == 0) d.Sweep();
+}
+
+void GlBackend::ClearTarget(RenderTarget* target, const glm::vec4& color) {
+  Impl& d = *impl_;
+  GpuTarget* t = d.TargetFor(target);
+  if (!t) return;
+  d.gl.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+  d.gl.Viewport(0, 0, t->width, t->height);
+  d.gl.DepthMask(GL_TRUE);
+  d.gl.StencilMask(0xFF);
+  d.gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  d.gl.ClearColor(color.r, color.g, color.b, color.a);
+  d.gl.ClearDepth(1.0);
+  d.gl.ClearStencil(0);
+  d.gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  d.state.valid = false;
+}
+
+bool GlBackend::ReadPixels(RenderTarget* target, int& width, int& height, std::vector<uint8_t>& rgba) {
+  Impl& d = *impl_;
+  GpuTarget* t = d.TargetFor(target);
+  if (!t || (!target && !d.frameDrawn)) return false;
+  width = t->width;
+  height = t->height;
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+  d.gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  rgba.resize(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+  }
+  return true;
+}
+
+void GlBackend::ReleaseTarget(const RenderTarget* target) {
+  Impl& d = *impl_;
+  auto it = d.targets.find(target);
+  if (it == d.targets.end()) return;
+  d.FreeTarget(it->second);
+  d.targets.erase(it);
+}
+
+}  // namespace eng

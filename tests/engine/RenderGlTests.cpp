@@ -1,0 +1,161 @@
+// A tiny scene drawn with the OpenGL backend through SDL's off-screen driver
+// (Mesa's software renderer in CI). Skipped when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/app/Window.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/render/Camera.h"
+#include "engine/render/InstanceSet.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+namespace {
+
+class RenderGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Clear();
+    RenderSystem::Get().ResetForTests();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowConfig config;
+    config.width = 64;
+    config.height = 64;
+    config.hidden = true;
+    config.vsync = false;
+    std::string error;
+    if (!Window::Open(config, &error)) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+    SceneObject* cam = SceneObject::Create("Main");
+    cam->GetTransform().SetPosition({0, 0, -5});
+    camera_ = cam->AddComponent<Camera>();
+    camera_->SetProjection(Projection::Orthographic);
+    camera_->SetOrthographicSize(2);
+    camera_->SetBackgroundColor({0, 0, 1, 1});
+  }
+  void TearDown() override {
+    World::Get().Clear();
+    Window::Close();
+    RenderSystem::Get().ResetForTests();
+  }
+  MeshRenderer* Quad(const std::string& name, const glm::vec4& color, glm::vec3 at, float size,
+                     const char* shader = shaders::kUnlit) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetPosition(at);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(MeshFactory::Quad(size, size));
+    auto m = std::make_shared<Material>(shader, name);
+    m->SetColor(color);
+    r->SetMaterial(m);
+    return r;
+  }
+  static Color32 At(const RgbaImage& image, int x, int yFromBottom) {
+    const size_t i = (static_cast<size_t>(image.height - 1 - yFromBottom) * image.width + x) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+  }
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(RenderGl, ScreenshotShowsTheSceneColours) {
+  Quad("Red", {1, 0, 0, 1}, {0, 0, 0}, 2.0f);  // the middle half of the view
+  RenderSystem::Get().RenderFrame();
+  const std::string path = testing::TempDir() + "/render_gl_shot.png";
+  std::remove(path.c_str());
+  ASSERT_TRUE(RequestScreenshot(path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  RgbaImage image;
+  ASSERT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), image));
+  ASSERT_EQ(image.width, 64);
+  EXPECT_EQ(At(image, 32, 32), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(At(image, 2, 2), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(At(image, 61, 61), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(RenderGl, CaptureIsTransparentAroundTheSceneAndRestoresTheTarget) {
+  Quad("Green", {0, 1, 0, 1}, {0, 0, 0}, 2.0f);
+  auto previous = RenderTarget::Create(8, 8, 0, "Previous");
+  RenderSystem::Get().SetActiveTarget(previous);
+  RgbaImage image;
+  ASSERT_TRUE(RenderSystem::Get().Capture(*camera_, 32, 32, image));
+  EXPECT_EQ(RenderSystem::Get().ActiveTarget(), previous);
+  EXPECT_EQ(camera_->Target(), nullptr);
+  EXPECT_EQ(camera_->GetClearFlags(), ClearFlags::SolidColor);
+  ASSERT_EQ(image.width, 32);
+  EXPECT_EQ(At(image, 16, 16), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(At(image, 1, 1).a, 0);
+}
+
+TEST_F(RenderGl, TexturesKeepRowZeroAtTheBottom) {
+  auto texture = Texture::Create(2, 2);
+  texture->SetFilter(FilterMode::Point);
+  texture->SetWrap(WrapMode::Clamp);
+  texture->SetPixel(0, 0, {255, 0, 0, 255});
+  texture->SetPixel(1, 0, {0, 255, 0, 255});
+  texture->SetPixel(0, 1, {0, 0, 255, 255});
+  texture->SetPixel(1, 1, {255, 255, 255, 255});
+  MeshRenderer* r = Quad("Picture", {1, 1, 1, 1}, {0, 0, 0}, 4.0f);  // fills the view
+  r->GetMaterial()->SetTexture("_MainTex", texture);
+  RenderSystem::Get().RenderFrame();
+  RgbaImage image;
+  ASSERT_TRUE(RenderSystem::Get().ReadLastFrame(image));
+  EXPECT_EQ(At(image, 8, 8), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(At(image, 56, 8), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(At(image, 8, 56), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(At(image, 56, 56), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(RenderGl, InstancedDrawsTakeTheirPerInstanceColours) {
+  InstanceSet set;
+  set.Add({glm::translate(glm::mat4(1), {-1, 0, 0}), true, {{"_Color", glm::vec4(1, 0, 0, 1)}}, {}});
+  set.Add({glm::translate(glm::mat4(1), {1, 0, 0}), true, {{"_Color", glm::vec4(0, 1, 0, 1)}}, {}});
+  auto material = std::make_shared<Material>(shaders::kUnlit, "Instanced");
+  auto quad = std::shared_ptr<const Mesh>(MeshFactory::Quad(1.0f, 1.0f));
+  auto buffer = std::make_shared<CommandBuffer>("0");
+  for (const auto& b : set.BuildBatches()) {
+    buffer->DrawMeshInstanced(quad, 0, material, 0, b.matrices.data(), int(b.matrices.size()), &b.block);
+  }
+  camera_->AddCommandBuffer(CameraEvent::AfterOpaque, buffer);
+  RenderSystem::Get().RenderFrame();
+  RgbaImage image;
+  ASSERT_TRUE(RenderSystem::Get().ReadLastFrame(image));
+  EXPECT_EQ(At(image, 16, 32), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(At(image, 48, 32), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(At(image, 32, 60), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(RenderGl, LitBeadsAreShadedAndFaceTheCamera) {
+  // A white lit quad facing the camera: brighter than ambient alone, never black.
+  RenderSystem::Get().Lighting().lightDirection = glm::vec3(0, 0, 1);  // shining along the view
+  Quad("Lit", {1, 1, 1, 1}, {0, 0, 0}, 2.0f, shaders::kLit);
+  SceneObject* bead = SceneObject::Create("Bead");
+  bead->GetTransform().SetPosition({1.5f, 1.5f, 0});
+  auto* r = bead->AddComponent<MeshRenderer>();
+  r->SetMesh(MeshFactory::SharedBead(BeadModel::Loose, 0));
+  r->SetMaterial(std::make_shared<Material>(shaders::kLit, "Bead"));
+  PropertyBlock block;
+  block.SetColor("_Color", {1, 0, 0, 1});
+  r->SetPropertyBlock(block);
+  RenderSystem::Get().RenderFrame();
+  RgbaImage image;
+  ASSERT_TRUE(RenderSystem::Get().ReadLastFrame(image));
+  Color32 lit = At(image, 32, 32);
+  EXPECT_GT(lit.r, 200);
+  EXPECT_EQ(lit.r, lit.g);
+  Color32 beadPixel = At(image, 61, 56);  // on the bead's ring, right of its hole
+  EXPECT_GT(beadPixel.r, 100);
+  EXPECT_LT(beadPixel.g, 60);
+}
+
+}  // namespace
+}  // namespace eng

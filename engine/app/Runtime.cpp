@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace eng {
@@ -98,6 +99,8 @@ void Runtime::Init(const RuntimeConfig& config) {
   } else {
     clock.ClearFakeDate();
   }
+  // Headless runs and tests stay silent: the recording backend.
+  AudioSystem::Get().Open(!config.headless);
   if (!config.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
@@ -147,6 +150,7 @@ void Runtime::Shutdown() {
   StepScheduler::Get().Clear();
   TweenEngine::Get().Reset();
   World::Get().Clear();
+  AudioSystem::Get().Close();
 }
 
 void Runtime::SetPaused(bool paused) {

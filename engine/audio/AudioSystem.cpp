@@ -1,0 +1,57 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+Logger& Log() {
+  static Logger log = GetLogger("Audio");
+  return log;
+}
+
+}  // namespace
+
+AudioSystem& AudioSystem::Get() {
+  static AudioSystem* system = new AudioSystem();
+  return *system;
+}
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+void AudioSystem::Open(bool useDevice) {
+  if (!useDevice) {
+    if (device_ || !Recorder()) UseBackend(std::make_unique<NullAudioBackend>());
+    return;
+  }
+  if (device_) return;
+  std::string error;
+  auto sdl = SdlAudioBackend::Open(error);
+  if (!sdl) {
+    Log()->warn("no audio device, playing silently: {}", error);
+    if (!Recorder()) UseBackend(std::make_unique<NullAudioBackend>());
+    return;
+  }
+  UseBackend(std::move(sdl));
+  device_ = true;
+  Log()->info("audio device open");
+}
+
+void AudioSystem::Close() {
+  if (!device_) return;
+  UseBackend(std::make_unique<NullAudioBackend>());
+}
+
+void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) backend = std::make_unique<NullAudioBackend>();
+  backend_->StopAll();
+  backend_ = std::move(backend);
+  device_ = false;
+  ++serial_;
+}
+
+NullAudioBackend* AudioSystem::Recorder() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "engine/audio/SdlAudioBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace eng {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kVoiceShift = 8;  // voice id = generation << 8 | channel
+
+// Clips may outlive the device; their chunks are then freed without asking channels.
+bool mixerOpen = false;
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+  Mix_QuerySpec(&backend->frequency_, &backend->format_, &backend->channels_);
+  Mix_AllocateChannels(kChannels);
+  backend->generation_.assign(kChannels, 0);
+  mixerOpen = true;
+  return backend;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  Mix_HaltChannel(-1);
+  mixerOpen = false;
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<void> SdlAudioBackend::Decode(const uint8_t* data, size_t size, double& seconds, std::string& error) {
+  seconds = 0;
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    error = "no sound data";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    error = Mix_GetError();
+    return nullptr;
+  }
+  const int bytesPerFrame = std::max(1, (SDL_AUDIO_BITSIZE(format_) / 8) * std::max(channels_, 1));
+  seconds = frequency_ > 0 ? static_cast<double>(chunk->alen) / bytesPerFrame / frequency_ : 0;
+  // A chunk may only be freed once no channel plays it.
+  return std::shared_ptr<void>(chunk, [](void* p) {
+    auto* c = static_cast<Mix_Chunk*>(p);
+    if (mixerOpen) {
+      for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+        if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+      }
+    }
+    Mix_FreeChunk(c);
+  });
+}
+
+int SdlAudioBackend::Start(const std::shared_ptr<void>& clip, const std::string& clipName, double seconds, bool loop,
+                           float volume) {
+  if (!clip) return -1;
+  auto* chunk = static_cast<Mix_Chunk*>(clip.get());
+  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0 || channel >= static_cast<int>(generation_.size())) return -1;
+  Mix_Volume(channel, MixVolume(volume));
+  const int generation = ++generation_[channel] & 0x3fffff;
+  return generation << kVoiceShift | channel;
+}
+
+int SdlAudioBackend::ChannelOf(int voice) const {
+  if (voice < 0) return -1;
+  const int channel = voice & ((1 << kVoiceShift) - 1);
+  if (channel >= static_cast<int>(generation_.size())) return -1;
+  if ((generation_[channel] & 0x3fffff) != (voice >> kVoiceShift)) return -1;
+  return channel;
+}
+
+void SdlAudioBackend::Stop(int voice) {
+  const int channel = ChannelOf(voice);
+  if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SdlAudioBackend::SetVolume(int voice, float volume) {
+  const int channel = ChannelOf(voice);
+  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+}
+
+bool SdlAudioBackend::IsPlaying(int voice) const {
+  const int channel = ChannelOf(voice);
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudioBackend::StopAll() { Mix_HaltChannel(-1); }
+
+}  // namespace eng

@@ -1,0 +1,318 @@
+#include "engine/net/HttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/base/MainThread.h"
+
+namespace eng {
+namespace {
+
+struct Transfer {
+  HttpTransport::Id id = 0;
+  TransferSpec spec;
+  std::shared_ptr<TransferProgress> progress;
+  HttpTransport::DoneFn onDone;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  TransferResult result;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  t->result.body.append(data, size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new status line (redirects, 100-continue): forget the previous reply's headers.
+    t->result.headers.clear();
+    auto firstSpace = line.find(' ');
+    auto secondSpace = firstSpace == std::string::npos ? std::string::npos : line.find(' ', firstSpace + 1);
+    t->result.statusText = secondSpace == std::string::npos ? std::string() : line.substr(secondSpace + 1);
+  } else if (auto colon = line.find(':'); colon != std::string::npos) {
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(" \t"));
+    t->result.headers.emplace_back(line.substr(0, colon), value);
+  }
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (!t->progress->connected.load()) {
+    curl_off_t connectTime = 0;
+    if (curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0) {
+      t->progress->connected.store(true);
+    }
+  }
+  if (dlTotal > 0) {
+    float f = static_cast<float>(static_cast<double>(dlNow) / static_cast<double>(dlTotal));
+    // Never report 1 before the transfer is really over.
+    t->progress->fraction.store(f > 0.999f ? 0.999f : f);
+  }
+  return 0;
+}
+
+void Deliver(std::unique_ptr<Transfer> t, bool drop = false) {
+  if (drop) return;  // shutting down: the main thread is going away
+  auto onDone = std::move(t->onDone);
+  auto result = std::make_shared<TransferResult>(std::move(t->result));
+  if (result->end != TransferEnd::Aborted) t->progress->fraction.store(1.0f);
+  MainThread::Post([onDone = std::move(onDone), result] {
+    if (onDone) onDone(std::move(*result));
+  });
+}
+
+}  // namespace
+
+struct HttpTransport::Impl {
+  std::mutex mutex;
+  std::condition_variable idle;
+  std::vector<std::unique_ptr<Transfer>> toAdd;
+  std::vector<Id> toAbort;
+  std::unordered_map<Id, std::unique_ptr<Transfer>> running;  // worker thread only
+  size_t active = 0;                                         // guarded by mutex
+  Id nextId = 1;
+  CURLM* multi = nullptr;
+  std::thread worker;
+  std::atomic<bool> stopping{false};
+  int appliedMaxPerServer = -1;
+
+  void Loop(HttpTransport* owner);
+  void AddTransfer(std::unique_ptr<Transfer> t);
+  void ReadLocal(std::unique_ptr<Transfer> t);
+  void Finish(Id id, TransferEnd end, CURLcode code);
+  void EnsureStarted(HttpTransport* owner);
+  void FinishOne() {
+    {
+      std::lock_guard lock(mutex);
+      if (active > 0) --active;
+    }
+    idle.notify_all();
+  }
+};
+
+HttpTransport& HttpTransport::Get() {
+  // Left alive on purpose: curl and the thread are torn down by Shutdown at exit.
+  static HttpTransport* transport = [] {
+    MainThread::Pending();  // the queue must outlive the exit-time shutdown below
+    auto* t = new HttpTransport();
+    std::atexit([] { HttpTransport::Get().Shutdown(); });
+    return t;
+  }();
+  return *transport;
+}
+
+HttpTransport::HttpTransport() : impl_(std::make_unique<Impl>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+HttpTransport::~HttpTransport() { Shutdown(); }
+
+void HttpTransport::Impl::EnsureStarted(HttpTransport* owner) {
+  // Called with mutex held.
+  if (worker.joinable()) return;
+  stopping = false;
+  multi = curl_multi_init();
+  appliedMaxPerServer = -1;
+  worker = std::thread([this, owner] { Loop(owner); });
+}
+
+HttpTransport::Id HttpTransport::Start(TransferSpec spec, std::shared_ptr<TransferProgress> progress, DoneFn onDone) {
+  auto t = std::make_unique<Transfer>();
+  t->spec = std::move(spec);
+  t->progress = progress ? std::move(progress) : std::make_shared<TransferProgress>();
+  t->onDone = std::move(onDone);
+  Id id;
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->EnsureStarted(this);
+    id = impl_->nextId++;
+    t->id = id;
+    impl_->toAdd.push_back(std::move(t));
+    ++impl_->active;
+  }
+  curl_multi_wakeup(impl_->multi);
+  return id;
+}
+
+void HttpTransport::Abort(Id id) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->worker.joinable()) return;
+    impl_->toAbort.push_back(id);
+  }
+  curl_multi_wakeup(impl_->multi);
+}
+
+void HttpTransport::SetMaxConnectionsPerServer(int count) {
+  maxPerServer_.store(count < 0 ? 0 : count);
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->multi) curl_multi_wakeup(impl_->multi);
+}
+
+size_t HttpTransport::ActiveCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->active;
+}
+
+bool HttpTransport::WaitIdle(double maxRealSeconds) {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->idle.wait_for(lock, std::chrono::duration<double>(maxRealSeconds), [&] { return impl_->active == 0; });
+}
+
+void HttpTransport::Shutdown() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->worker.joinable()) return;
+    impl_->stopping = true;
+  }
+  curl_multi_wakeup(impl_->multi);
+  impl_->worker.join();
+  curl_multi_cleanup(impl_->multi);
+  impl_->multi = nullptr;
+}
+
+void HttpTransport::Impl::AddTransfer(std::unique_ptr<Transfer> t) {
+  if (!t->spec.localFile.empty()) {
+    ReadLocal(std::move(t));
+    return;
+  }
+  CURL* easy = curl_easy_init();
+  t->easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, t->spec.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+  if (t->spec.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->spec.body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->spec.body.size()));
+  } else if (t->spec.method != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t->spec.method.c_str());
+  }
+  for (const auto& [name, value] : t->spec.headers) {
+    std::string line = name + ": " + value;
+    t->headerList = curl_slist_append(t->headerList, line.c_str());
+  }
+  // Without this curl adds "Expect: 100-continue" to larger POSTs and waits for it.
+  t->headerList = curl_slist_append(t->headerList, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    t->result.end = TransferEnd::Failed;
+    t->result.error = "could not start the transfer";
+    curl_slist_free_all(t->headerList);
+    curl_easy_cleanup(easy);
+    Deliver(std::move(t));
+    FinishOne();
+    return;
+  }
+  running.emplace(t->id, std::move(t));
+}
+
+void HttpTransport::Impl::ReadLocal(std::unique_ptr<Transfer> t) {
+  t->progress->connected.store(true);
+  std::ifstream in(t->spec.localFile, std::ios::binary);
+  if (!in) {
+    t->result.end = TransferEnd::Failed;
+    t->result.error = "Cannot open the file";
+  } else {
+    t->result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      t->result.end = TransferEnd::Failed;
+      t->result.error = "Cannot read the file";
+      t->result.body.clear();
+    } else {
+      t->result.end = TransferEnd::Finished;
+      t->result.status = 200;
+      t->result.statusText = "OK";
+    }
+  }
+  // Posted before the count drops, so WaitIdle implies the result is queued.
+  Deliver(std::move(t));
+  FinishOne();
+}
+
+void HttpTransport::Impl::Finish(Id id, TransferEnd end, CURLcode code) {
+  auto it = running.find(id);
+  if (it == running.end()) return;
+  std::unique_ptr<Transfer> t = std::move(it->second);
+  running.erase(it);
+  curl_multi_remove_handle(multi, t->easy);
+  if (end == TransferEnd::Finished && code != CURLE_OK) {
+    end = TransferEnd::Failed;
+    t->result.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+  }
+  long status = 0;
+  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  t->result.status = status;
+  t->result.end = end;
+  if (end == TransferEnd::Aborted) t->result.error = "Request aborted";
+  curl_slist_free_all(t->headerList);
+  curl_easy_cleanup(t->easy);
+  t->easy = nullptr;
+  Deliver(std::move(t), stopping);
+  FinishOne();
+}
+
+void HttpTransport::Impl::Loop(HttpTransport* owner) {
+  for (;;) {
+    std::vector<std::unique_ptr<Transfer>> adds;
+    std::vector<Id> aborts;
+    bool stop;
+    {
+      std::lock_guard lock(mutex);
+      adds.swap(toAdd);
+      aborts.swap(toAbort);
+      stop = stopping;
+    }
+    int wanted = owner->maxPerServer_.load();
+    if (wanted != appliedMaxPerServer) {
+      curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(wanted));
+      appliedMaxPerServer = wanted;
+    }
+    for (auto& t : adds) AddTransfer(std::move(t));
+    for (Id id : aborts) Finish(id, TransferEnd::Aborted, CURLE_OK);
+    if (stop) {
+      std::vector<Id> ids;
+      for (const auto& [id, t] : running) ids.push_back(id);
+      for (Id id : ids) Finish(id, TransferEnd::Aborted, CURLE_OK);
+      return;
+    }
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      if (t) Finish(t->id, TransferEnd::Finished, msg->data.result);
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+}
+
+}  // namespace eng

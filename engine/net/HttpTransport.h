@@ -1,0 +1,72 @@
+#pragma once
+// The one background thread that moves bytes: it drives a curl multi handle for
+// http(s) transfers and reads already-resolved local files. Results are handed
+// to the main thread through MainThread::Post; nothing here touches game state.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct TransferSpec {
+  std::string method = "GET";  // "GET" or "POST"
+  std::string url;             // http or https
+  HeaderList headers;
+  std::string body;            // POST body
+  std::string localFile;       // when set, the file is read instead of a web transfer
+};
+
+// Written by the transfer thread, read by the main thread every frame.
+struct TransferProgress {
+  std::atomic<float> fraction{0.0f};
+  std::atomic<bool> connected{false};
+};
+
+enum class TransferEnd { Finished, Failed, Aborted };
+
+struct TransferResult {
+  TransferEnd end = TransferEnd::Failed;
+  long status = 0;          // HTTP status, 0 without a reply
+  std::string statusText;   // reason phrase of the status line
+  HeaderList headers;
+  std::string body;
+  std::string error;        // transport error text when Failed
+};
+
+class HttpTransport {
+ public:
+  using Id = uint64_t;
+  using DoneFn = std::function<void(TransferResult&&)>;
+
+  static HttpTransport& Get();
+
+  // onDone runs on the main thread exactly once (also after Abort).
+  Id Start(TransferSpec spec, std::shared_ptr<TransferProgress> progress, DoneFn onDone);
+  void Abort(Id id);
+
+  // Process-wide; applies to transfers started afterwards too.
+  void SetMaxConnectionsPerServer(int count);
+  int MaxConnectionsPerServer() const { return maxPerServer_.load(); }
+
+  size_t ActiveCount() const;
+  // Blocks until no transfer is running or maxRealSeconds pass; true when idle.
+  // For tests and tools that must let real I/O settle between frames.
+  bool WaitIdle(double maxRealSeconds);
+  // Ends every transfer and joins the thread; Start afterwards restarts it.
+  void Shutdown();
+
+ private:
+  HttpTransport();
+  ~HttpTransport();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::atomic<int> maxPerServer_{0};
+};
+
+}  // namespace eng

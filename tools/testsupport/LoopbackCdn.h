@@ -1,0 +1,53 @@
+#pragma once
+// A content CDN on 127.0.0.1 for tests and local play: serves a folder laid out
+// like the real CDN under its base path ("/resources/Pixolet/"). Tests can make
+// chosen paths answer 404 or 500, stall, cut the body short or serve bad JSON.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class LoopbackCdn {
+ public:
+  enum class Fault {
+    None,
+    NotFound,     // 404
+    ServerError,  // 500
+    Stall,        // no answer until ReleaseStalls or Stop
+    CutShort,     // announces the full length, sends half, drops the connection
+    BadJson,      // 200 with a body that is not JSON
+  };
+
+  explicit LoopbackCdn(std::string root, std::string basePath = "/resources/Pixolet/");
+  ~LoopbackCdn();
+  LoopbackCdn(const LoopbackCdn&) = delete;
+  LoopbackCdn& operator=(const LoopbackCdn&) = delete;
+
+  // Binds 127.0.0.1 on the given port (0: a free one) and serves on a thread.
+  bool Start(int port = 0);
+  // Releases stalled requests and joins the server thread.
+  void Stop();
+  bool IsRunning() const;
+
+  int Port() const;
+  // "http://127.0.0.1:<port>/resources/Pixolet/"
+  std::string BaseUrl() const;
+  const std::string& Root() const;
+
+  // relPath is relative to the base ("assetVersion.txt", "mainshell/a.bundle").
+  // times < 0: every request; otherwise the next `times` requests, then normal again.
+  void SetFault(const std::string& relPath, Fault fault, int times = -1);
+  void ClearFaults();
+  void ReleaseStalls();
+
+  // Requests that reached relPath (faulty ones included).
+  int Hits(const std::string& relPath) const;
+  int TotalHits() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testsupport

@@ -6,10 +6,12 @@
 #include "core/config/CoreOptions.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/Window.h"
 
 int main(int argc, char** argv) {
   auto& options = eng::LaunchOptions::Get();
   eng::DefineEngineOptions();
+  eng::DefineWindowOptions();
   DefineCoreOptions();
 
   std::string error;
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
   }
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
+  if (!eng::StartVideo(config, &error)) {
+    std::fprintf(stderr, "pixolet: no window (%s); --headless runs without one\n", error.c_str());
+    return 1;
+  }
   StartCoreServices();
   return runtime.Run();
 }

@@ -56,6 +56,7 @@ bool ContentAddress::ResolveJar(std::string_view url, const std::string& root, s
   }
   std::string folder(rest.substr(0, bang));
   std::string inner(rest.substr(bang + 2));
+  if (inner.rfind("assets/", 0) == 0) inner.erase(0, 7);
   if (folder.empty() || inner.empty()) {
     error = "jar address without a folder or a file";
     return false;
@@ -88,7 +89,7 @@ bool ContentAddress::ResolveJar(std::string_view url, const std::string& root, s
 std::string ContentAddress::MakeJar(const std::string& root, std::string_view relative) {
   std::string folder = root;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return std::string(kJarPrefix) + folder + "!/" + std::string(relative);
+  return std::string(kJarPrefix) + folder + "!/assets/" + std::string(relative);
 }
 
 }  // namespace eng

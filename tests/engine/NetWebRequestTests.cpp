@@ -191,6 +191,8 @@ TEST_F(NetWebRequest, JarAddressesReadOnlyInsideTheContentFolder) {
       {eng::ContentAddress::MakeJar(content, "/etc/passwd"), false, ""},
       {eng::ContentAddress::MakeJar(root_.string(), "outside.txt"), false, ""},
       {eng::ContentAddress::MakeJar(content, "missing.txt"), false, ""},
+      {"jar:file://" + content + "!/assetList.txt", true, "built-in list"},
+      {"jar:file://" + content + "!/assets/", false, ""},
       {"jar:file://" + content, false, ""},
       {"file://" + content + "/assetList.txt", false, ""},
       {content + "/assetList.txt", false, ""},

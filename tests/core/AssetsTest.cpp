@@ -7,6 +7,7 @@
 #include "core/resources/ResourcesManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/render/Texture.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -158,6 +159,7 @@ TEST_F(BundleStoreTest, FacadeAsyncLoadCallsBackOnTheHostWithTheObject) {
 TEST_F(BundleStoreTest, OneReferencePerPathTwoLoadsOneUnloadFreesIt) {
   WriteStandardStore();
   Assets::Initialize();
+  Frames(1);  // the released manifest bundle closes
   const size_t open = eng::AssetBundle::OpenCount();
   auto first = Assets::Load("Main/B/Three.txt");
   auto second = Assets::Load("Main/B/Three.txt");
@@ -182,7 +184,7 @@ TEST_F(BundleStoreTest, SharedBundleSurvivesUntilBothAssetsAreFreed) {
   auto one = Assets::Load("Main/One.txt");
   auto two = Assets::Load("Main/Two.txt");
   EXPECT_EQ(Refs("mainshell/a.bundle"), 2);
-  EXPECT_EQ(Refs("mainshell/b.bundle"), 2);  // the dependency, counted once per load of a
+  EXPECT_EQ(Refs("mainshell/b.bundle"), 1);  // held by a, which opened it once
   Assets::Unload("Main/One.txt");
   Frames(1);
   EXPECT_TRUE(HasBundle("mainshell/a.bundle"));

@@ -1,0 +1,107 @@
+#include "core/resources/ResourcesManager.h"
+
+#include <algorithm>
+
+#include "core/bundles/Assets.h"
+#include "core/bundles/Bundles.h"
+#include "core/bundles/Utility.h"
+#include "core/config/Global.h"
+#include "core/sdkutil/StringUtils.h"
+#include "core/thread/ThreadManager.h"
+#include "engine/assets/JsonRecord.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Templates.h"
+
+void ResourcesManager::Initalize() {
+  Utility::ActiveBundleMode = Global::IS_USEBUNDLES;
+  Assets::Initialize();
+}
+
+std::shared_ptr<eng::AssetObject> ResourcesManager::Load(const std::string& path) {
+  return Load(path, eng::AssetKind::Any);
+}
+
+std::shared_ptr<eng::AssetObject> ResourcesManager::Load(const std::string& path, eng::AssetKind type) {
+  auto asset = Assets::Load(path, type);
+  return asset ? asset->asset : nullptr;
+}
+
+void ResourcesManager::UnloadAsset(const std::string& path) { Assets::Unload(path); }
+
+void ResourcesManager::UnloadAll() {
+  Assets::UnloadAll();
+  Bundles::UnloadAll();
+}
+
+eng::Step ResourcesManager::LoadInternalAssetAsync(std::string path, eng::AssetKind type, Callback callback,
+                                                   Args args) {
+  auto request = Assets::LoadAsync(path, type);
+  if (!request) co_return;
+  co_await eng::WaitFor(request);
+  if (callback) callback(request->asset, args);
+}
+
+void ResourcesManager::LoadAssetAsync(const std::string& path, eng::AssetKind type, Callback callback, Args args) {
+  ThreadManager::Instance().StartStep(LoadInternalAssetAsync(path, type, std::move(callback), std::move(args)));
+}
+
+void ResourcesManager::LoadAssetAsync(const std::string& path,
+                                      std::function<void(std::shared_ptr<eng::AssetObject>)> callback) {
+  LoadAssetAsync(path, eng::AssetKind::Any, [callback](std::shared_ptr<eng::AssetObject> object, const Args&) {
+    if (callback) callback(std::move(object));
+  });
+}
+
+eng::Step ResourcesManager::LoadAssetAsyncByGroup(
+    std::vector<std::string> paths, eng::AssetKind type,
+    std::function<void(std::vector<std::shared_ptr<eng::AssetObject>>)> callback) {
+  std::vector<std::shared_ptr<eng::AssetObject>> list;
+  for (const auto& path : paths) {
+    if (path.empty()) {
+      list.push_back(nullptr);
+    } else {
+      auto request = Assets::LoadAsync(path, type);
+      co_await eng::WaitFor(request);
+      list.push_back(request->asset);
+    }
+    co_await eng::EndOfFrame();
+  }
+  if (callback) callback(std::move(list));
+}
+
+eng::SceneObject* ResourcesManager::Instantiate(const std::shared_ptr<eng::AssetObject>& templateAsset,
+                                                eng::SceneObject* parent) {
+  auto record = templateAsset ? templateAsset->As<eng::JsonRecord>() : nullptr;
+  if (!record || record->kind != eng::AssetKind::Template) return nullptr;
+  return eng::Templates::InstantiateFromText(record->value.dump(), parent, record->name);
+}
+
+void ResourcesManager::ForceUnloadBundle(const std::string& path) {
+  if (!Utility::ActiveBundleMode) return;
+  if (auto name = Assets::GetBundleName(path)) Bundles::ForceUnload(*name);
+}
+
+std::string ResourcesManager::GetAssetBundle(const std::string& path) {
+  if (!Utility::ActiveBundleMode) return {};
+  return Assets::GetBundleName(path).value_or("");
+}
+
+void ResourcesManager::UnloadGamePlay(const std::string& name) {
+  if (!Utility::ActiveBundleMode || name.empty()) return;
+  Assets::UnloadGamePlay(std::string(Global::ASSET_GAMEPLAY_PATH) + name + "/");
+  Bundles::UnloadGamePlay(ZovFoundation::StringUtils::Hash_SHA_1(name, false) + Global::BundleExtName);
+}
+
+void ResourcesManager::ForecUnloadBundleExceptWithAssetPath(const std::vector<std::string>& paths) {
+  if (!Utility::ActiveBundleMode) return;
+  std::vector<std::string> keep;
+  for (const auto& path : paths) {
+    if (auto name = Assets::GetBundleName(path)) keep.push_back(*name);
+  }
+  std::vector<std::string> all = Bundles::GetAllDependenciess(keep);
+  all.insert(all.end(), keep.begin(), keep.end());
+  all.push_back(Utility::GetManifestBundlePath());
+  all.push_back(Utility::GetPlatformName());
+  Assets::UnloadExcept(paths);
+  Bundles::ForceUnloadExceptList(all);
+}

@@ -126,6 +126,8 @@ void TweenEngine::Flush() {
   while (!pendingRelease_.empty()) {
     const uint32_t index = pendingRelease_.back();
     pendingRelease_.pop_back();
+    // Captured state dying here may kill or make tweens: they queue, not nest.
+    DepthGuard guard(depth_);
     Release(index);
   }
   if (compactActive_) {

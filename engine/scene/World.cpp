@@ -209,10 +209,15 @@ void World::DestroyNow(SceneObject* object) {
   for (Transform* child : std::vector<Transform*>(object->transform_.Children())) {
     DestroyNow(&child->Object());
   }
+  // The children left the list one by one only in name (see below): dropping it
+  // whole keeps destroying a parent of n children linear, not quadratic.
+  object->transform_.children_.clear();
   for (auto& c : object->components_) graveyard_.push_back(c);
   object->components_.clear();
   Transform* parent = object->transform_.Parent();
-  if (parent) {
+  if (parent && parent->Object().destroyed_) {
+    object->transform_.parent_ = nullptr;  // the parent clears its list when done
+  } else if (parent) {
     object->transform_.DetachFromParent();
   } else {
     RemoveRoot(object);

@@ -1,0 +1,51 @@
+#pragma once
+// Turns the window's pointer events into touches, once per frame: a touch is
+// Began on its first frame, then Moved or Stationary, then Ended (or Canceled)
+// on its last. A press and release inside one frame still show as Began and,
+// on the next frame, Ended, so no tap is lost. Main thread only.
+#include <vector>
+
+#include "engine/app/Window.h"
+#include "engine/input/Touch.h"
+
+namespace eng {
+
+class Input : public InputEventSink {
+ public:
+  static Input& Get();
+
+  // Taps within this time and distance of the last one count up tapCount.
+  static constexpr double kMultiTapSeconds = 0.3;
+  static constexpr float kMultiTapPixels = 40.0f;
+
+  void OnPointer(const PointerEvent& event) override;
+  // Builds this frame's touches from the events received since the last call.
+  void BeginFrame();
+
+  const std::vector<Touch>& Touches() const { return touches_; }
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch* FindTouch(int fingerId) const;
+  // Some finger (or the left button) is down this frame.
+  bool AnyDown() const;
+
+  // Becomes the window's input sink and adds the frame-begin hook that builds
+  // touches and runs the gesture recogniser. Install after the window's hook.
+  void Install();
+  // Forgets every event and touch (tests, scene resets).
+  void Reset();
+
+ private:
+  Input() = default;
+  Touch* Find(int fingerId);
+
+  std::vector<PointerEvent> queue_;
+  std::vector<Touch> touches_;
+  struct LastTap {
+    bool valid = false;
+    double time = 0;
+    glm::vec2 position{0.0f};
+    int count = 0;
+  } lastTap_;
+};
+
+}  // namespace eng

@@ -111,21 +111,38 @@ PackResult PackContent(const PackOptions& options) {
     return result;
   }
 
-  // Gather, in a stable order.
+  // Gather, in a stable order: (file, path below the pack).
   std::vector<SourceAsset> assets;
-  std::vector<fs::path> files;
-  for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->is_regular_file()) files.push_back(it->path());
+  std::vector<std::pair<fs::path, std::string>> files;
+  std::vector<std::pair<fs::path, std::string>> roots = {{source, ""}};
+  for (const auto& [dir, prefix] : options.extraSources) {
+    if (!fs::is_directory(dir, ec)) {
+      result.error = "source folder " + dir + " does not exist";
+      return result;
+    }
+    std::string p = prefix;
+    while (!p.empty() && p.back() == '/') p.pop_back();
+    roots.push_back({fs::path(dir), p.empty() ? p : p + "/"});
   }
-  if (ec) {
-    result.error = "cannot list " + source.string() + ": " + ec.message();
-    return result;
+  for (const auto& [root, prefix] : roots) {
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->is_regular_file()) files.push_back({it->path(), prefix + fs::relative(it->path(), root).generic_string()});
+    }
+    if (ec) {
+      result.error = "cannot list " + root.string() + ": " + ec.message();
+      return result;
+    }
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::set<std::string> seenPaths;
+  for (const auto& [file, rel] : files) {
     SourceAsset asset;
-    asset.relPath = fs::relative(file, source).generic_string();
+    asset.relPath = rel;
+    if (!seenPaths.insert(rel).second) {
+      result.error = rel + " comes from two source folders";
+      return result;
+    }
     asset.fileName = file.filename().string();
     if (asset.fileName.empty() || asset.fileName.front() == '.') continue;
     if (!ReadFile(file, asset.bytes)) {

@@ -16,6 +16,9 @@ struct PackOptions {
   std::string sourceDir;
   std::string outDir;
   std::string pack = "mainshell";
+  // More folders packed as if they stood below sourceDir at the given path
+  // ("content/audio" as "Main/Audio"), so shared sources are not copied.
+  std::vector<std::pair<std::string, std::string>> extraSources;
   bool verbose = false;
 };
 

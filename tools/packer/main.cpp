@@ -1,6 +1,6 @@
 // pixolet_packer: packs a content folder into bundles (see Packer.h).
 //   pixolet_packer --source content/mainshell --out build/app/content [--pack mainshell]
-//                  [--stamp file] [--verbose]
+//                  [--add DIR=PREFIX]... [--stamp file] [--verbose]
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,6 +28,15 @@ int main(int argc, char** argv) {
       options.pack = v3;
     } else if (const char* v4 = value("--stamp")) {
       stamp = v4;
+    } else if (const char* v5 = value("--add")) {
+      // DIR=PREFIX
+      std::string spec = v5;
+      const auto eq = spec.find('=');
+      if (eq == std::string::npos) {
+        std::fprintf(stderr, "pixolet_packer: --add needs DIR=PREFIX, not %s\n", v5);
+        return 2;
+      }
+      options.extraSources.push_back({spec.substr(0, eq), spec.substr(eq + 1)});
     } else if (std::strcmp(argv[i], "--verbose") == 0) {
       options.verbose = true;
     } else {
@@ -36,7 +45,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.sourceDir.empty() || options.outDir.empty() || options.pack.empty()) {
-    std::fprintf(stderr, "usage: pixolet_packer --source DIR --out DIR [--pack NAME] [--stamp FILE] [--verbose]\n");
+    std::fprintf(stderr, "usage: pixolet_packer --source DIR --out DIR [--pack NAME] [--add DIR=PREFIX]... [--stamp FILE] [--verbose]\n");
     return 2;
   }
   PackResult result = PackContent(options);

@@ -162,8 +162,10 @@ Gesture GestureRecognizer::Make(const Finger& finger, const Touch& touch, int to
   g.swipeVector = touch.position - finger.start;
   g.swipeLength = glm::length(g.swipeVector);
   g.startTime = finger.startTime;
-  g.actionTime = touch.time - finger.startTime;
-  g.deltaTime = static_cast<float>(touch.time - finger.lastTime);
+  // A resting finger sends no events, so time is read from the clock.
+  const double now = Clock::Get().UnscaledTime();
+  g.actionTime = now - finger.startTime;
+  g.deltaTime = static_cast<float>(now - finger.lastTime);
   g.pickedObject = finger.picked.Get();
   g.pickedCollider = finger.pickedCollider.Get();
   g.pickedCamera = finger.pickedCamera.Get();
@@ -244,7 +246,7 @@ void GestureRecognizer::Update(const std::vector<Touch>& touches) {
       if (again != fingers_.end()) {
         again->swiping = swiping;
         again->dragging = dragging;
-        again->lastTime = touch.time;
+        again->lastTime = Clock::Get().UnscaledTime();
       }
       continue;
     }

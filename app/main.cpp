@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/config/CoreOptions.h"
+#include "core/content/MainPackStartup.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   StartCoreServices();
+  MainPackStartup::Begin();
   return runtime.Run();
 }

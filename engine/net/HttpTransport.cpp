@@ -5,8 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -94,7 +92,6 @@ struct HttpTransport::Impl {
 
   void Loop(HttpTransport* owner);
   void AddTransfer(std::unique_ptr<Transfer> t);
-  void ReadLocal(std::unique_ptr<Transfer> t);
   void Finish(Id id, TransferEnd end, CURLcode code);
   void EnsureStarted(HttpTransport* owner);
   void FinishOne() {
@@ -186,10 +183,6 @@ void HttpTransport::Shutdown() {
 }
 
 void HttpTransport::Impl::AddTransfer(std::unique_ptr<Transfer> t) {
-  if (!t->spec.localFile.empty()) {
-    ReadLocal(std::move(t));
-    return;
-  }
   CURL* easy = curl_easy_init();
   t->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, t->spec.url.c_str());
@@ -231,29 +224,6 @@ void HttpTransport::Impl::AddTransfer(std::unique_ptr<Transfer> t) {
     return;
   }
   running.emplace(t->id, std::move(t));
-}
-
-void HttpTransport::Impl::ReadLocal(std::unique_ptr<Transfer> t) {
-  t->progress->connected.store(true);
-  std::ifstream in(t->spec.localFile, std::ios::binary);
-  if (!in) {
-    t->result.end = TransferEnd::Failed;
-    t->result.error = "Cannot open the file";
-  } else {
-    t->result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      t->result.end = TransferEnd::Failed;
-      t->result.error = "Cannot read the file";
-      t->result.body.clear();
-    } else {
-      t->result.end = TransferEnd::Finished;
-      t->result.status = 200;
-      t->result.statusText = "OK";
-    }
-  }
-  // Posted before the count drops, so WaitIdle implies the result is queued.
-  Deliver(std::move(t));
-  FinishOne();
 }
 
 void HttpTransport::Impl::Finish(Id id, TransferEnd end, CURLcode code) {

@@ -1,6 +1,6 @@
 #pragma once
 // The one background thread that moves bytes: it drives a curl multi handle for
-// http(s) transfers and reads already-resolved local files. Results are handed
+// http(s) transfers. Results are handed
 // to the main thread through MainThread::Post; nothing here touches game state.
 #include <atomic>
 #include <cstdint>
@@ -19,7 +19,6 @@ struct TransferSpec {
   std::string url;             // http or https
   HeaderList headers;
   std::string body;            // POST body
-  std::string localFile;       // when set, the file is read instead of a web transfer
 };
 
 // Written by the transfer thread, read by the main thread every frame.

@@ -1,6 +1,8 @@
 #include "engine/net/WebRequest.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/app/Runtime.h"
@@ -26,6 +28,27 @@ struct Registry {
 Registry& R() {
   static Registry registry;
   return registry;
+}
+
+TransferResult ReadLocalFile(const std::string& path) {
+  TransferResult result;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    result.end = TransferEnd::Failed;
+    result.error = "Cannot open the file";
+    return result;
+  }
+  result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    result.end = TransferEnd::Failed;
+    result.error = "Cannot read the file";
+    result.body.clear();
+    return result;
+  }
+  result.end = TransferEnd::Finished;
+  result.status = 200;
+  result.statusText = "OK";
+  return result;
 }
 
 }  // namespace
@@ -87,16 +110,23 @@ void WebRequest::Start() {
   spec.body = options_.body;
   if (ContentAddress::IsJar(options_.url)) {
     std::string file, why;
+    std::weak_ptr<WebRequest> self = weak_from_this();
     if (!ContentAddress::ResolveJar(options_.url, ContentRoot(), file, why)) {
       Log()->warn("refused {}: {}", options_.url, why);
       // Still delivered on a later frame, like every other result.
-      std::weak_ptr<WebRequest> self = weak_from_this();
       MainThread::Post([self, why] {
         if (auto r = self.lock(); r && !r->IsDone()) r->End(Outcome::NetworkError, "Refused address: " + why);
       });
       return;
     }
-    spec.localFile = file;
+    // Built-in files are local and small: read now, deliver in the next frame, so
+    // a read takes the same frames however fast the loop runs.
+    auto result = std::make_shared<TransferResult>(ReadLocalFile(file));
+    progress_->connected.store(true);
+    MainThread::Post([self, result] {
+      if (auto r = self.lock(); r && !r->IsDone()) r->Complete(std::move(*result));
+    });
+    return;
   } else if (ContentAddress::IsWeb(options_.url)) {
     spec.url = options_.url;
   } else {

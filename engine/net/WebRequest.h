@@ -1,7 +1,8 @@
 #pragma once
-// One web request: GET or POST, text or bytes back. The transfer runs on the
-// transport thread; done, the result and the completion callback arrive on the
-// main thread. A step waits for it with co_await eng::WaitFor(request).
+// One web request: GET or POST, text or bytes back. Web transfers run on the
+// transport thread; a built-in (jar) file is read when the request starts. Either
+// way done, the result and the completion callback arrive on the main thread in
+// a later frame. A step waits for it with co_await eng::WaitFor(request).
 //
 //   auto request = eng::WebRequest::Get(url, 10);
 //   co_await eng::WaitFor(request);

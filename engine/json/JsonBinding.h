@@ -14,6 +14,7 @@
 // missing fields and of fields whose value has another kind, and reports
 // malformed text as a clear error instead of throwing.
 #include <limits>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -163,9 +164,10 @@ bool FromJsonValue(const Json& j, T& out) {
     // A whole float (3.0) fills an integer field; a fraction does not.
     if (j.is_number_float()) {
       double d = j.get<double>();
+      // The upper bound is exclusive: max() rounds up to a power of two as a double.
       if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-            d <= static_cast<double>(std::numeric_limits<T>::max())) ||
-          d != static_cast<double>(static_cast<long long>(d))) {
+            d < static_cast<double>(std::numeric_limits<T>::max())) ||
+          std::trunc(d) != d) {
         return false;
       }
       out = static_cast<T>(d);

@@ -25,7 +25,8 @@ struct CameraView {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 position{0.0f};
-  RenderTarget* target = nullptr;  // null: the screen
+  RenderTarget* target = nullptr;  // null: the screen; may be gone once the frame is over
+  glm::ivec2 targetSize{1, 1};     // pixels of the target or the screen
   glm::ivec4 viewport{0, 0, 1, 1};  // pixels
   ClearFlags clear = ClearFlags::SolidColor;
   glm::vec4 background{0.0f};

@@ -136,6 +136,7 @@ CameraView RenderSystem::ViewOf(const Camera& camera, RenderTarget* target) cons
   v.position = camera.GetTransform().Position();
   v.target = target;
   glm::ivec2 full = target ? glm::ivec2(target->Width(), target->Height()) : screenSize_;
+  v.targetSize = full;
   glm::vec4 r = camera.Viewport();
   v.viewport = {static_cast<int>(r.x * full.x), static_cast<int>(r.y * full.y),
                 std::max(1, static_cast<int>(r.z * full.x + 0.5f)), std::max(1, static_cast<int>(r.w * full.y + 0.5f))};

@@ -97,8 +97,8 @@ class RenderSystem {
   std::vector<uint8_t> scratch_;
 };
 
-// Writes the last frame drawn to a PNG file; false (nothing written) when the
-// run is headless or no frame was drawn yet.
+// Writes the last frame drawn to a PNG file (before the first frame: right after
+// it). False, writing nothing, when the backend draws no pixels (headless).
 bool RequestScreenshot(const std::string& path);
 
 }  // namespace eng

@@ -305,7 +305,7 @@ TEST_F(RenderData, CaptureClearsToTransparentAndRestoresTheActiveTarget) {
   EXPECT_EQ(rec.cameras[0].clear, ClearFlags::DepthOnly);
   ASSERT_NE(rec.cameras[0].target, nullptr);
   EXPECT_EQ(rec.cameras[0].target, rec.clears[0].target);
-  EXPECT_EQ(rec.cameras[0].target->Width(), 256);
+  EXPECT_EQ(rec.cameras[0].targetSize, glm::ivec2(256, 256));  // the temporary target is gone by now
   ASSERT_EQ(rec.draws.size(), 1u);
   EXPECT_EQ(rec.draws[0].objectName, "Copy");
   EXPECT_EQ(rec.draws[0].target, rec.cameras[0].target);

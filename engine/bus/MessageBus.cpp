@@ -1,8 +1,13 @@
 #include "engine/bus/MessageBus.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "engine/base/Log.h"
 
@@ -18,14 +23,94 @@ struct MessageBus::Impl {
   mutable std::recursive_mutex mutex;
   std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> byName;
   Token nextToken = 1;
+  struct Formatter {
+    std::function<std::string(const void*)> byPointer;
+    std::function<std::string(const std::any&)> byAny;
+  };
+  std::unordered_map<std::type_index, Formatter> formatters;
 };
+
+namespace {
+
+std::string JsonQuoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+template <class T>
+std::string JsonNumber(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return "null";
+  }
+  return fmt::format("{}", value);
+}
+
+}  // namespace
 
 MessageBus& MessageBus::Get() {
   static MessageBus* bus = new MessageBus();
   return *bus;
 }
 
-MessageBus::MessageBus() : impl_(std::make_shared<Impl>()) {}
+MessageBus::MessageBus() : impl_(std::make_shared<Impl>()) {
+  SetArgFormatter<int>([](const int& v) { return JsonNumber(v); });
+  SetArgFormatter<unsigned>([](const unsigned& v) { return JsonNumber(v); });
+  SetArgFormatter<int64_t>([](const int64_t& v) { return JsonNumber(v); });
+  SetArgFormatter<uint64_t>([](const uint64_t& v) { return JsonNumber(v); });
+  SetArgFormatter<float>([](const float& v) { return JsonNumber(v); });
+  SetArgFormatter<double>([](const double& v) { return JsonNumber(v); });
+  SetArgFormatter<bool>([](const bool& v) { return std::string(v ? "true" : "false"); });
+  SetArgFormatter<std::string>([](const std::string& v) { return JsonQuoted(v); });
+  SetArgFormatter<const char*>([](const char* const& v) { return v ? JsonQuoted(v) : std::string("null"); });
+}
+
+void MessageBus::AddFormatter(std::type_index type, std::function<std::string(const void*)> byPointer,
+                              std::function<std::string(const std::any&)> byAny) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->formatters[type] = {std::move(byPointer), std::move(byAny)};
+}
+
+std::string MessageBus::FormatValue(std::type_index type, const void* value) const {
+  std::function<std::string(const void*)> format;
+  {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->formatters.find(type);
+    if (it == impl_->formatters.end()) return "null";
+    format = it->second.byPointer;
+  }
+  return format(value);
+}
+
+std::string MessageBus::FormatAny(const std::any& value) const {
+  std::function<std::string(const std::any&)> format;
+  {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->formatters.find(std::type_index(value.type()));
+    if (it == impl_->formatters.end()) return "null";
+    format = it->second.byAny;
+  }
+  return format(value);
+}
+
+void MessageBus::ObserveArgs(std::string_view name, const std::vector<std::string>& args) const {
+  if (argsObserver_) argsObserver_(name, args);
+}
 
 MessageBus::Token MessageBus::Add(std::string name, std::shared_ptr<Entry> entry) {
   std::lock_guard lock(impl_->mutex);
@@ -82,6 +167,12 @@ std::vector<std::shared_ptr<MessageBus::Entry>> MessageBus::Snapshot(std::string
 }
 
 void MessageBus::SendArgs(std::string_view name, const std::vector<std::any>& args) {
+  if (argsObserver_) {
+    std::vector<std::string> texts;
+    texts.reserve(args.size());
+    for (const auto& a : args) texts.push_back(FormatAny(a));
+    ObserveArgs(name, texts);
+  }
   auto targets = Snapshot(name);
   for (auto& entry : targets) {
     if (entry->removed || entry->arity != args.size()) continue;

@@ -52,6 +52,7 @@ class MessageBus {
   template <class... A>
   void Send(std::string_view name, const A&... args) {
     static_assert(sizeof...(A) <= 3, "the bus carries at most three arguments");
+    if (argsObserver_) ObserveArgs(name, {ArgText(args)...});
     auto targets = Snapshot(name);
     if (targets.empty()) return;
     std::type_index type(typeid(std::tuple<std::decay_t<A>...>));
@@ -81,6 +82,19 @@ class MessageBus {
   using Observer = std::function<void(std::string_view name, size_t arity)>;
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
+  // Sees every message as it is sent, before delivery and also when nobody
+  // listens, with each argument as text: the built-in types as JSON values
+  // (numbers, true/false, quoted strings); other types through their formatter,
+  // else "null".
+  using ArgsObserver = std::function<void(std::string_view name, const std::vector<std::string>& args)>;
+  void SetArgsObserver(ArgsObserver observer) { argsObserver_ = std::move(observer); }
+  template <class T>
+  void SetArgFormatter(std::function<std::string(const T&)> format) {
+    AddFormatter(std::type_index(typeid(T)),
+                 [format](const void* value) { return format(*static_cast<const T*>(value)); },
+                 [format](const std::any& value) { return format(std::any_cast<const T&>(value)); });
+  }
+
   void Clear();
 
  private:
@@ -106,10 +120,20 @@ class MessageBus {
   void Observe(std::string_view name, size_t arity) const {
     if (observer_) observer_(name, arity);
   }
+  template <class T>
+  std::string ArgText(const T& value) const {
+    return FormatValue(std::type_index(typeid(std::decay_t<T>)), &value);
+  }
+  std::string FormatValue(std::type_index type, const void* value) const;
+  std::string FormatAny(const std::any& value) const;
+  void AddFormatter(std::type_index type, std::function<std::string(const void*)> byPointer,
+                    std::function<std::string(const std::any&)> byAny);
+  void ObserveArgs(std::string_view name, const std::vector<std::string>& args) const;
 
   struct Impl;
   std::shared_ptr<Impl> impl_;
   Observer observer_;
+  ArgsObserver argsObserver_;
   MessageBus();
 };
 

@@ -7,13 +7,17 @@
 #include "core/content/MainPackStartup.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/app/Window.h"
+#include "gameplay/data/CatalogueStartup.h"
 
 int main(int argc, char** argv) {
   auto& options = eng::LaunchOptions::Get();
   eng::DefineEngineOptions();
   eng::DefineWindowOptions();
   DefineCoreOptions();
+  CatalogueStartup::DefineOptions();
 
   std::string error;
   if (!options.Parse(argc, argv, error)) {
@@ -40,7 +44,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pixolet: no window (%s); --headless runs without one\n", error.c_str());
     return 1;
   }
+  // After the window's hook: touches and gestures, then physics sees tools moved by them.
+  eng::Input::Get().Install();
+  eng::PhysicsWorld::Get().InstallFrameHook();
   StartCoreServices();
   MainPackStartup::Begin();
+  // Launch records and the catalogue downloads, until the launch screen does this.
+  CatalogueStartup::Begin();
   return runtime.Run();
 }

@@ -1,0 +1,53 @@
+#include "gameplay/scene/PlanarShadow.h"
+
+#include "core/singleton/CoroMgr.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+PIXOLET_REGISTER_COMPONENT(PlanarShadow, "PlanarShadow");
+
+void PlanarShadow::GatherRenderers() {
+  m_Renderers.clear();
+  if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(m_Renderers, true);
+}
+
+void PlanarShadow::Init(std::shared_ptr<eng::PropertyBlock> block) {
+  m_Block = std::move(block);
+  // Next frame: by then the board has written the rest of the shared block.
+  eng::Ref<PlanarShadow> self(this);
+  CoroMgr::Instance().Wait(0.0f, [self] {
+    if (PlanarShadow* shadow = self.Get()) shadow->UpdateShader();
+  });
+}
+
+void PlanarShadow::UpdateShader() {
+  if (!m_Block) return;
+  m_Block->SetVector(kShadowPlane, m_Enabled ? m_ShadowPlane : glm::vec4(0.0f));
+  ApplyBlock();
+}
+
+void PlanarShadow::SetEnabled(bool on) {
+  m_Enabled = on;
+  if (!m_Block) return;
+  if (on) {
+    UpdateShader();
+  } else {
+    m_Block->SetVector(kShadowPlane, glm::vec4(0.0f));
+    ApplyBlock();
+  }
+}
+
+void PlanarShadow::ApplyBlock() {
+  for (eng::MeshRenderer* r : m_Renderers) {
+    if (r && !r->IsDestroyed()) r->SetPropertyBlock(*m_Block);
+  }
+}
+
+MatrixData PlanarShadow::GetMatrixData() const {
+  MatrixData data;
+  data.active = true;
+  if (!m_Renderers.empty() && m_Renderers.front()) data.matrix = m_Renderers.front()->GetTransform().LocalToWorld();
+  return data;
+}

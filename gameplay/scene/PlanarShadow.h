@@ -1,0 +1,47 @@
+#pragma once
+// The planar shadow of a tile or bead: writes the shadow plane "_ShadowPlane"
+// into the block its kind shares and applies the block to every renderer below
+// it. The block is given by Init (the board clears it right before).
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/ShaderProperties.h"
+#include "engine/scene/Component.h"
+#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/scene/CommandBufferAgent.h"
+
+namespace eng {
+class MeshRenderer;
+}
+
+class PlanarShadow : public eng::Component, public IPlanarShadow {
+ public:
+  static constexpr const char* kShadowPlane = "_ShadowPlane";
+
+  glm::vec4 m_ShadowPlane{0.0f, 1.0f, 0.0f, 0.1f};
+
+  // Keeps the block and applies it on the next frame.
+  void Init(std::shared_ptr<eng::PropertyBlock> block) override;
+  bool Enabled() const override { return m_Enabled; }
+  void SetEnabled(bool on) override;
+  void UpdateShader();
+  // An active draw-agent instance at the first renderer's place.
+  MatrixData GetMatrixData() const;
+
+  // Renderers gathered when created; call after building children later.
+  void GatherRenderers();
+  const std::vector<eng::MeshRenderer*>& Renderers() const { return m_Renderers; }
+  const std::shared_ptr<eng::PropertyBlock>& Block() const { return m_Block; }
+
+ protected:
+  void OnCreated() override { GatherRenderers(); }
+
+ private:
+  void ApplyBlock();
+
+  bool m_Enabled = true;
+  std::vector<eng::MeshRenderer*> m_Renderers;
+  std::shared_ptr<eng::PropertyBlock> m_Block;
+};

@@ -3,6 +3,7 @@
 #include "core/config/AssetHotDefine.h"
 #include "core/config/Global.h"
 #include "core/content/GamePlayManager.h"
+#include "core/resources/ResourceStartup.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
@@ -29,6 +30,8 @@ void MainPackStartup::OnComplete(const std::string& gameName) {
   if (gameName != Global::MainGameName || completed_) return;
   completed_ = true;
   Log()->info("UPDATE_COMPLETE {}", gameName);
+  // The pack is in the store now: the resource manager, then the audio manager.
+  ResourceStartup::AfterMainPack();
 }
 
 void MainPackStartup::OnFail() {

@@ -14,15 +14,15 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct Run {
+struct GameRun {
   int code = -1;
   std::string output;
 };
 
-Run RunGame(const fs::path& dataDir, const fs::path& log) {
+GameRun RunGame(const fs::path& dataDir, const fs::path& log) {
   std::string command = std::string("'") + PIXOLET_BINARY_DIR + "/app/pixolet' --headless --debug --frames 300 " +
                         "--fake-clock --data-dir '" + dataDir.string() + "' > '" + log.string() + "' 2>&1";
-  Run run;
+  GameRun run;
   int status = std::system(command.c_str());
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(log);
@@ -52,7 +52,7 @@ TEST(ContentStartup, UnpacksTheMainPackOnceAndThenLeavesItAlone) {
   fs::create_directories(root);
   fs::path data = root / "data";
 
-  Run first = RunGame(data, root / "first.log");
+  GameRun first = RunGame(data, root / "first.log");
   EXPECT_EQ(first.code, 0) << first.output;
   EXPECT_NE(first.output.find("UPDATE_COMPLETE mainshell"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("Unpack:"), std::string::npos) << first.output;
@@ -62,7 +62,7 @@ TEST(ContentStartup, UnpacksTheMainPackOnceAndThenLeavesItAlone) {
   auto before = ContentFiles(data);
   EXPECT_GT(before.size(), 3u);
 
-  Run second = RunGame(data, root / "second.log");
+  GameRun second = RunGame(data, root / "second.log");
   EXPECT_EQ(second.code, 0) << second.output;
   EXPECT_NE(second.output.find("UPDATE_COMPLETE mainshell"), std::string::npos) << second.output;
   EXPECT_EQ(second.output.find("Unpack:"), std::string::npos) << second.output;

@@ -1,0 +1,138 @@
+#include "gameplay/camera/CamMgr.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/app/Runtime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/camera/TouchMgr.h"
+#include "gameplay/play/BeadColorGame.h"
+#include "gameplay/play/GameMgr.h"
+#include "gameplay/scene/ISceneProxy.h"
+#include "gameplay/tools/Tweezer.h"
+
+PIXOLET_REGISTER_COMPONENT(CamMgr, "CamMgr")
+
+namespace {
+
+eng::Logger& Log() {
+  static eng::Logger log = eng::GetLogger("CamMgr");
+  return log;
+}
+
+bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+}  // namespace
+
+void CamMgr::OnSingletonCreated() { DrawFPS = eng::Runtime::Get().Config().debug; }
+
+void CamMgr::OnUpdate() {
+  CheckPlacement();
+  if (DrawFPS) CountFrame(static_cast<float>(eng::Clock::Get().UnscaledDeltaTime()));
+}
+
+Tweezer* CamMgr::CurrentTweezer() const {
+  ISceneProxy* scene = BoardServices::Get().scene;
+  return scene ? dynamic_cast<Tweezer*>(scene->Tweezer()) : nullptr;
+}
+
+eng::Camera* CamMgr::CastCamera() {
+  if (!camera) camera = eng::Camera::Main();
+  return camera.Get();
+}
+
+bool CamMgr::CastLoopShouldStop() const {
+  // A group that completes mid-loop starts the camera move; the rest of the path
+  // belongs to the old group's view.
+  const TouchMgr* touch = TouchMgr::Existing();
+  return !NeedCheck || (touch && touch->isMovingGroup) || !CurrentTweezer();
+}
+
+void CamMgr::CheckPlacement() {
+  if (!NeedCheck) return;
+  Tweezer* tweezer = CurrentTweezer();
+  if (!tweezer) return;
+  const TouchMgr* touch = TouchMgr::Existing();
+  if (touch && touch->isMovingGroup) return;
+  if (!eng::Input::Get().AnyDown()) return;
+  if (tweezer->m_IsChanging || !tweezer->IsOnTouch()) return;
+
+  for (auto& h : hits) h = eng::CastHit{};
+  const glm::vec3 t = tweezer->GetTransform().Position();
+  if (IsZero(lastTweezerPutPos)) {
+    raycastDown(t);
+    return;
+  }
+  const glm::vec3 d = t - lastTweezerPutPos;
+  const float m = glm::length(d);
+  const double now = eng::Clock::Get().Time();
+  if (m <= 1.0f && now - lastTime <= 0.15) return;
+  const int n = static_cast<int>(2.0f * m);
+  if (n <= 0) return;
+  const glm::vec3 from = lastTweezerPutPos;
+  for (int i = 1; i <= n; ++i) {
+    const glm::vec3 p = from + d * (static_cast<float>(i) / static_cast<float>(n));
+    Log()->debug("count:{} i:{} tempPos:({}, {}, {})", n, i, p.x, p.y, p.z);
+    raycastDown(p);
+    if (CastLoopShouldStop()) break;
+  }
+}
+
+bool CamMgr::raycastDown(const glm::vec3& p) {
+  ++castCount_;
+  eng::Camera* cam = CastCamera();
+  glm::vec3 dir = cam ? p - cam->GetTransform().Position() : glm::vec3(0, -1, 0);
+  if (glm::length(dir) < 1e-6f) dir = glm::vec3(0, -1, 0);
+  dir = glm::normalize(dir);
+  eng::CastOptions options;
+  options.layerMask = static_cast<uint32_t>(layerMask);
+  const int count = eng::PhysicsWorld::Get().SphereCast(p, 0.15f, dir, ray_dis, hits, options);
+  auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>();
+  const bool daily = game && game->IsCustom();
+  if (count == 0) {
+    if (daily) game->hideRaycastHighlight();
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    eng::Collider* collider = hits[i].collider;
+    if (!collider || !collider->HasObject()) continue;
+    auto* tile = collider->Object().GetComponent<DedodiZavo::TileProxy>();
+    if (!tile || tile->hasFill) continue;
+    if (daily) game->showRaycastHighlight(tile->Pic_X, tile->Pic_Y);
+    if (tile->IsCanHitDown()) tile->RayClick();
+    const TouchMgr* touch = TouchMgr::Existing();
+    if (!(touch && touch->isMovingGroup)) {
+      if (Tweezer* tweezer = CurrentTweezer()) lastTweezerPutPos = tweezer->GetTransform().Position();
+      lastTime = eng::Clock::Get().Time();
+    }
+    return true;
+  }
+  return false;
+}
+
+void CamMgr::CountFrame(float unscaledDelta) {
+  timee += unscaledDelta;
+  ++frameCount;
+  if (timee >= 1.0f) {
+    fps = static_cast<float>(frameCount) / timee;
+    timee = 0.0f;
+    frameCount = 0;
+  }
+}
+
+std::string CamMgr::FpsText() const { return fmt::format("{:.2f}", fps); }
+
+glm::vec4 CamMgr::FpsColor() const {
+  if (fps >= 20.0f) return {1, 1, 1, 1};
+  if (fps > 15.0f) return {1, 0.92f, 0.016f, 1};
+  return {1, 0, 0, 1};
+}

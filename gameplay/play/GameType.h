@@ -1,0 +1,3 @@
+#pragma once
+// Kind of picture game; stored as int. The bead game is the only kind.
+enum class GameType : int { BeadColorGame = 0 };

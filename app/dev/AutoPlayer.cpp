@@ -1,0 +1,287 @@
+#include "app/dev/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Window.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenEngine.h"
+#include "gameplay/board/NodeProxy.h"
+#include "gameplay/board/PicutreContent.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/camera/TouchMgr.h"
+#include "gameplay/play/BeadColorGame.h"
+#include "gameplay/play/GameMgr.h"
+#include "gameplay/scene/SceneProxy.h"
+#include "gameplay/tools/Flatiron.h"
+#include "gameplay/tools/Tweezer.h"
+
+using DedodiZavo::TileProxy;
+
+namespace {
+
+eng::Logger& Log() {
+  static eng::Logger log = eng::GetLogger("AutoPlayer");
+  return log;
+}
+
+constexpr int kReachedFramesBeforeSkip = 6;
+constexpr int kArmFramesBeforeRetry = 90;
+
+glm::vec2 ScreenOf(eng::Camera& cam, const glm::vec3& world) {
+  glm::vec3 s = cam.WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+bool Tweening(const eng::Component& c) { return eng::TweenEngine::Get().IsTweening(&c.GetTransform()); }
+
+}  // namespace
+
+void AutoPlayer::Press(const glm::vec2& at) {
+  eng::PointerEvent e;
+  e.phase = eng::PointerEvent::Phase::Down;
+  e.pointerId = 0;
+  e.fromMouse = true;
+  e.button = 1;
+  e.position = at;
+  e.time = eng::Clock::Get().UnscaledTime();
+  eng::Input::Get().OnPointer(e);
+  finger_ = at;
+  down_ = true;
+  ++presses_;
+}
+
+void AutoPlayer::MoveFinger(const glm::vec2& to) {
+  if (!down_) return;
+  eng::PointerEvent e;
+  e.phase = eng::PointerEvent::Phase::Move;
+  e.pointerId = 0;
+  e.fromMouse = true;
+  e.button = 1;
+  e.position = to;
+  e.time = eng::Clock::Get().UnscaledTime();
+  eng::Input::Get().OnPointer(e);
+  finger_ = to;
+}
+
+void AutoPlayer::Lift() {
+  if (!down_) return;
+  eng::PointerEvent e;
+  e.phase = eng::PointerEvent::Phase::Up;
+  e.pointerId = 0;
+  e.fromMouse = true;
+  e.button = 1;
+  e.position = finger_;
+  e.time = eng::Clock::Get().UnscaledTime();
+  eng::Input::Get().OnPointer(e);
+  down_ = false;
+}
+
+bool AutoPlayer::TargetDone(const TileProxy& tile, bool ironing) const {
+  if (ironing) return tile.hasIroned;
+  return tile.hasFill;
+}
+
+void AutoPlayer::Plan(std::vector<TileProxy*> cells) {
+  // Rows bottom to top, every other row right to left: one serpentine swipe.
+  std::sort(cells.begin(), cells.end(), [](const TileProxy* a, const TileProxy* b) {
+    if (a->Pic_Y != b->Pic_Y) return a->Pic_Y < b->Pic_Y;
+    return (a->Pic_Y % 2 == 0) ? a->Pic_X < b->Pic_X : a->Pic_X > b->Pic_X;
+  });
+  plan_.clear();
+  for (TileProxy* t : cells) plan_.emplace_back(t);
+  reachedFrames_ = 0;
+  lastTarget_ = nullptr;
+}
+
+TileProxy* AutoPlayer::NextTarget(bool ironing, const glm::vec2& toolScreen, float reachPixels) {
+  while (!plan_.empty()) {
+    TileProxy* t = plan_.front().Get();
+    if (!t || TargetDone(*t, ironing)) {
+      plan_.erase(plan_.begin());
+      reachedFrames_ = 0;
+      continue;
+    }
+    return t;
+  }
+  return nullptr;
+}
+
+void AutoPlayer::Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld, float gain) {
+  eng::Camera* cam = eng::Camera::Main();
+  if (!cam) return;
+  glm::vec2 delta = (ScreenOf(*cam, targetWorld) - ScreenOf(*cam, toolWorld)) * gain;
+  const float len = glm::length(delta);
+  if (len > maxStepPixels) delta *= maxStepPixels / len;
+  const glm::ivec2 size = cam->PixelSize();
+  glm::vec2 to = finger_ + delta;
+  to.x = std::clamp(to.x, 1.0f, static_cast<float>(size.x - 1));
+  to.y = std::clamp(to.y, 1.0f, static_cast<float>(size.y - 1));
+  MoveFinger(to);
+}
+
+int AutoPlayer::Progress(const BeadColorGame& game) const {
+  int n = 0;
+  for (const TileProxy* t : game.Tiles()) n += (t->hasFill ? 1 : 0) + (t->hasIroned ? 1 : 0);
+  return n;
+}
+
+void AutoPlayer::OnUpdate() {
+  if (stalled_) return;
+  auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>();
+  if (!game || game->IsClosed()) return;
+  const double now = eng::Clock::Get().Time();
+  const int progress = Progress(*game);
+  if (progress != lastProgress_) {
+    lastProgress_ = progress;
+    lastProgressTime_ = now;
+  } else if (now - lastProgressTime_ > kStallSeconds && game->CurrentPictureIndex() >= 0) {
+    stalled_ = true;
+    stallReason_ = game->HasFill() ? "ironing made no progress" : "filling made no progress";
+    Log()->error("autoplay stalled: {}", stallReason_);
+    Lift();
+    return;
+  }
+  if (!game->HasFill()) {
+    FillStep(*game);
+  } else {
+    IronStep(*game);
+  }
+}
+
+void AutoPlayer::FillStep(BeadColorGame& game) {
+  SceneProxy* scene = SceneProxy::Instance();
+  eng::SceneObject* obj = scene ? scene->TweezerObject() : nullptr;
+  Tweezer* tweezer = obj ? obj->GetComponent<Tweezer>() : nullptr;
+  const TouchMgr* touch = TouchMgr::Existing();
+  DedodiZavo::PicutreContent* content = game.Content(static_cast<size_t>(std::max(0, game.CurrentPictureIndex())));
+  eng::Camera* cam = eng::Camera::Main();
+  if (!tweezer || !content || !cam || (touch && touch->isMovingGroup) || !tweezer->TouchEnabled() ||
+      tweezer->m_IsChanging || Tweening(*tweezer)) {
+    Lift();
+    return;
+  }
+  const bool daily = game.IsCustom();
+  const int paletteSize = static_cast<int>(content->Picture.ColorTypes.size());
+  if (daily && dailyColor_ < 0) {
+    dailyColor_ = 0;
+    eng::MessageBus::Get().Send<int>("SetCurrentColorIndex", dailyColor_);
+  }
+  // What to place now: catalogue play the colour of the group in play; daily
+  // play the colour chosen.
+  const int group = game.GetCurrentGroup();
+  const int color = daily ? dailyColor_ : game.GetCurrentColorIndex();
+  const size_t key = static_cast<size_t>(group) * 100003u + static_cast<size_t>(color + 1);
+  if (key != planKey_ || plan_.empty()) {
+    std::vector<TileProxy*> cells;
+    for (TileProxy* t : game.Tiles()) {
+      if (t->hasFill || t->colorIndex != color) continue;
+      if (daily ? !t->DominoNodeProxyData : (t->Group != group || !t->DominoNodeProxy)) continue;
+      cells.push_back(t);
+    }
+    planKey_ = key;
+    Plan(std::move(cells));
+    if (plan_.empty() && daily) {
+      Lift();
+      if (dailyColor_ + 1 < paletteSize) {
+        ++dailyColor_;
+        eng::MessageBus::Get().Send<int>("SetCurrentColorIndex", dailyColor_);
+        daily_ = DailyState::Approach;
+      } else if (!customFinished_) {
+        customFinished_ = true;
+        game.CustomFinish();
+      }
+      return;
+    }
+  }
+  const glm::vec3 toolWorld = tweezer->GetTransform().Position();
+  const glm::vec2 toolScreen = ScreenOf(*cam, toolWorld);
+  TileProxy* target = NextTarget(false, toolScreen, 3.0f);
+  if (!target) {
+    Lift();
+    return;
+  }
+  const glm::vec3 targetWorld = target->GetTransform().Position();
+  const float distance = glm::length(ScreenOf(*cam, targetWorld) - toolScreen);
+  if (target == lastTarget_ && distance < 4.0f) {
+    // Reached but not placed (a cast starts past the point it stands on): try it later.
+    if (++reachedFrames_ > kReachedFramesBeforeSkip && plan_.size() > 1) {
+      std::rotate(plan_.begin(), plan_.begin() + 1, plan_.end());
+      reachedFrames_ = 0;
+    }
+  } else {
+    reachedFrames_ = 0;
+  }
+  lastTarget_ = target;
+
+  if (!daily) {
+    if (!down_) Press(toolScreen);
+    Steer(toolWorld, targetWorld, 0.6f);
+    return;
+  }
+  switch (daily_) {
+    case DailyState::Approach:
+      if (!down_) Press(toolScreen);
+      Steer(toolWorld, targetWorld, 0.6f);
+      if (distance < 3.0f) {
+        Lift();
+        daily_ = DailyState::Arm;
+        armFrames_ = 0;
+      }
+      break;
+    case DailyState::Arm:
+      if (!down_) Press(toolScreen);  // and hold still
+      if (tweezer->EnablePutAction()) {
+        daily_ = DailyState::Sweep;
+      } else if (++armFrames_ > kArmFramesBeforeRetry) {
+        Lift();
+        daily_ = DailyState::Approach;
+      }
+      break;
+    case DailyState::Sweep:
+      if (!down_ || !tweezer->EnablePutAction()) {
+        Lift();
+        daily_ = DailyState::Approach;
+        break;
+      }
+      Steer(toolWorld, targetWorld, 0.6f);
+      break;
+  }
+}
+
+void AutoPlayer::IronStep(BeadColorGame& game) {
+  SceneProxy* scene = SceneProxy::Instance();
+  eng::SceneObject* obj = scene ? scene->FlatironObject() : nullptr;
+  Flatiron* iron = obj ? obj->GetComponent<Flatiron>() : nullptr;
+  eng::Camera* cam = eng::Camera::Main();
+  const TouchMgr* touch = TouchMgr::Existing();
+  if (!scene || !scene->IsIroning() || !iron || !cam || Tweening(*iron) || (touch && touch->isMovingGroup)) {
+    Lift();
+    planKey_ = SIZE_MAX;
+    return;
+  }
+  if (planKey_ != SIZE_MAX - 1 || plan_.empty()) {
+    std::vector<TileProxy*> cells;
+    for (TileProxy* t : game.Tiles()) {
+      if (t->hasIroned) continue;
+      const bool relevant = game.IsCustom() ? (t->DominoNodeProxy && t->DominoNodeProxy->isDown) : !t->isAlpha;
+      if (relevant) cells.push_back(t);
+    }
+    planKey_ = SIZE_MAX - 1;
+    Plan(std::move(cells));
+  }
+  const glm::vec3 ironWorld = iron->GetTransform().Position();
+  TileProxy* target = NextTarget(true, ScreenOf(*cam, ironWorld), 3.0f);
+  if (!target) {
+    Lift();
+    return;
+  }
+  if (!down_) Press(ScreenOf(*cam, ironWorld));
+  glm::vec3 targetWorld = target->GetTransform().Position();
+  targetWorld.y = ironWorld.y;
+  Steer(ironWorld, targetWorld, 0.8f);
+}

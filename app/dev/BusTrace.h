@@ -1,0 +1,13 @@
+#pragma once
+// --bus-trace FILE: every bus message as one JSON line
+// {"frame":F,"time":T,"name":"N","args":[...]}, written as it is sent.
+#include <string>
+
+class BusTrace {
+ public:
+  // False with a reason when the file cannot be opened.
+  static bool Open(const std::string& path, std::string* error = nullptr);
+  static void Close();
+  static bool IsOpen();
+  static size_t LinesWritten();
+};

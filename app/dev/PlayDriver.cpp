@@ -1,0 +1,316 @@
+#include "app/dev/PlayDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/dev/AutoPlayer.h"
+#include "app/dev/BusTrace.h"
+#include "core/content/MainPackStartup.h"
+#include "core/image/AsyncImageDownload.h"
+#include "core/singleton/CoroMgr.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/NodeProxy.h"
+#include "gameplay/board/PicutreContent.h"
+#include "gameplay/board/ProceduralBoardPool.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/camera/CamMgr.h"
+#include "gameplay/camera/TouchMgr.h"
+#include "gameplay/data/CustomGameAssetInfo.h"
+#include "gameplay/data/DataManager.h"
+#include "gameplay/play/BeadColorGame.h"
+#include "gameplay/play/GameMgr.h"
+#include "gameplay/play/IPlayViews.h"
+#include "gameplay/play/PlayRunData.h"
+#include "gameplay/play/PlayServices.h"
+#include "gameplay/play/PlaySceneTools.h"
+#include "gameplay/scene/BoardSceneContent.h"
+#include "gameplay/scene/PlanarShadow.h"
+#include "gameplay/scene/SceneProxy.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+eng::Logger& Log() {
+  static eng::Logger log = eng::GetLogger("PlayDriver");
+  return log;
+}
+
+struct RunState {
+  std::string picture;
+  bool daily = false;
+  bool autoplay = false;
+  std::string screenshot;
+  GameAssetInfoPtr record;
+  int playOvers = 0;
+  int beadsAtPlayOver = 0;
+  bool ended = false;
+  eng::Ref<AutoPlayer> player;
+};
+
+RunState& State() {
+  static RunState state;
+  return state;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Finish(int code, const std::string& message) {
+  RunState& s = State();
+  if (s.ended) return;
+  s.ended = true;
+  if (!message.empty()) std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (!s.screenshot.empty()) {
+    if (!eng::RequestScreenshot(s.screenshot)) Log()->info("no screenshot: the renderer draws no pixels");
+  }
+  // One more frame so the screenshot of this frame is written.
+  CoroMgr::Instance().Wait(0.0f, [code] { eng::Runtime::Get().RequestQuit(code); });
+}
+
+int CountPlacedBeads(const BeadColorGame& game) {
+  int n = 0;
+  for (const auto* t : game.Tiles()) n += (t->DominoNodeProxy && t->DominoNodeProxy->isDown) ? 1 : 0;
+  return n;
+}
+
+// Trace texts for the board's palette and per-group tile lists.
+void AddTraceFormatters() {
+  auto& bus = eng::MessageBus::Get();
+  bus.SetArgFormatter<std::vector<ProtobufData::PColor>>([](const std::vector<ProtobufData::PColor>& colors) {
+    return std::to_string(colors.size());
+  });
+  bus.SetArgFormatter<DedodiZavo::ColorTileRefs>([](const DedodiZavo::ColorTileRefs& refs) {
+    int group = -1;
+    std::string counts;
+    for (const auto& [color, list] : refs) {
+      for (const auto& ref : list) {
+        if (auto* t = ref.Get(); t && group < 0) group = t->Group;
+      }
+      if (!counts.empty()) counts += ',';
+      counts += "\"" + std::to_string(color) + "\":" + std::to_string(list.size());
+    }
+    return "{\"group\":" + std::to_string(group) + ",\"tiles\":{" + counts + "}}";
+  });
+}
+
+void BuildScene() {
+  static ProceduralBoardPool pool;
+  static PlayRunData run;
+  pool.onMade = [](eng::SceneObject& obj) {
+    if (!obj.GetComponent<PlanarShadow>()) obj.AddComponent<PlanarShadow>();
+  };
+  auto& services = BoardServices::Get();
+  services.pool = &pool;
+  services.run = &run;
+  BoardSceneContent::Build();
+  PlaySceneTools::Install();
+
+  auto* camObj = eng::SceneObject::Create("Main Camera");
+  camObj->KeepAcrossScenes();
+  auto* main = camObj->AddComponent<eng::Camera>();
+  main->SetAsMain();
+  main->SetClipPlanes(0.3f, 1000.0f);
+  main->SetBackgroundColor({0.93f, 0.9f, 0.86f, 1.0f});
+  auto* secondObj = eng::SceneObject::Create("Camera2", camObj);
+  auto* second = secondObj->AddComponent<eng::Camera>();
+  second->SetDepth(1.0f);
+  second->SetClearFlags(eng::ClearFlags::DepthOnly);
+  eng::GestureRecognizer::Get().AddCamera(main);
+  TouchMgr::Instance().Init();
+  CamMgr::Instance().camera = main;
+}
+
+GameAssetInfoPtr Resolve(const RunState& s, std::string* why) {
+  GameAssetInfoPtr info;
+  if (PlayDriver::IsPictureFile(s.picture)) {
+    info = PlayDriver::RecordForFile(s.picture);
+  } else {
+    info = PlayDriver::RecordForMetaId(s.picture);
+    if (!info) {
+      *why = "neither a PNG or SVG file nor a catalogue metaId";
+      return nullptr;
+    }
+    info = info->clone();
+  }
+  if (s.daily && !info->isCustom) {
+    info->isCustom = true;
+    const eng::LocalDate today = eng::Clock::Get().LocalNow();
+    info->customId = CustomGameAssetInfo::BuildCustomGameInfo(today.year, today.month, today.day, true)->CustomId();
+  }
+  return info;
+}
+
+void StartGame(GameAssetInfoPtr info) {
+  RunState& s = State();
+  if (!GameMgr::Instance().CreateBeanGame(info, [] { Log()->info("picture loaded"); })) {
+    Finish(PlayDriver::kRefusedExitCode,
+           "pixolet: --play " + s.picture + " refused: " + GameMgr::Instance().LastError());
+    return;
+  }
+  if (s.autoplay) {
+    auto* obj = eng::SceneObject::Create("AutoPlayer");
+    s.player = obj->AddComponent<AutoPlayer>();
+  }
+}
+
+eng::Step RunSteps() {
+  RunState& s = State();
+  // The bundled pictures and vector assets come with the main pack.
+  co_await eng::WaitUntil([] { return MainPackStartup::Completed() || MainPackStartup::Failed(); });
+  if (MainPackStartup::Failed()) {
+    Finish(3, "pixolet: --play: the main content pack could not be prepared");
+    co_return;
+  }
+  if (!PlayDriver::IsPictureFile(s.picture)) {
+    auto& data = DataManager::Instance();
+    if (!data.HasCatalogue()) data.LoadLocalConfigIfRemoteFailed(false);
+  }
+  std::string why;
+  GameAssetInfoPtr info = Resolve(s, &why);
+  if (!info) {
+    Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: " + why);
+    co_return;
+  }
+  s.record = info;
+  if (PlayDriver::IsPictureFile(s.picture) || info->MapType() == MapType::svg) {
+    StartGame(info);
+    co_return;
+  }
+  // A catalogue bitmap: through the image cache, its bundled copy first.
+  const std::string url = info->imageURL;
+  const std::string fileName = url.substr(url.find_last_of('/') + 1);
+  auto arrived = std::make_shared<int>(0);  // 1: texture, -1: none
+  AsyncImageDownload::Instance().SetAsyncTexture(
+      url, "Main/Texture/AssetIcon/" + fileName,
+      [arrived](std::shared_ptr<eng::Texture> texture) { *arrived = texture ? 1 : -1; }, false);
+  co_await eng::WaitUntil([arrived] { return *arrived != 0; });
+  if (*arrived < 0) {
+    Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: its bitmap is not available");
+    co_return;
+  }
+  StartGame(info);
+}
+
+}  // namespace
+
+void PlayDriver::DefineOptions() {
+  auto& o = eng::LaunchOptions::Get();
+  o.Define("--play", "PICTURE", "play one picture: a PNG or SVG file, else a catalogue metaId");
+  o.Define("--daily", "", "with --play: play it as a daily picture");
+  o.Define("--autoplay", "", "with --play: play it to the end with synthetic touches");
+  o.Define("--bus-trace", "FILE", "write every bus message as one JSON line");
+}
+
+bool PlayDriver::Requested() { return eng::LaunchOptions::Get().Has("--play"); }
+
+bool PlayDriver::IsPictureFile(const std::string& path) {
+  const std::string ext = Lower(fs::path(path).extension().string());
+  std::error_code ec;
+  return (ext == ".png" || ext == ".svg") && fs::is_regular_file(path, ec);
+}
+
+GameAssetInfoPtr PlayDriver::RecordForFile(const std::string& path) {
+  auto info = std::make_shared<GameAssetInfo>();
+  info->metaId = fs::path(path).stem().string();
+  const bool svg = Lower(fs::path(path).extension().string()) == ".svg";
+  info->mapType = svg ? "svg" : "image";
+  info->imageURL = svg ? "" : fs::absolute(path).string();
+  info->type = "free";
+  info->aspectRatio = 0.0f;
+  return info;
+}
+
+GameAssetInfoPtr PlayDriver::RecordForMetaId(const std::string& metaId) {
+  auto& data = DataManager::Instance();
+  for (const auto& info : data.AllGameAssets()) {
+    if (info && info->metaId == metaId) return info;
+  }
+  for (const auto& info : data.AllCustomGameAssets()) {
+    if (info && info->metaId == metaId) return info;
+  }
+  return data.GetInfoByMetaId(metaId);
+}
+
+bool PlayDriver::Begin(std::string* error) {
+  auto& o = eng::LaunchOptions::Get();
+  RunState& s = State();
+  s.picture = o.ValueOr("--play", "");
+  s.daily = o.Has("--daily");
+  s.autoplay = o.Has("--autoplay");
+  s.screenshot = o.ValueOr("--screenshot", "");
+  if (s.picture.empty()) {
+    if (error) *error = "--play needs a picture";
+    return false;
+  }
+  if (auto trace = o.Value("--bus-trace")) {
+    if (!BusTrace::Open(*trace, error)) return false;
+    AddTraceFormatters();
+    eng::Runtime::Get().AddQuitHook([] { BusTrace::Close(); });
+  }
+  // Files are read straight from disk; catalogue pictures come the usual way.
+  if (IsPictureFile(s.picture)) {
+    const std::string file = s.picture;
+    BeadColorGame::SetPictureSources(
+        [file](const GameAssetInfo&) -> std::shared_ptr<eng::Texture> {
+          auto bytes = ReadFile(file);
+          if (!bytes) return nullptr;
+          std::string why;
+          auto texture = eng::PngCodec::DecodeTexture(std::vector<uint8_t>(bytes->begin(), bytes->end()), &why);
+          if (!texture) Log()->error("{} does not decode: {}", file, why);
+          return texture;
+        },
+        [file](const std::string&, const GameAssetInfo&) { return ReadFile(file); });
+  }
+  BuildScene();
+  eng::MessageBus::Get().Subscribe<bool>("PlayOver", [](bool) {
+    RunState& st = State();
+    ++st.playOvers;
+    if (auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>()) st.beadsAtPlayOver = CountPlacedBeads(*game);
+  });
+  PlayServices::ViewsStandIn().onFinishView = [](const std::vector<std::any>&) {
+    RunState& st = State();
+    if (!st.autoplay) {
+      Finish(0, "play: finished " + (st.record ? st.record->metaId : st.picture));
+      return;
+    }
+    Finish(0, "autoplay picture=" + (st.record ? st.record->metaId : st.picture) +
+                  " beads=" + std::to_string(st.beadsAtPlayOver) +
+                  " frames=" + std::to_string(eng::Clock::Get().FrameCount()));
+  };
+  // A stalled autoplay ends the run instead of spinning for ever.
+  static int stallHook = 0;
+  if (!stallHook++) {
+    eng::Runtime::Get().AddFrameBeginHook([] {
+      RunState& st = State();
+      if (st.player && st.player->Stalled()) {
+        Finish(PlayDriver::kStalledExitCode, "pixolet: autoplay stalled: " + st.player->StallReason());
+      }
+    });
+  }
+  CoroMgr::Instance().StartCoro(RunSteps());
+  return true;
+}

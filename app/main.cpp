@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/dev/PlayDriver.h"
 #include "core/config/CoreOptions.h"
 #include "core/content/MainPackStartup.h"
 #include "engine/app/LaunchOptions.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/app/Window.h"
 #include "gameplay/data/CatalogueStartup.h"
+#include "gameplay/scene/ShowBoard.h"
 
 int main(int argc, char** argv) {
   auto& options = eng::LaunchOptions::Get();
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   eng::DefineWindowOptions();
   DefineCoreOptions();
   CatalogueStartup::DefineOptions();
+  ShowBoard::DefineOptions();
+  PlayDriver::DefineOptions();
 
   std::string error;
   if (!options.Parse(argc, argv, error)) {
@@ -44,6 +48,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pixolet: no window (%s); --headless runs without one\n", error.c_str());
     return 1;
   }
+  if (auto picture = options.Value("--show-board")) {
+    return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
+  }
   // After the window's hook: touches and gestures, then physics sees tools moved by them.
   eng::Input::Get().Install();
   eng::PhysicsWorld::Get().InstallFrameHook();
@@ -51,5 +58,9 @@ int main(int argc, char** argv) {
   MainPackStartup::Begin();
   // Launch records and the catalogue downloads, until the launch screen does this.
   CatalogueStartup::Begin();
+  if (PlayDriver::Requested() && !PlayDriver::Begin(&error)) {
+    std::fprintf(stderr, "pixolet: %s\n", error.c_str());
+    return 2;
+  }
   return runtime.Run();
 }

@@ -177,6 +177,7 @@ SceneProxy* BoardSceneContent::Build() {
 
   auto* proxy = root->AddComponent<SceneProxy>();
   proxy->BeadBase = bitmapBase;
+  proxy->captureCamera = capture;
   proxy->HighLight = highLight;
   proxy->Plane = planeRenderer;
   proxy->IroningPaper = paper;

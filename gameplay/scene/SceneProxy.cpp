@@ -445,6 +445,16 @@ eng::Step SceneProxy::FinishSteps(std::vector<TileProxy*> tiles, std::function<v
 
 // ---- capture ----
 
+eng::Camera* SceneProxy::CaptureCam() const {
+  if (captureCamera && !captureCamera->IsDestroyed()) return captureCamera;
+  eng::SceneObject* obj = eng::World::Get().Find("CaptureCamera");
+  if (!obj) {
+    eng::Transform* t = GetTransform().Find("CaptureCamera");
+    obj = t ? &t->Object() : nullptr;
+  }
+  return obj ? obj->GetComponent<eng::Camera>() : nullptr;
+}
+
 glm::vec3 SceneProxy::CapturePosition(int a, int b, float aspect, float fieldOfView) {
   const float n = static_cast<float>(std::max(a, b));
   const float rad = 3.14159265358979f / 180.0f;
@@ -455,10 +465,9 @@ glm::vec3 SceneProxy::CapturePosition(int a, int b, float aspect, float fieldOfV
 
 void SceneProxy::BuildCaptureCopy(const std::vector<TileProxy*>& tiles) {
   const int a = static_cast<int>(RU.x - LD.x + 1), b = static_cast<int>(RU.z - LD.z + 1);
-  eng::SceneObject* camObj = eng::World::Get().Find("CaptureCamera");
-  if (!camObj) camObj = GetTransform().Find("CaptureCamera") ? &GetTransform().Find("CaptureCamera")->Object() : nullptr;
-  auto* capture = camObj ? camObj->GetComponent<eng::Camera>() : nullptr;
+  eng::Camera* capture = CaptureCam();
   if (capture) {
+    eng::SceneObject* camObj = &capture->Object();
     eng::Camera* main = eng::Camera::Main();
     const float aspect = main ? main->Aspect() : 9.0f / 16.0f;
     camObj->GetTransform().SetPosition(CapturePosition(a, b, aspect, capture->FieldOfView()));
@@ -486,8 +495,7 @@ void SceneProxy::BuildCaptureCopy(const std::vector<TileProxy*>& tiles) {
 }
 
 bool SceneProxy::Capture(const std::string& name) {
-  eng::SceneObject* camObj = eng::World::Get().Find("CaptureCamera");
-  auto* camera = camObj ? camObj->GetComponent<eng::Camera>() : nullptr;
+  eng::Camera* camera = CaptureCam();
   bool stored = false;
   if (!camera) {
     Log()->error("no CaptureCamera: {} not captured", name);
@@ -505,7 +513,7 @@ bool SceneProxy::Capture(const std::string& name) {
       stored = AsyncImageDownload::GetInstance().SaveLocalImage(name, *texture);
       Log()->warn("Capture Sucssed");
     }
-    camObj->GetTransform().SetPosition(glm::vec3(0.0f));
+    camera->GetTransform().SetPosition(glm::vec3(0.0f));
   }
   DestroyNow(captureRoot_.Get());
   captureRoot_.Reset();

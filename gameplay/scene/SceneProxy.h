@@ -24,6 +24,7 @@
 #include "gameplay/scene/ISceneTools.h"
 
 namespace eng {
+class Camera;
 class MeshRenderer;
 }
 namespace DedodiZavo {
@@ -53,6 +54,8 @@ class SceneProxy : public eng::Component, public ISceneProxy {
   eng::SceneObject* objectsWood = nullptr;
   eng::SceneObject* objectsOcean = nullptr;
   eng::SceneObject* objectsPink = nullptr;
+  // The camera of "CaptureCamera" (looked up by name when not set).
+  eng::Camera* captureCamera = nullptr;
 
   // Run-time state.
   glm::vec3 paperStartPosition{0.0f}, beadBaseStartPosition{0.0f};
@@ -124,6 +127,7 @@ class SceneProxy : public eng::Component, public ISceneProxy {
   eng::Step TweezerExit();
   eng::SceneObject* Floor() const;
   eng::SceneObject* Pegboard() const;
+  eng::Camera* CaptureCam() const;
   std::shared_ptr<eng::Material> LoadMaterial(const std::string& path);
   eng::SceneObject* MakeTemplate(const std::string& path, eng::SceneObject* parent);
   void SetBaseShadow(bool on);

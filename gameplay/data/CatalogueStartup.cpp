@@ -105,13 +105,8 @@ eng::Step CatalogueStartup::PrintWhenReady() {
     return (DataManager::Instance().PendingDownloads() == 0 && packDone) ||
            eng::Clock::Get().UnscaledTime() > deadline;
   });
-  if (MainPackStartup::Completed()) {
-    try {
-      ResourcesManager::Initalize();
-    } catch (const std::exception& e) {
-      Log()->error("bundles unavailable, sizes unknown: {}", e.what());
-    }
-  }
+  // The main pack's start-up has opened the bundles by now; without them sizes print "?".
+  if (!MainPackStartup::Completed()) Log()->error("main pack not ready; picture sizes unknown");
   DataManager::Instance().LoadLocalConfigIfRemoteFailed(true);
   const std::string lines = CatalogueLines();
   std::fputs(lines.c_str(), stdout);

@@ -40,8 +40,16 @@ void PlanarShadow::SetEnabled(bool on) {
 }
 
 void PlanarShadow::ApplyBlock() {
+  // The shared block is rewritten for every tile or bead, so a frame later it
+  // holds the last object's colour: each renderer keeps its own values and
+  // takes the shadow plane (and whatever it never had) from the block.
+  const glm::vec4 plane = m_Block->GetVector(kShadowPlane);
   for (eng::MeshRenderer* r : m_Renderers) {
-    if (r && !r->IsDestroyed()) r->SetPropertyBlock(*m_Block);
+    if (!r || r->IsDestroyed()) continue;
+    eng::PropertyBlock own = *m_Block;
+    own.MergeFrom(r->Block());
+    own.SetVector(kShadowPlane, plane);
+    r->SetPropertyBlock(own);
   }
 }
 

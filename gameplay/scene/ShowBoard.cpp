@@ -34,6 +34,8 @@ auto Log() {
   return log;
 }
 
+constexpr float kBeadScale = 1.0f;
+
 int Refuse(const std::string& path, const std::string& why) {
   std::fprintf(stderr, "pixolet: --show-board %s refused: %s\n", path.c_str(), why.c_str());
   Log()->error("--show-board {} refused: {}", path, why);
@@ -86,7 +88,9 @@ int ShowBoard::Run(const std::string& picturePath, const std::string& screenshot
     if (!texture) return Refuse(picturePath, "not a readable PNG picture: " + error);
     board->Type = MapType::image;
     board->Picture.ColorTypes = PictureColors::Palette(*texture);
-    built = board->CreateNodes(texture.get(), 7.0f, tiles);
+    // The code-built bead models are one cell across already (the template
+    // beads are drawn at a seventh and scaled by 7).
+    built = board->CreateNodes(texture.get(), kBeadScale, tiles);
   }
   if (!built || board->Tiles.empty()) return Refuse(picturePath, "the board could not be built from it");
   board->CaculateGroupBound();

@@ -1,0 +1,165 @@
+// The game binary's --show-board option end to end: a small picture becomes a
+// board drawn with Mesa's software OpenGL (SDL's off-screen driver, else a
+// virtual X server), and the written PNG shows each corner cell's colour.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/assets/PngCodec.h"
+#include "engine/render/Texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ShowBoard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    binary_ = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+    if (!fs::exists(binary_)) {
+      if (std::getenv("CI")) FAIL() << "the pixolet binary is missing at " << binary_;
+      GTEST_SKIP() << "build the pixolet target first (" << binary_ << ")";
+    }
+    dir_ = fs::temp_directory_path() /
+           ("pixolet_showboard_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A 4 x 4 picture in four 2 x 2 colour blocks: red bottom left, green bottom
+  // right, blue top left, yellow top right (row 0 is the bottom).
+  fs::path WritePicture() {
+    auto tex = eng::Texture::Create(4, 4);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        eng::Color32 c = y < 2 ? (x < 2 ? eng::Color32{230, 20, 20, 255} : eng::Color32{20, 200, 30, 255})
+                               : (x < 2 ? eng::Color32{20, 40, 230, 255} : eng::Color32{240, 220, 20, 255});
+        tex->SetPixel(x, y, c);
+      }
+    }
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(eng::PngCodec::EncodeTexture(*tex, png));
+    fs::path p = dir_ / "blocks.png";
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    return p;
+  }
+
+  RunResult Run(const std::string& prefix, const std::string& args) {
+    RunResult r;
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string command = prefix + " '" + binary_.string() + "' --data-dir '" + (dir_ / "data").string() +
+                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+
+  fs::path binary_, dir_;
+};
+
+TEST_F(ShowBoard, DrawsTheBeadsColoursAtTheirCells) {
+  const fs::path picture = WritePicture();
+  const fs::path shot = dir_ / "out.png";
+  const std::string args = "--show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'";
+  RunResult r = Run("SDL_VIDEODRIVER=offscreen", args);
+  std::string tried = "offscreen: " + r.err;
+  if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+    r = Run("xvfb-run -a", args);
+    tried += "; xvfb-run: " + r.err;
+  }
+  if (r.code != 0 && r.err.find("no window") != std::string::npos) {
+    GTEST_SKIP() << "no OpenGL context can be made here (" << tried << ")";
+  }
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  ASSERT_TRUE(fs::exists(shot)) << r.out;
+  const std::string bytes = ReadAll(shot);
+  eng::RgbaImage image;
+  ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
+
+  const std::regex line(R"(show-board: cell (\d+),(\d+) at pixel (-?\d+),(-?\d+))");
+  struct Corner {
+    int cx, cy, px, py;
+  };
+  std::vector<Corner> corners;
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it) {
+    corners.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+  }
+  ASSERT_EQ(corners.size(), 4u) << r.out;
+  // A loose bead has a hole at its centre: read its ring, a third of a cell to the side.
+  const int cellPixels = std::abs(corners[1].px - corners[0].px) / 3;
+  ASSERT_GT(cellPixels, 4);
+  int checked = 0;
+  for (const Corner& corner : corners) {
+    const int cx = corner.cx, cy = corner.cy;
+    const int px = corner.px + cellPixels / 3, py = corner.py;
+    ASSERT_TRUE(px >= 0 && py >= 0 && px < image.width && py < image.height) << px << "," << py;
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
+    const int red = p[0], green = p[1], blue = p[2];
+    SCOPED_TRACE(::testing::Message() << "cell " << cx << "," << cy << " pixel " << red << "," << green << ","
+                                      << blue);
+    if (cy == 0 && cx == 0) {
+      EXPECT_GT(red, green + 60);
+      EXPECT_GT(red, blue + 60);
+    } else if (cy == 0) {
+      EXPECT_GT(green, red + 60);
+      EXPECT_GT(green, blue + 60);
+    } else if (cx == 0) {
+      EXPECT_GT(blue, red + 60);
+      EXPECT_GT(blue, green + 60);
+    } else {
+      EXPECT_GT(red, blue + 60);
+      EXPECT_GT(green, blue + 60);
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4) << r.out;
+}
+
+TEST_F(ShowBoard, HeadlessBuildsTheBoardAndWritesNothing) {
+  const fs::path picture = WritePicture();
+  const fs::path shot = dir_ / "headless.png";
+  RunResult r = Run("", "--headless --show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("show-board: 16 tiles, 4x4 cells, renderer null"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(ShowBoard, RefusedPicturesExitWithAMessage) {
+  const fs::path bad = dir_ / "broken.png";
+  std::ofstream(bad) << "not a picture at all";
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  const Case cases[] = {{bad, "not a readable PNG picture"}, {dir_ / "missing.png", "the file cannot be read"}};
+  for (const auto& c : cases) {
+    const fs::path shot = dir_ / "refused.png";
+    RunResult r = Run("", "--headless --show-board '" + c.path.string() + "' --screenshot '" + shot.string() + "'");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("--show-board " + c.path.string() + " refused: " + c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(shot));
+  }
+}
+
+}  // namespace

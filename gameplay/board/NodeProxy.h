@@ -1,0 +1,94 @@
+#pragma once
+// The bead on a tile: hovering at its start pose until the tweezer drops it,
+// then falling into place; ironing swaps the loose model for the fused one.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "core/pool/RecycleMono.h"
+#include "engine/render/ShaderProperties.h"
+#include "engine/tween/Ease.h"
+
+namespace eng {
+class DetailLevels;
+class MeshRenderer;
+}  // namespace eng
+class IPlanarShadow;
+class BoardTally;
+
+namespace DedodiZavo {
+
+class NodeProxy : public RecycleMono {
+ public:
+  static constexpr int kShownLayer = 0;
+  static constexpr int kHiddenLayer = 4;
+
+  NodeProxy();
+  void Despawn() override;
+  void Spawn() override;
+
+  // Parts found on the object: children "Base", "Finish", "CircleFinish" with
+  // their detail levels, and the planar shadow.
+  eng::DetailLevels* BaseLOD = nullptr;
+  eng::DetailLevels* FinishLOD = nullptr;
+  eng::DetailLevels* CircleFinishLOD = nullptr;
+  std::shared_ptr<const eng::EaseCurve> fallCurve;  // none: ease out quad
+  IPlanarShadow* PlanarShadow = nullptr;
+
+  int Pic_X = -1, Pic_Y = -1, colorIndex = -1;
+  glm::vec3 StartPos{0.0f}, EndPos{0.0f};
+  glm::vec4 Color{0.0f};
+  int MarkIndex = 0, MessageType = 0;
+  int BuffID = -1;
+  bool IsSVG = false;
+  bool IsCustom = false;  // bead of a daily picture
+  bool isDown = false;
+  bool isRaycastUp = false;
+  float raycastAlpha = 1.0f;
+  glm::vec3 startRot{-53.819f, -0.514f, -25.198f};
+  glm::vec3 endRot{-90.0f, 0.0f, 0.0f};
+
+  // The property block every bead shares; rewritten per bead.
+  static std::shared_ptr<eng::PropertyBlock> SharedBlock();
+
+  void Show();
+  void Hide();
+  void InitState();
+  void EndState();
+  void ResetDown();
+  void FallDown(const glm::vec3& position, const glm::vec3& rotation);
+  bool Ironing();
+  void ResetInit();
+  void RaycastUp();
+  void RaycastDown();
+  void SetColor();
+  void SetShadowEnable(bool on);
+  void PlayDownSound();
+  void SetColorIndex(int index) { colorIndex = index; }
+  int GetColorIndex() const { return colorIndex; }
+  void DealMarkIndex();
+
+  // The board's running counts (see BoardTally); none for vector beads.
+  void AttachTally(std::shared_ptr<BoardTally> tally, bool countsForProgress, int cell);
+
+  // Fixed detail level of the bead models for the running picture.
+  static int DetailLevelForBoard();
+
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  void FindParts();
+  void SetDown(bool down);
+  void Report();
+  void DetachTally();
+  eng::DetailLevels* FinishOfKind() const { return IsSVG ? CircleFinishLOD : FinishLOD; }
+  void StopTweens(bool complete);
+
+  std::shared_ptr<BoardTally> tally_;
+  bool countsForProgress_ = false;
+  int tallyCell_ = -1;
+};
+
+}  // namespace DedodiZavo

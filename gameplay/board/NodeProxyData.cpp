@@ -1,0 +1,48 @@
+#include "gameplay/board/NodeProxyData.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/BoardTally.h"
+#include "gameplay/board/NodeProxy.h"
+#include "gameplay/render/IPlanarShadow.h"
+
+namespace DedodiZavo {
+
+NodeProxy* NodeProxyData::buildNodeProxy() const {
+  eng::SceneObject* obj = BoardServices::Get().Pool().Get("Node");
+  NodeProxy* bead = obj ? obj->GetComponent<NodeProxy>() : nullptr;
+  if (!bead) {
+    static eng::Logger log = eng::GetLogger("NodeProxyData");
+    log->error("the pool \"Node\" gave no bead");
+    return nullptr;
+  }
+  auto& t = bead->GetTransform();
+  t.SetPosition(position);
+  t.SetEulerAngles(eulerAngles);
+  t.SetLocalScale(localScale);
+  bead->IsSVG = IsSVG;
+  bead->IsCustom = IsCustom;
+  bead->Color = Color;
+  auto block = NodeProxy::SharedBlock();
+  block->Clear();
+  if (bead->PlanarShadow) bead->PlanarShadow->Init(block);
+  if (Color.a != 0.0f) bead->SetColor();
+  bead->Pic_X = Pic_X;
+  bead->Pic_Y = Pic_Y;
+  bead->colorIndex = colorIndex;
+  if (tally) bead->AttachTally(tally, countsForProgress, tallyCell);
+  return bead;
+}
+
+NodeProxy* NodeProxyData::buildReadyNodeProxy() const {
+  NodeProxy* bead = buildNodeProxy();
+  if (!bead) return nullptr;
+  bead->EndPos = bead->GetTransform().Position();
+  bead->StartPos = bead->EndPos + glm::vec3(0.0f, 0.3f, 0.0f);
+  bead->InitState();
+  bead->Object().SetLayerRecursively(NodeProxy::kHiddenLayer);
+  return bead;
+}
+
+}  // namespace DedodiZavo

@@ -1,0 +1,411 @@
+#include "gameplay/board/PicutreContent.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/assets/SvgReader.h"
+#include "engine/base/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenEngine.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/BoardTally.h"
+#include "gameplay/board/NodeProxy.h"
+#include "gameplay/board/NodeProxyData.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/picture/PictureColors.h"
+#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/scene/ISceneProxy.h"
+
+using ProtobufData::PColor;
+
+namespace DedodiZavo {
+namespace {
+
+eng::Logger& Log() {
+  static eng::Logger log = eng::GetLogger("PicutreContent");
+  return log;
+}
+
+using PaletteIndex = std::unordered_map<PColor, int, ProtobufData::PColorHash>;
+
+PaletteIndex IndexPalette(const std::vector<PColor>& palette) {
+  PaletteIndex index;
+  index.reserve(palette.size() * 2);
+  for (size_t i = 0; i < palette.size(); ++i) index.emplace(palette[i], static_cast<int>(i));  // first wins
+  return index;
+}
+
+int Look(const PaletteIndex& index, const PColor& c) {
+  auto it = index.find(c);
+  return it == index.end() ? -1 : it->second;
+}
+
+TileProxy* TakeTile() {
+  eng::SceneObject* obj = BoardServices::Get().Pool().Get("Tile");
+  return obj ? obj->GetComponent<TileProxy>() : nullptr;
+}
+
+void PrepareTile(TileProxy* tile, bool svg, const glm::vec3& position) {
+  tile->IsSVG = svg;
+  auto block = TileProxy::SharedBlock();
+  block->Clear();
+  if (tile->PlanarShadow) tile->PlanarShadow->Init(block);
+  if (tile->MeshRenderer) tile->MeshRenderer->SetEnabled(true);
+  tile->GetTransform().SetPosition(position);
+}
+
+}  // namespace
+
+PicutreContent::PicutreContent(int index) : Index(index), tally_(std::make_shared<BoardTally>()) {}
+
+PicutreContent::~PicutreContent() = default;
+
+bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::vector<TileProxy*>& outTiles) {
+  TileProxy::SharedBlock();
+  picColors.clear();
+  basePicColors.clear();
+  Tiles.clear();
+  if (!texture) {
+    Log()->error("picture {} refused: the bitmap did not decode", metaId);
+    return false;
+  }
+  const int tw = texture->Width();
+  const int th = texture->Height();
+  if (tw <= 0 || th <= 0) {
+    Log()->error("picture {} refused: size {}x{}", metaId, tw, th);
+    return false;
+  }
+  if (!std::isfinite(AspectRatio)) {
+    Log()->error("picture {} refused: aspect ratio is not a number", metaId);
+    return false;
+  }
+  textureWidth = tw;
+  textureHeight = th;
+  wOffset = hOffset = 0;
+  // Float arithmetic on purpose: the padded size must match the picture's other builders.
+  if (AspectRatio > 0.0f) {
+    const float ratio = static_cast<float>(tw) / static_cast<float>(th);
+    if (AspectRatio < ratio) {
+      const float h = std::ceil(static_cast<float>(tw) / AspectRatio);
+      if (!(h <= static_cast<float>(kMaxBoardSide))) {
+        Log()->error("picture {} refused: padded board would be {} cells high", metaId, h);
+        return false;
+      }
+      textureHeight = static_cast<int>(h);
+      hOffset = static_cast<int>(std::ceil(static_cast<float>(textureHeight - th) * 0.5f));
+    } else {
+      const float w = std::ceil(AspectRatio * static_cast<float>(th));
+      if (!(w <= static_cast<float>(kMaxBoardSide))) {
+        Log()->error("picture {} refused: padded board would be {} cells wide", metaId, w);
+        return false;
+      }
+      textureWidth = static_cast<int>(w);
+      wOffset = static_cast<int>(std::ceil(static_cast<float>(textureWidth - tw) * 0.5f));
+    }
+  }
+  if (textureWidth > kMaxBoardSide || textureHeight > kMaxBoardSide) {
+    Log()->error("picture {} refused: board {}x{} is over {} cells a side", metaId, textureWidth, textureHeight,
+                 kMaxBoardSide);
+    return false;
+  }
+  Picture.Width = tw;
+  Picture.Height = th;
+
+  const PaletteIndex palette = IndexPalette(Picture.ColorTypes);
+  recipes_ = std::make_shared<std::vector<NodeProxyData>>();
+  recipes_->reserve(static_cast<size_t>(tw) * th);
+  picColors.reserve(static_cast<size_t>(tw) * th);
+  basePicColors.reserve(static_cast<size_t>(tw) * th);
+  Tiles.reserve(static_cast<size_t>(textureWidth) * textureHeight);
+
+  for (int y = 0; y < textureHeight; ++y) {
+    for (int x = 0; x < textureWidth; ++x) {
+      const bool inside = x >= wOffset && x < wOffset + tw && y >= hOffset && y < hOffset + th;
+      TileProxy* tile = TakeTile();
+      if (!tile) {
+        Log()->error("picture {} refused: the pool \"Tile\" gave no tile", metaId);
+        outTiles = Tiles;
+        return false;
+      }
+      PrepareTile(tile, false, glm::vec3(static_cast<float>(x), kTileHeight, static_cast<float>(y)));
+      tile->IsCustom = isCustom;
+      if (inside) {
+        const eng::Color32 pixel = texture->GetPixel(x - wOffset, y - hOffset);
+        const PColor color = PictureColors::FromPixel(pixel);
+        NodeProxyData& recipe = recipes_->emplace_back();
+        recipe.position = glm::vec3(static_cast<float>(x), kBeadHeight, static_cast<float>(y));
+        recipe.eulerAngles = glm::vec3(-90.0f, 0.0f, 0.0f);
+        recipe.localScale = glm::vec3(scale);
+        recipe.IsSVG = false;
+        recipe.IsCustom = isCustom;
+        recipe.Color = color.ToVec4();
+        bool looked = false;
+        if (isCustom || pixel.a != 0) {
+          recipe.Pic_X = x - wOffset;
+          recipe.Pic_Y = y - hOffset;
+          recipe.colorIndex = Look(palette, color);
+          looked = true;
+        }
+        tile->DominoNodeProxyData = std::shared_ptr<NodeProxyData>(recipes_, &recipe);
+        tile->Pic_X = recipe.Pic_X;
+        tile->Pic_Y = recipe.Pic_Y;
+        picColors.push_back(color);
+        basePicColors.push_back(color);
+        tile->colorIndex = looked ? recipe.colorIndex : 0;
+        tile->isAlpha = pixel.a == 0;
+        recipe.tally = tally_;
+        recipe.countsForProgress = !tile->isAlpha;
+        recipe.tallyCell = recipe.Pic_X >= 0 ? recipe.Pic_X + recipe.Pic_Y * tw : -1;
+      } else {
+        tile->DominoNodeProxyData.reset();
+        tile->isAlpha = true;
+      }
+      if (tile->isAlpha && !isCustom) tile->SetFill();
+      Tiles.push_back(tile);
+    }
+  }
+  tally_->InitCells(basePicColors);
+  LD = glm::vec3(0.0f);
+  RU = glm::vec3(static_cast<float>(textureWidth - 1), 0.0f, static_cast<float>(textureHeight - 1));
+  startPoint = endPoint = glm::vec3(0.0f);
+  if (TileProxy* t = TileAtCell(4, 1)) startPoint = t->GetTransform().Position();
+  if (TileProxy* t = TileAtCell(8, 1)) endPoint = t->GetTransform().Position();
+  outTiles = Tiles;
+  return true;
+}
+
+bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::vector<TileProxy*>& outTiles) {
+  TileProxy::SharedBlock();
+  picColors.clear();
+  basePicColors.clear();
+  Tiles.clear();
+  if (!(doc.width > 0.0f) || !(doc.height > 0.0f) || !std::isfinite(doc.width) || !std::isfinite(doc.height)) {
+    Log()->error("picture {} refused: vector viewport {}x{}", metaId, doc.width, doc.height);
+    return false;
+  }
+  int circles = 0;
+  doc.ForEachCircle([&](const eng::SvgElement&) { ++circles; });
+  if (circles > kMaxCircles) {
+    Log()->error("picture {} refused: {} circles is more than {}", metaId, circles, kMaxCircles);
+    return false;
+  }
+  const PaletteIndex palette = IndexPalette(Picture.ColorTypes);
+  Tiles.reserve(circles);
+  float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+  bool ok = true;
+  doc.ForEachCircle([&](const eng::SvgElement& circle) {
+    if (!ok) return;
+    eng::SceneObject* beadObj = BoardServices::Get().Pool().Get("Node");
+    NodeProxy* bead = beadObj ? beadObj->GetComponent<NodeProxy>() : nullptr;
+    TileProxy* tile = bead ? TakeTile() : nullptr;
+    if (!tile) {
+      Log()->error("picture {} refused: the pools gave no tile or bead", metaId);
+      ok = false;
+      return;
+    }
+    const float x = circle.cx / doc.width * 23.0f;
+    const float z = (1.0f - circle.cy / doc.height) * 23.0f;
+    const PColor color(circle.fill);
+    auto& bt = bead->GetTransform();
+    bt.SetPosition(glm::vec3(x, kBeadHeight, z));
+    bt.SetEulerAngles(glm::vec3(-90.0f, 0.0f, 0.0f));
+    bt.SetLocalScale(glm::vec3(scale));
+    bead->IsSVG = true;
+    bead->IsCustom = isCustom;
+    bead->Color = circle.fill;
+    bead->EndPos = bt.Position();
+    bead->StartPos = bead->EndPos + glm::vec3(0.0f, 0.3f, 0.0f);
+    auto beadBlock = NodeProxy::SharedBlock();
+    beadBlock->Clear();
+    if (bead->PlanarShadow) bead->PlanarShadow->Init(beadBlock);
+    int colorIndex = 0;
+    if (circle.fill.a != 0.0f) {
+      bead->SetColor();
+      bead->Pic_X = bead->Pic_Y = -1;
+      colorIndex = Look(palette, color);
+      bead->colorIndex = colorIndex;
+    }
+    PrepareTile(tile, true, glm::vec3(x, kTileHeight, z));
+    tile->IsCustom = isCustom;
+    tile->DominoNodeProxy = bead;
+    tile->DominoNodeProxyData.reset();
+    tile->Pic_X = bead->Pic_X;
+    tile->Pic_Y = bead->Pic_Y;
+    picColors.push_back(color);
+    basePicColors.push_back(color);
+    tile->colorIndex = colorIndex;
+    tile->isAlpha = circle.fill.a == 0.0f;
+    if (tile->isAlpha) tile->SetFill();
+    Tiles.push_back(tile);
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minZ = std::min(minZ, z);
+    maxZ = std::max(maxZ, z);
+  });
+  outTiles = Tiles;
+  if (!ok) return false;
+  if (Tiles.empty()) {
+    minX = maxX = minZ = maxZ = 0.0f;
+  }
+  textureWidth = textureHeight = 0;
+  wOffset = hOffset = 0;
+  LD = glm::vec3(minX, 0.0f, minZ);
+  RU = glm::vec3(maxX, 0.0f, maxZ);
+  Picture.Width = static_cast<int>(std::ceil(maxX - minX));
+  Picture.Height = static_cast<int>(std::ceil(maxZ - minZ));
+  tally_->InitCells({});
+  return true;
+}
+
+void PicutreContent::CaculateGroupBound() {
+  TileGroups.clear();
+  const int ex = static_cast<int>(std::ceil(RU.x - LD.x));
+  const int ez = static_cast<int>(std::ceil(RU.z - LD.z));
+  int nx = 1, nz = 1;
+  if (Type == MapType::image) {
+    nx = static_cast<int>(std::ceil(static_cast<float>(ex) / group_max_width));
+    nz = static_cast<int>(std::ceil(static_cast<float>(ez) / group_max_heighet));
+  }
+  group_count = std::max(0, nx) * std::max(0, nz);
+  currentGroup = 0;
+  if (group_count == 0) return;
+  const float cw = static_cast<float>(ex) / static_cast<float>(nx);
+  const float ch = static_cast<float>(ez) / static_cast<float>(nz);
+  TileGroups.reserve(group_count);
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < nz; ++j) {
+      TileGroup g;
+      g.Index = i * nz + j;
+      g.Center = LD + glm::vec3(cw * (static_cast<float>(i) + 0.5f), 0.1f, ch * (static_cast<float>(j) + 0.5f));
+      g.LU = g.Center + glm::vec3(-cw / 2, 0.0f, ch / 2);
+      g.RU = g.Center + glm::vec3(cw / 2, 0.0f, ch / 2);
+      g.LD = g.Center + glm::vec3(-cw / 2, 0.0f, -ch / 2);
+      g.RD = g.Center + glm::vec3(cw / 2, 0.0f, -ch / 2);
+      TileGroups.push_back(g);
+    }
+  }
+  // The groups form a grid, so the lowest-indexed group holding a tile is the
+  // lowest column holding its x, then the lowest row holding its z. Only the
+  // neighbours of the estimated column and row can hold it.
+  auto first = [](float v, float origin, float size, int count, auto&& lo, auto&& hi) {
+    int guess = size > 0.0f ? static_cast<int>(std::floor((v - origin) / size)) : 0;
+    for (int k = std::max(0, guess - 1); k <= std::min(count - 1, guess + 1); ++k) {
+      if (lo(k) - 0.2f <= v && v <= hi(k) + 0.2f) return k;
+    }
+    return -1;
+  };
+  for (TileProxy* tile : Tiles) {
+    const glm::vec3 p = tile->GetTransform().Position();
+    const int i = first(p.x, LD.x, cw, nx, [&](int k) { return TileGroups[k * nz].LD.x; },
+                        [&](int k) { return TileGroups[k * nz].RU.x; });
+    const int j = first(p.z, LD.z, ch, nz, [&](int k) { return TileGroups[k].LD.z; },
+                        [&](int k) { return TileGroups[k].RU.z; });
+    tile->Group = (i >= 0 && j >= 0) ? i * nz + j : -1;
+  }
+}
+
+void PicutreContent::NodesInitState() {
+  for (TileProxy* tile : Tiles) tile->Init();
+}
+
+void PicutreContent::DivideColorsInGroups() {
+  TileProxyDic.clear();
+  customColorCountByGroup.clear();
+  const int colors = static_cast<int>(Picture.ColorTypes.size());
+  for (int g = 0; g < group_count; ++g) {
+    auto& byColor = TileProxyDic[g];
+    auto& counts = customColorCountByGroup[g];
+    for (int c = 0; c < colors; ++c) {
+      byColor[c];
+      counts[c] = 0;
+    }
+  }
+  for (TileProxy* tile : Tiles) {
+    if (tile->colorIndex < 0 || tile->colorIndex >= colors) continue;
+    auto it = TileProxyDic.find(tile->Group);
+    if (it == TileProxyDic.end()) continue;
+    it->second[tile->colorIndex].push_back(tile);
+  }
+}
+
+void PicutreContent::SetGroup(int finishGroupCount, int currentSelectColor,
+                              const std::vector<glm::ivec2>* finishedCells) {
+  Log()->info("ReadData{}     {}", finishGroupCount, currentSelectColor);
+  currentGroup = finishGroupCount;
+  auto showPlaced = [](TileProxy* tile) {
+    if (!tile->DominoNodeProxy) return;
+    tile->DominoNodeProxy->EndState();
+    tile->HideText();
+    tile->DisableCollider();
+    tile->SetFill();
+  };
+  for (TileProxy* tile : Tiles) {
+    if (tile->Group >= 0 && tile->Group < finishGroupCount) showPlaced(tile);
+  }
+  if (finishedCells) {
+    for (const auto& cell : *finishedCells) {
+      for (TileProxy* tile : Tiles) {
+        if (tile->Pic_X == cell.x && tile->Pic_Y == cell.y) {
+          showPlaced(tile);
+          break;
+        }
+      }
+    }
+  }
+  lastColorIndex = currentSelectColor == -1 ? 0 : currentSelectColor;
+  if (Type != MapType::image) return;
+  ISceneProxy* scene = BoardServices::Get().scene;
+  HighLightMap = scene ? scene->CreateHighLight() : nullptr;
+  if (!HighLightMap) {
+    Log()->warn("no highlight template: the board shows no overlay");
+  } else {
+    auto& t = HighLightMap->GetTransform();
+    t.SetLocalScale(glm::vec3(static_cast<float>(Picture.Width), static_cast<float>(Picture.Height), 1.0f));
+    // Centred on the picture's cells, not the padded board: odd padding puts them apart.
+    t.SetPosition(CellWorld(0, 0, 0.0f) +
+                  glm::vec3((Picture.Width - 1) * 0.5f, (LD.y + RU.y) * 0.5f + kOverlayRaise,
+                            (Picture.Height - 1) * 0.5f));
+    HighLightMap->SetLayer(0);
+  }
+  CreataHightLightMap();
+}
+
+glm::vec3 PicutreContent::CellWorld(int px, int py, float height) const {
+  return glm::vec3(LD.x + static_cast<float>(wOffset + px), height, LD.z + static_cast<float>(hOffset + py));
+}
+
+std::string PicutreContent::LevelType() const { return group_count > 1 ? "huge" : "normal"; }
+
+std::string PicutreContent::LevelSize() const {
+  return std::to_string(textureWidth) + "X" + std::to_string(textureHeight);
+}
+
+TileProxy* PicutreContent::TileAtCell(int px, int py) const {
+  if (Type != MapType::image || !InPicture(px, py)) return nullptr;
+  const size_t i = static_cast<size_t>(px + wOffset) + static_cast<size_t>(textureWidth) * (py + hOffset);
+  return i < Tiles.size() ? Tiles[i] : nullptr;
+}
+
+const TileList* PicutreContent::FindList(int group, int color) const {
+  auto g = TileProxyDic.find(group);
+  if (g == TileProxyDic.end()) return nullptr;
+  auto c = g->second.find(color);
+  return c == g->second.end() ? nullptr : &c->second;
+}
+
+const TileGroup* PicutreContent::GetCurrentTileGroup() const {
+  if (currentGroup < 0 || currentGroup >= static_cast<int>(TileGroups.size())) return nullptr;
+  return &TileGroups[currentGroup];
+}
+
+PColor PicutreContent::GetCurrentColor() const {
+  const auto& palette = Picture.ColorTypes;
+  if (palette.empty()) return PColor(1.0f, 1.0f, 1.0f, 1.0f);
+  if (CurrentColorIndex < 0) return palette.front();
+  if (CurrentColorIndex >= static_cast<int>(palette.size())) return palette.front();
+  return palette[CurrentColorIndex];
+}
+
+bool PicutreContent::IsCustomComplete() const { return tally_->WrongCells() == 0; }
+
+}  // namespace DedodiZavo

@@ -1,0 +1,268 @@
+#include "gameplay/board/TileProxy.h"
+
+#include "core/resources/ResourcesManager.h"
+#include "engine/base/Log.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/DetailLevels.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenEngine.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/NodeProxy.h"
+#include "gameplay/board/NodeProxyData.h"
+#include "gameplay/play/IGameQueries.h"
+#include "gameplay/play/PlayRunData.h"
+#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/scene/ISceneProxy.h"
+#include "gameplay/tools/ITweezer.h"
+
+namespace DedodiZavo {
+
+PIXOLET_REGISTER_COMPONENT(TileProxy, "DedodiZavo.TileProxy")
+
+namespace {
+
+eng::Logger& Log() {
+  static eng::Logger log = eng::GetLogger("TileProxy");
+  return log;
+}
+
+TileProxy::MaterialLoader& Loader() {
+  static TileProxy::MaterialLoader loader = [](const std::string& path) -> std::shared_ptr<eng::Material> {
+    auto asset = ResourcesManager::Load(path, eng::AssetKind::Material);
+    return asset ? asset->As<eng::Material>() : nullptr;
+  };
+  return loader;
+}
+
+ITweezer* CurrentTweezer() {
+  auto* scene = BoardServices::Get().scene;
+  return scene ? scene->Tweezer() : nullptr;
+}
+
+bool IsIroning() {
+  auto* scene = BoardServices::Get().scene;
+  return scene && scene->IsIroning();
+}
+
+}  // namespace
+
+std::shared_ptr<eng::PropertyBlock> TileProxy::SharedBlock() {
+  static auto block = std::make_shared<eng::PropertyBlock>();
+  return block;
+}
+
+std::shared_ptr<eng::PropertyBlock> TileProxy::AlphaBlock() {
+  static auto block = std::make_shared<eng::PropertyBlock>();
+  return block;
+}
+
+void TileProxy::SetMaterialLoader(MaterialLoader loader) { Loader() = std::move(loader); }
+
+std::string TileProxy::ThemeMaterialPath(int themeId) {
+  switch (themeId) {
+    case 0: return "Main/Material/BeadFloor.mat";
+    case 1: return "Main/Material/BeadWood.mat";
+    case 2: return "Main/Material/BeadOcean.mat";
+    case 3: return "Main/Material/BeadPink.mat";
+    default: return {};
+  }
+}
+
+void TileProxy::OnCreated() { FindParts(); }
+
+void TileProxy::OnDestroyed() { eng::MessageBus::Get().UnsubscribeOwner(this); }
+
+void TileProxy::FindParts() {
+  if (!BeadLOD) {
+    if (auto* ghost = Object().FindChild("Ghost")) BeadLOD = ghost->GetComponent<eng::DetailLevels>();
+  }
+  if (!PlanarShadow) PlanarShadow = Object().GetComponent<IPlanarShadow>();
+  if (!Collider) Collider = Object().GetComponent<eng::BoxCollider>();
+  if (!MeshRenderer) MeshRenderer = Object().GetComponent<eng::MeshRenderer>();
+}
+
+void TileProxy::Spawn() {
+  FindParts();  // parts added after creation (templates resolve late)
+  hasFill = false;
+  hasIroned = false;
+  isAlpha = false;
+  colorIndex = Group = Pic_X = Pic_Y = -1;
+  DominoNodeProxy = nullptr;
+  DominoNodeProxyData.reset();
+}
+
+void TileProxy::Despawn() {
+  HideText();
+  DisableCollider();
+  GetTransform().SetLocalScale(glm::vec3(1.0f));
+  if (Collider) Collider->SetSize(glm::vec3(1.0f, 1.0f, 0.2f));
+}
+
+void TileProxy::Init() {
+  SetShadow(true);
+  // A reused tile is initialised once per board but listens once for its life.
+  if (!themeSubscribed_) {
+    eng::MessageBus::Get().Subscribe<>("UpdateTheme", [this] { UpdateTheme(); }, this);
+    themeSubscribed_ = true;
+  }
+  UpdateTheme();
+}
+
+void TileProxy::UpdateTheme() {
+  const std::string path = ThemeMaterialPath(BoardServices::Get().Run().CurrentThemeId);
+  if (path.empty() || !MeshRenderer) return;
+  auto material = Loader() ? Loader()(path) : nullptr;
+  if (!material) {
+    Log()->warn("tile material missing: {}", path);
+    return;
+  }
+  MeshRenderer->SetMaterial(std::move(material));
+}
+
+void TileProxy::EnableCollider() {
+  if (Collider) Collider->SetTrigger(false);
+}
+
+void TileProxy::DisableCollider() {
+  if (Collider) Collider->SetTrigger(true);
+}
+
+void TileProxy::SetShadow(bool on) {
+  if (PlanarShadow) PlanarShadow->SetEnabled(on);
+}
+
+void TileProxy::SetFill() {
+  if (!isAlpha) SetShadow(false);
+  hasFill = true;
+}
+
+void TileProxy::StopFade() {
+  if (playAlphaTweener) {
+    playAlphaTweener->Kill();
+    playAlphaTweener.reset();
+  }
+  isPlayAlpha = false;
+}
+
+void TileProxy::HideText() {
+  StopFade();
+  if (BeadLOD) BeadLOD->Object().SetActive(false);
+}
+
+void TileProxy::ShowText() {
+  if (!IsSVG || !BeadLOD || !DominoNodeProxy) return;
+  BeadLOD->Object().SetActive(true);
+  BeadLOD->ForceLevel(NodeProxy::DetailLevelForBoard());
+  auto block = AlphaBlock();
+  glm::vec4 c = DominoNodeProxy->Color;
+  c.a = 1.0f;
+  block->SetColor("_Color", c);
+  if (auto* r = BeadLOD->Object().GetComponent<eng::MeshRenderer>()) r->SetPropertyBlock(*block);
+  isPlayAlpha = true;
+}
+
+bool TileProxy::IroningClick() {
+  if (!IsIroning()) return false;
+  if (DominoNodeProxy && !hasIroned) {
+    hasIroned = true;
+    if (DominoNodeProxy->Ironing()) {
+      if (MeshRenderer) MeshRenderer->SetEnabled(false);
+      eng::MessageBus::Get().Send("CheckIroningFinish");
+    }
+  }
+  return true;
+}
+
+void TileProxy::RayClick() {
+  IGameQueries* game = BoardServices::Get().game;
+  if (!game || !game->IsBeadGame()) return;
+  auto& bus = eng::MessageBus::Get();
+  if (IsCustom) {
+    if (!DominoNodeProxyData) return;
+    if (IroningClick()) return;
+    if (!game->IsEditMode()) {
+      if (!hasFill) return;
+      hasFill = false;
+      SetShadow(true);
+      bus.Send<int>("DecreaseColorCount", colorIndex);
+      if (DominoNodeProxy) {
+        DominoNodeProxy->Color = DominoNodeProxyData->Color;
+        DominoNodeProxy->colorIndex = DominoNodeProxyData->colorIndex;
+        DominoNodeProxy->SetColor();
+      }
+      colorIndex = DominoNodeProxyData->colorIndex;
+      if (DominoNodeProxy) DominoNodeProxy->ResetInit();
+      EnableCollider();
+      if (auto* tweezer = CurrentTweezer()) tweezer->resetCustom();
+      bus.Send<int, int>("ResetProxyColor", Pic_X, Pic_Y);
+      game->HideRaycastHighlight();
+      return;
+    }
+    if (hasFill) return;
+    hasFill = true;
+    if (!DominoNodeProxy) {
+      DominoNodeProxy = DominoNodeProxyData->buildReadyNodeProxy();
+      if (!DominoNodeProxy) {
+        hasFill = false;
+        return;
+      }
+      colorIndex = DominoNodeProxy->colorIndex;
+    }
+    PutStep(true);
+    return;
+  }
+  if (!DominoNodeProxy) return;
+  if (IroningClick()) return;
+  if (colorIndex != game->GetCurrentColorIndex() || Group != game->GetCurrentGroup() || hasFill) return;
+  hasFill = true;
+  PutStep(false);
+}
+
+void TileProxy::PutStep(bool daily) {
+  eng::MessageBus::Get().Send("StopTips");
+  eng::Ref<TileProxy> self(this);
+  auto completion = [self, daily](const glm::vec3& position, const glm::vec3& rotation) {
+    if (auto* tile = self.Get()) tile->FinishPut(daily, position, rotation);
+  };
+  if (auto* tweezer = CurrentTweezer()) {
+    tweezer->Put(GetTransform().Position(), completion);
+    return;
+  }
+  // Without a tweezer the bead drops from where it hovers, so play never stalls.
+  Log()->warn("no tweezer on the board: the bead drops by itself");
+  completion(DominoNodeProxy->StartPos, DominoNodeProxy->startRot);
+}
+
+void TileProxy::FinishPut(bool daily, const glm::vec3& position, const glm::vec3& rotation) {
+  if (!DominoNodeProxy) return;
+  SetShadow(false);
+  DominoNodeProxy->FallDown(position, rotation);
+  HideText();
+  if (!daily) DisableCollider();
+  auto& bus = eng::MessageBus::Get();
+  bus.Send<int, int>("ClearProxyColor", Pic_X, Pic_Y);
+  if (daily) {
+    bus.Send<int>("IncreaseColorCount", colorIndex);
+  } else {
+    bus.Send<int>("CheckLastCount", colorIndex);
+  }
+}
+
+bool TileProxy::IsCanHitDown() {
+  IGameQueries* game = BoardServices::Get().game;
+  if (!game || !game->IsBeadGame()) return false;
+  if (!IsCustom) return colorIndex == game->GetCurrentColorIndex() && Group == game->GetCurrentGroup();
+  const bool placed = DominoNodeProxy && DominoNodeProxy->isDown;
+  const bool wanted = game->IsEditMode() ? !placed : placed;
+  if (!wanted) return false;
+  ITweezer* tweezer = CurrentTweezer();
+  if (!tweezer) return false;
+  tweezer->SetEnableRaycast(true);
+  return tweezer->EnablePutAction();
+}
+
+}  // namespace DedodiZavo

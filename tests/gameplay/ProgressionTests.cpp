@@ -1,0 +1,258 @@
+#include "BoardFixture.h"
+#include "core/config/Global.h"
+
+using namespace boardtest;
+using DedodiZavo::TileProxy;
+
+namespace {
+constexpr eng::Color32 kA{255, 0, 0, 255};
+constexpr eng::Color32 kB{0, 255, 0, 255};
+constexpr eng::Color32 kC{0, 0, 255, 255};
+
+class ProgressionTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    game.board = nullptr;
+  }
+  void Start(const std::shared_ptr<eng::Texture>& tex, bool daily = false, bool guide = false) {
+    ASSERT_TRUE(Build(tex, daily, 0.0f, guide));
+    game.board = board.get();
+    ForwardTileMessages();
+    board->BeginMoveToGroupCenter();
+  }
+  // Places every bead of the current colour, in list order, through the tiles.
+  void PlaceCurrentColour() {
+    const int group = board->currentGroup, color = board->CurrentColorIndex;
+    const auto* list = board->FindList(group, color);
+    ASSERT_NE(list, nullptr);
+    const auto copy = *list;
+    for (TileProxy* t : copy) {
+      if (!t->hasFill) t->RayClick();
+    }
+  }
+};
+
+}  // namespace
+
+// 22 x 2: two groups (columns 0..10 and 11..21). Colours: A fills group 0's
+// left part and group 1, B one column of group 0, C only group 1.
+TEST_F(ProgressionTest, BusTraceOfTwoGroupsAndThreeColoursFromFirstPlacementToLast) {
+  std::string row = "AAAAAAAAAABCCCCCAAAAAA";
+  RecordBus();
+  camera.hold = true;  // the camera arrives when its move ends, as on screen
+  Start(Picture({row, row}, {{'A', kA}, {'B', kB}, {'C', kC}}));
+  ASSERT_EQ(board->group_count, 2);
+  camera.Arrive();
+  EXPECT_EQ(trace, (std::vector<std::string>{"ClearToggles", "CameraMove", "Ad(5)", "RefreshToggle(3,3)",
+                                               "HideColorToggle(2,true)", "UpdateColorToggle(0)"}));
+  trace.clear();
+  PlaceCurrentColour();  // A of group 0 done: the search starts at A, then B
+  EXPECT_EQ(trace, (std::vector<std::string>{"SetColor1", "HideColorToggle(0,false)", "UpdateColorToggle(1)"}));
+  trace.clear();
+  PlaceCurrentColour();  // B done, C has no tiles here, A is done: group 1
+  EXPECT_EQ(trace, (std::vector<std::string>{"SetColor2", "HideColorToggle(1,false)", "HideColorToggle(2,false)",
+                                               "HideColorToggle(0,false)", "ClearToggles", "CameraMove", "Ad(5)",
+                                               "UpdateColorToggle(1)"}));
+  EXPECT_EQ(board->currentGroup, 1);
+  EXPECT_EQ(game.saves, 1);
+  trace.clear();
+  camera.Arrive();
+  EXPECT_EQ(trace, (std::vector<std::string>{"RefreshToggle(3,3)", "UpdateColorToggle(0)"}));
+  trace.clear();
+  PlaceCurrentColour();  // A in group 1; B has no tiles here
+  EXPECT_EQ(trace, (std::vector<std::string>{"SetColor1", "HideColorToggle(0,false)", "HideColorToggle(1,false)",
+                                               "UpdateColorToggle(2)"}));
+  trace.clear();
+  PlaceCurrentColour();  // C: the last bead of the last group
+  EXPECT_EQ(trace, (std::vector<std::string>{"SetColor3", "HideColorToggle(2,false)", "HideColorToggle(0,false)",
+                                               "HideColorToggle(1,false)", "ClearToggles", "GameFinish",
+                                               "UpdateColorToggle(2)"}));
+  EXPECT_EQ(game.finishes, 1);
+  EXPECT_EQ(board->HighLightMap, nullptr);
+  EXPECT_EQ(scene.tweezer.moveBegins, 2);
+  EXPECT_EQ(scene.tweezer.moveEnds, 2);
+  // The group move has just set the advert time, so no completion asks for place 3.
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingInterval), 0);
+}
+
+TEST_F(ProgressionTest, ColourSearchHidesCompleteColoursInSearchOrder) {
+  // Five colours in one group; colour 3 completes while 4 and 0 are done already.
+  const std::map<char, eng::Color32> legend = {{'0', {10, 0, 0, 255}},
+                                               {'1', {20, 0, 0, 255}},
+                                               {'2', {30, 0, 0, 255}},
+                                               {'3', {40, 0, 0, 255}},
+                                               {'4', {50, 0, 0, 255}}};
+  Start(Picture({"01234", "01234"}, legend));
+  for (int c : {0, 4}) {
+    for (TileProxy* t : *board->FindList(0, c)) t->SetFill();
+  }
+  board->SetCurrentColorIndex(3);
+  RecordBus();
+  PlaceCurrentColour();
+  EXPECT_EQ(trace, (std::vector<std::string>{"SetColor4", "HideColorToggle(3,false)", "HideColorToggle(4,false)",
+                                               "HideColorToggle(0,false)", "UpdateColorToggle(1)"}));
+  trace.clear();
+  board->SetCurrentColorIndex(1);  // already current: nothing
+  EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(ProgressionTest, HintsMarkTheCurrentColourOnly) {
+  Start(Picture({"AB", "AA"}, {{'A', kA}, {'B', kB}}));
+  auto& tex = *board->tileMapHighlight;
+  const eng::Color32 black{0, 0, 0, 255}, clear{0, 0, 0, 0};
+  EXPECT_EQ(tex.GetPixel(0, 0), black);
+  EXPECT_EQ(tex.GetPixel(0, 1), black);
+  EXPECT_EQ(tex.GetPixel(1, 1), clear);
+  EXPECT_FALSE(board->TileAtCell(0, 0)->Collider->IsTrigger());
+  // Beads of the current colour are built, hidden, hovering.
+  ASSERT_NE(board->TileAtCell(0, 0)->DominoNodeProxy, nullptr);
+  EXPECT_EQ(board->TileAtCell(1, 1)->DominoNodeProxy, nullptr);
+  board->SetCurrentColorIndex(1);
+  EXPECT_EQ(tex.GetPixel(0, 0), clear);
+  EXPECT_EQ(tex.GetPixel(1, 1), black);
+  EXPECT_TRUE(board->TileAtCell(0, 0)->Collider->IsTrigger());
+  // The tip arrow sits on the first unfilled hinted cell.
+  board->findTipPoint();
+  ASSERT_NE(board->arrowView, nullptr);
+  EXPECT_EQ(board->arrowView->GetTransform().Position(), glm::vec3(1, 0.52f, 1));
+  board->stopTips();
+  EXPECT_FALSE(board->arrowView->ActiveSelf());
+}
+
+TEST_F(ProgressionTest, TipArrowIsOnThePictureCellWithOddPadding) {
+  ASSERT_TRUE(Build(Solid(10, 5, kA), false, 1.0f));  // hOffset 3
+  game.board = board.get();
+  board->BeginMoveToGroupCenter();
+  board->findTipPoint();
+  ASSERT_NE(board->arrowView, nullptr);
+  const glm::vec3 p = board->arrowView->GetTransform().Position();
+  EXPECT_EQ(board->TileAtCell(0, 0)->GetTransform().Position().z, p.z);  // the cell's own row
+  EXPECT_FLOAT_EQ(board->arrowView->GetTransform().LocalScale().x, 0.8f);
+}
+
+// ratio = placed / built, two decimals half to even, each mark logged once.
+TEST_F(ProgressionTest, ProgressMarksRoundHalfToEven) {
+  // 8 built, 2 placed: 0.25 is not above 0.25.
+  Start(Solid(8, 2, kA));  // 16 beads, all colour 0: all built at once
+  ASSERT_EQ(board->Tally().BuiltCount(), 16);
+  const auto list = *board->FindList(0, 0);
+  for (int i = 0; i < 4; ++i) list[i]->RayClick();
+  EXPECT_TRUE(analytics.events.empty() || analytics.events.back().rfind("Progress", 0) != 0);
+  list[4]->RayClick();  // 5/16 = 0.3125 -> 0.31
+  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.25)"), 1);
+  for (int i = 5; i < 12; ++i) list[i]->RayClick();  // 12/16 = 0.75: not above
+  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.5)"), 1);
+  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.75)"), 0);
+  list[12]->RayClick();
+  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.75)"), 1);
+
+}
+
+// 200 beads: 101 placed is 0.505, which rounds to 0.50 (half to even) and is not
+// above the mark; 51 placed is 0.255, rounding up to 0.26.
+TEST_F(ProgressionTest, ProgressRoundingAtTheMarks) {
+  Start(Solid(20, 10, kA));
+  ASSERT_EQ(board->Tally().BuiltCount(), 200);
+  const auto list = *board->FindList(0, 0);
+  auto logged = [this](const char* e) { return std::count(analytics.events.begin(), analytics.events.end(), e); };
+  for (int i = 0; i < 50; ++i) list[i]->RayClick();
+  EXPECT_EQ(logged("Progress(gallery,0.25)"), 0);
+  list[50]->RayClick();
+  EXPECT_EQ(logged("Progress(gallery,0.25)"), 1);
+  for (int i = 51; i < 101; ++i) list[i]->RayClick();
+  EXPECT_EQ(logged("Progress(gallery,0.5)"), 0);
+  list[101]->RayClick();
+  EXPECT_EQ(logged("Progress(gallery,0.5)"), 1);
+}
+
+TEST_F(ProgressionTest, ProgressCountsOnlyBuiltBeads) {
+  // Catalogue beads are built per colour: with 8 of A built and 2 placed the
+  // ratio is 0.25 and nothing is logged; the third logs 0.25 once.
+  Start(Picture({"AAAAAAAA", "BBBBBBBB"}, {{'A', kA}, {'B', kB}}));
+  ASSERT_EQ(board->Tally().BuiltCount(), 8);
+  const auto list = *board->FindList(0, 0);
+  list[0]->RayClick();
+  list[1]->RayClick();
+  EXPECT_TRUE(analytics.events.empty());
+  list[2]->RayClick();
+  EXPECT_EQ(analytics.events, (std::vector<std::string>{"Progress(gallery,0.25)"}));
+}
+
+TEST_F(ProgressionTest, InPaintingAdvertsFollowCountIntervalAndBoardSize) {
+  auto& config = Global::RemoteConfig();
+  config.InPaintingAdCount = 2;
+  config.In_Painting_Interstitial_Interval = 30;
+  config.enableIntervalAdForLarge = false;
+  // One group, four colours in columns; each completion is one column.
+  Start(Picture({"ABCD", "ABCD"}, {{'A', kA}, {'B', kB}, {'C', kC}, {'D', {9, 9, 9, 255}}}));
+  ASSERT_EQ(board->group_count, 1);
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingIntervalForBigImage), 1);
+  eng::Clock::Get().Advance(40.0);
+  PlaceCurrentColour();
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingInterval), 1);
+  eng::Clock::Get().Advance(40.0);
+  PlaceCurrentColour();
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingInterval), 2);
+  eng::Clock::Get().Advance(40.0);
+  PlaceCurrentColour();
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingInterval), 2);  // the count is used up
+  EXPECT_EQ(run.showIntervalAd, 2);
+
+  // Two groups with the switch off: never place 3 or 4, every group change place 5.
+  run = PlayRunData{};
+  ads.requests.clear();
+  std::string row(22, 'A');
+  Start(Picture({row, row}, {{'A', kA}}));
+  eng::Clock::Get().Advance(100.0);
+  PlaceCurrentColour();
+  eng::Clock::Get().Advance(100.0);
+  PlaceCurrentColour();
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingInterval), 0);
+  EXPECT_EQ(ads.Count(INTERSTITIAL_PLACE::InPaintingIntervalForBigImage), 2);
+  EXPECT_EQ(game.finishes, 1);
+}
+
+TEST_F(ProgressionTest, StandInAdvertCompletesOnTheNextFrame) {
+  NextFrameAdsPlayController standIn;
+  int done = 0;
+  standIn.StartPlayInterstitial(INTERSTITIAL_PLACE::FinishBeads, [&] { ++done; });
+  EXPECT_EQ(done, 0);
+  Frames(1);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(ProgressionTest, BoardsWithoutGroupsOrColoursFinishAtOnce) {
+  Start(Solid(1, 5, kA));  // one cell wide: no group
+  EXPECT_EQ(board->group_count, 0);
+  EXPECT_EQ(game.finishes, 1);
+  game.finishes = 0;
+  Start(Solid(3, 3, {0, 0, 0, 0}));  // nothing opaque: no colour to play
+  EXPECT_EQ(game.finishes, 1);
+}
+
+TEST_F(ProgressionTest, FillAllPlacesEveryBead) {
+  Start(Picture({"AB", "AA"}, {{'A', kA}, {'B', kB}}));
+  board->FillAll();
+  for (TileProxy* t : board->Tiles) {
+    ASSERT_NE(t->DominoNodeProxy, nullptr);
+    EXPECT_TRUE(t->DominoNodeProxy->isDown);
+    EXPECT_TRUE(t->Collider->IsTrigger());
+  }
+  EXPECT_FLOAT_EQ(board->Accuracy(), 1.0f);
+}
+
+TEST_F(ProgressionTest, CameraArrivalDrivesTheGroupEntry) {
+  camera.hold = true;
+  RecordBus();
+  Start(Picture({"AB", "AA"}, {{'A', kA}, {'B', kB}}));
+  EXPECT_EQ(scene.tweezer.moveBegins, 1);
+  EXPECT_EQ(scene.tweezer.moveEnds, 0);
+  EXPECT_EQ(Count("RefreshToggle(2,2)"), 0);
+  camera.Arrive();
+  EXPECT_EQ(scene.tweezer.moveEnds, 1);
+  EXPECT_EQ(Count("RefreshToggle(2,2)"), 1);
+  EXPECT_EQ(camera.resets, 1);
+  ASSERT_EQ(camera.targets.size(), 1u);
+  EXPECT_EQ(camera.targets[0], board->TileGroups[0].Center);
+}

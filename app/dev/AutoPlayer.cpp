@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenEngine.h"
 #include "gameplay/board/NodeProxy.h"
+#include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/TouchMgr.h"
@@ -31,6 +32,10 @@ eng::Logger& Log() {
 
 constexpr int kReachedFramesBeforeSkip = 6;
 constexpr int kArmFramesBeforeRetry = 90;
+constexpr float kDailyStepPixels = 10.0f;
+// Fraction of a cell from its centre: two opposite points this far out lie in
+// the cell with the cast's radius to spare, and far enough apart to cast.
+constexpr float kDailyInset = 0.25f;
 
 glm::vec2 ScreenOf(eng::Camera& cam, const glm::vec3& world) {
   glm::vec3 s = cam.WorldToScreenPoint(world);
@@ -165,50 +170,37 @@ void AutoPlayer::FillStep(BeadColorGame& game) {
     Lift();
     return;
   }
-  const bool daily = game.IsCustom();
-  const int paletteSize = static_cast<int>(content->Picture.ColorTypes.size());
-  if (daily && dailyColor_ < 0) {
-    dailyColor_ = 0;
-    eng::MessageBus::Get().Send<int>("SetCurrentColorIndex", dailyColor_);
+  if (game.IsCustom()) {
+    DailyStep(game, *tweezer, *cam);
+    return;
   }
-  // What to place now: catalogue play the colour of the group in play; daily
-  // play the colour chosen.
+  // Catalogue play: the beads of the colour in play in the current group.
   const int group = game.GetCurrentGroup();
-  const int color = daily ? dailyColor_ : game.GetCurrentColorIndex();
+  const int color = game.GetCurrentColorIndex();
   const size_t key = static_cast<size_t>(group) * 100003u + static_cast<size_t>(color + 1);
   if (key != planKey_ || plan_.empty()) {
     std::vector<TileProxy*> cells;
     for (TileProxy* t : game.Tiles()) {
-      if (t->hasFill || t->colorIndex != color) continue;
-      if (daily ? !t->DominoNodeProxyData : (t->Group != group || !t->DominoNodeProxy)) continue;
-      cells.push_back(t);
+      if (!t->hasFill && t->colorIndex == color && t->Group == group && t->DominoNodeProxy) cells.push_back(t);
     }
     planKey_ = key;
     Plan(std::move(cells));
-    if (plan_.empty() && daily) {
-      Lift();
-      if (dailyColor_ + 1 < paletteSize) {
-        ++dailyColor_;
-        eng::MessageBus::Get().Send<int>("SetCurrentColorIndex", dailyColor_);
-        daily_ = DailyState::Approach;
-      } else if (!customFinished_) {
-        customFinished_ = true;
-        game.CustomFinish();
-      }
-      return;
-    }
   }
   const glm::vec3 toolWorld = tweezer->GetTransform().Position();
-  const glm::vec2 toolScreen = ScreenOf(*cam, toolWorld);
-  TileProxy* target = NextTarget(false, toolScreen, 3.0f);
+  TileProxy* target = NextTarget(false, ScreenOf(*cam, toolWorld), 3.0f);
   if (!target) {
     Lift();
     return;
   }
-  const glm::vec3 targetWorld = target->GetTransform().Position();
-  const float distance = glm::length(ScreenOf(*cam, targetWorld) - toolScreen);
-  if (target == lastTarget_ && distance < 4.0f) {
-    // Reached but not placed (a cast starts past the point it stands on): try it later.
+  TrackReached(*target, glm::length(ScreenOf(*cam, target->GetTransform().Position()) - ScreenOf(*cam, toolWorld)));
+  if (!down_) Press(ScreenOf(*cam, toolWorld));
+  Steer(toolWorld, target->GetTransform().Position(), 0.6f);
+}
+
+void AutoPlayer::TrackReached(TileProxy& target, float distance) {
+  if (&target == lastTarget_ && distance < 4.0f) {
+    // Reached but not placed (the casts of a move start past the point where it
+    // stood): try it again later, coming from another cell.
     if (++reachedFrames_ > kReachedFramesBeforeSkip && plan_.size() > 1) {
       std::rotate(plan_.begin(), plan_.begin() + 1, plan_.end());
       reachedFrames_ = 0;
@@ -216,41 +208,83 @@ void AutoPlayer::FillStep(BeadColorGame& game) {
   } else {
     reachedFrames_ = 0;
   }
-  lastTarget_ = target;
+  lastTarget_ = &target;
+}
 
-  if (!daily) {
-    if (!down_) Press(toolScreen);
-    Steer(toolWorld, targetWorld, 0.6f);
+// Daily play: the armed tweezer places every bead it passes in the colour
+// chosen, so each bead gets its own press: choose the bead's colour, move the
+// tweezer (unarmed) to a point inside the cell, hold it there until armed, then
+// slide to the opposite point inside the same cell, which casts onto that cell
+// alone, and lift.
+void AutoPlayer::DailyStep(BeadColorGame& game, Tweezer& tweezer, eng::Camera& cam) {
+  if (customFinished_) {
+    Lift();
     return;
   }
+  if (plan_.empty()) {
+    std::vector<TileProxy*> cells;
+    for (TileProxy* t : game.Tiles()) {
+      // A cell's own colour is the tile's until a bead sits on it.
+      if (!t->hasFill && t->DominoNodeProxyData && !t->isAlpha && t->colorIndex >= 0) cells.push_back(t);
+    }
+    Plan(std::move(cells));
+    if (plan_.empty()) {
+      Lift();
+      customFinished_ = true;
+      game.CustomFinish();
+      return;
+    }
+  }
+  const glm::vec3 toolWorld = tweezer.GetTransform().Position();
+  const glm::vec2 toolScreen = ScreenOf(cam, toolWorld);
+  TileProxy* target = NextTarget(false, toolScreen, 3.0f);
+  if (!target) return;
+  if (target != lastTarget_) {
+    lastTarget_ = target;
+    Lift();
+    daily_ = DailyState::Approach;
+    armFrames_ = 0;
+    if (target->colorIndex != dailyColor_) {
+      dailyColor_ = target->colorIndex;
+      eng::MessageBus::Get().Send<int>("SetCurrentColorIndex", dailyColor_);
+    }
+  }
+  const glm::vec3 centre = target->GetTransform().Position();
+  const glm::vec3 inset(kDailyInset, 0.0f, kDailyInset);
+  const float keep = maxStepPixels;
+  maxStepPixels = kDailyStepPixels;
   switch (daily_) {
-    case DailyState::Approach:
+    case DailyState::Approach: {
+      const glm::vec3 a = centre - inset;
       if (!down_) Press(toolScreen);
-      Steer(toolWorld, targetWorld, 0.6f);
-      if (distance < 3.0f) {
+      Steer(toolWorld, a, 0.5f);
+      if (glm::length(ScreenOf(cam, a) - toolScreen) < 1.0f) {
         Lift();
         daily_ = DailyState::Arm;
         armFrames_ = 0;
       }
       break;
+    }
     case DailyState::Arm:
       if (!down_) Press(toolScreen);  // and hold still
-      if (tweezer->EnablePutAction()) {
+      if (tweezer.EnablePutAction()) {
         daily_ = DailyState::Sweep;
+        armFrames_ = 0;
       } else if (++armFrames_ > kArmFramesBeforeRetry) {
         Lift();
         daily_ = DailyState::Approach;
       }
       break;
     case DailyState::Sweep:
-      if (!down_ || !tweezer->EnablePutAction()) {
+      if (!down_ || !tweezer.EnablePutAction() || ++armFrames_ > kArmFramesBeforeRetry) {
         Lift();
         daily_ = DailyState::Approach;
         break;
       }
-      Steer(toolWorld, targetWorld, 0.6f);
+      Steer(toolWorld, centre + inset, 0.5f);
       break;
   }
+  maxStepPixels = keep;
 }
 
 void AutoPlayer::IronStep(BeadColorGame& game) {

@@ -16,7 +16,10 @@ namespace DedodiZavo {
 class TileProxy;
 }
 class BeadColorGame;
-class BaseTool;
+class Tweezer;
+namespace eng {
+class Camera;
+}
 
 class AutoPlayer : public eng::Component {
  public:
@@ -36,6 +39,8 @@ class AutoPlayer : public eng::Component {
   enum class DailyState { Approach, Arm, Sweep };
 
   void FillStep(BeadColorGame& game);
+  void DailyStep(BeadColorGame& game, Tweezer& tweezer, eng::Camera& camera);
+  void TrackReached(DedodiZavo::TileProxy& target, float distance);
   void IronStep(BeadColorGame& game);
   void Press(const glm::vec2& at);
   void MoveFinger(const glm::vec2& to);

@@ -9,6 +9,7 @@
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/BusTrace.h"
 #include "core/content/MainPackStartup.h"
+#include "core/resources/ResourceStartup.h"
 #include "core/image/AsyncImageDownload.h"
 #include "core/singleton/CoroMgr.h"
 #include "engine/app/LaunchOptions.h"
@@ -48,6 +49,9 @@ eng::Logger& Log() {
   static eng::Logger log = eng::GetLogger("PlayDriver");
   return log;
 }
+
+// Game seconds a catalogue bitmap may take to arrive before the run gives up.
+constexpr double kImageWaitSeconds = 20.0;
 
 struct RunState {
   std::string picture;
@@ -180,7 +184,7 @@ void StartGame(GameAssetInfoPtr info) {
 eng::Step RunSteps() {
   RunState& s = State();
   // The bundled pictures and vector assets come with the main pack.
-  co_await eng::WaitUntil([] { return MainPackStartup::Completed() || MainPackStartup::Failed(); });
+  co_await eng::WaitUntil([] { return ResourceStartup::Done() || MainPackStartup::Failed(); });
   if (MainPackStartup::Failed()) {
     Finish(3, "pixolet: --play: the main content pack could not be prepared");
     co_return;
@@ -207,8 +211,11 @@ eng::Step RunSteps() {
   AsyncImageDownload::Instance().SetAsyncTexture(
       url, "Main/Texture/AssetIcon/" + fileName,
       [arrived](std::shared_ptr<eng::Texture> texture) { *arrived = texture ? 1 : -1; }, false);
-  co_await eng::WaitUntil([arrived] { return *arrived != 0; });
-  if (*arrived < 0) {
+  const double askedAt = eng::Clock::Get().Time();
+  co_await eng::WaitUntil([arrived, askedAt] {
+    return *arrived != 0 || eng::Clock::Get().Time() - askedAt > kImageWaitSeconds;
+  });
+  if (*arrived <= 0) {
     Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: its bitmap is not available");
     co_return;
   }
@@ -289,7 +296,12 @@ bool PlayDriver::Begin(std::string* error) {
   eng::MessageBus::Get().Subscribe<bool>("PlayOver", [](bool) {
     RunState& st = State();
     ++st.playOvers;
-    if (auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>()) st.beadsAtPlayOver = CountPlacedBeads(*game);
+    if (auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>()) {
+      st.beadsAtPlayOver = CountPlacedBeads(*game);
+      if (game->IsCustom() && game->Content(0)) {
+        Log()->info("daily picture complete at the finish: {}", game->Content(0)->IsCustomComplete());
+      }
+    }
   });
   PlayServices::ViewsStandIn().onFinishView = [](const std::vector<std::any>&) {
     RunState& st = State();

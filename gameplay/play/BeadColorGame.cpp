@@ -8,6 +8,7 @@
 #include "core/singleton/CoroMgr.h"
 #include "engine/assets/SvgReader.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/VectorPicture.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
@@ -51,9 +52,11 @@ BeadColorGame::TextureSource& TextureSourceFn() {
 BeadColorGame::SvgSource& SvgSourceFn() {
   static BeadColorGame::SvgSource source = [](const std::string& path,
                                               const GameAssetInfo&) -> std::optional<std::string> {
-    auto asset = ResourcesManager::Load<eng::TextAsset>(path);
+    auto asset = ResourcesManager::Load(path);
     if (!asset) return std::nullopt;
-    return asset->text;
+    if (auto vector = asset->As<eng::VectorPicture>()) return vector->svg;
+    if (auto text = asset->As<eng::TextAsset>()) return text->text;
+    return std::nullopt;
   };
   return source;
 }

@@ -1,0 +1,151 @@
+#pragma once
+// One picture played in process: the board scene built in code, tiles and beads
+// from a pool that makes them, the world camera and the real tools, pictures
+// handed in as textures, the fake clock driven frame by frame, the bus recorded.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/config/Env.h"
+#include "core/config/Global.h"
+#include "engine/app/Runtime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+#include "engine/step/Step.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenEngine.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/ProceduralBoardPool.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/camera/CamMgr.h"
+#include "gameplay/camera/TouchMgr.h"
+#include "gameplay/play/BeadColorGame.h"
+#include "gameplay/play/GameMgr.h"
+#include "gameplay/play/IPlayViews.h"
+#include "gameplay/play/PlayRunData.h"
+#include "gameplay/play/PlayServices.h"
+#include "gameplay/play/PlaySceneTools.h"
+#include "gameplay/scene/BoardSceneContent.h"
+#include "gameplay/scene/SceneProxy.h"
+
+namespace playtest {
+
+// A texture of w x h from a pixel function (row 0 at the bottom).
+inline std::shared_ptr<eng::Texture> MakePicture(int w, int h, const std::function<eng::Color32(int, int)>& pixel) {
+  auto t = std::make_shared<eng::Texture>(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) t->SetPixel(x, y, pixel(x, y));
+  }
+  return t;
+}
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pixolet_play_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    eng::World::Get().Clear();
+    eng::StepScheduler::Get().Clear();
+    eng::TweenEngine::Get().Reset();
+    eng::MessageBus::Get().Clear();
+    eng::RenderSystem::Get().ResetForTests();
+    eng::GestureRecognizer::Get().Reset();
+    eng::Input::Get().Reset();
+    eng::Clock::Get().Reset();
+    eng::Clock::Get().UseFakeClock(true);
+    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "settings.db").string()));
+    Global::ResetRunState();
+    Env::ResetRunState();
+    BoardServices::Reset();
+    PlayServices::Reset();
+    BoardServices::Get().run = &run;
+    BoardServices::Get().pool = &pool;
+    auto* camObj = eng::SceneObject::Create("Main Camera");
+    camera = camObj->AddComponent<eng::Camera>();
+    camera->SetAsMain();
+    eng::SceneObject::Create("Camera2", camObj)->AddComponent<eng::Camera>();
+    scene = BoardSceneContent::Build();
+    PlaySceneTools::Install();
+    TouchMgr::Instance().Init();
+    CamMgr::Instance().camera = camera;
+    eng::MessageBus::Get().SetArgsObserver([this](std::string_view name, const std::vector<std::string>& args) {
+      sent.push_back(std::string(name));
+    });
+    PlayServices::ViewsStandIn().onFinishView = [this](const std::vector<std::any>& params) {
+      ++finishViews;
+      finishParams = params;
+    };
+    BeadColorGame::SetPictureSources([this](const GameAssetInfo&) { return picture; },
+                                     [this](const std::string&, const GameAssetInfo&) { return svgText; });
+  }
+
+  void TearDown() override {
+    GameMgr::Instance().Close();
+    eng::MessageBus::Get().SetArgsObserver(nullptr);
+    PlayServices::Reset();
+    BoardServices::Reset();
+    eng::StepScheduler::Get().Clear();
+    eng::TweenEngine::Get().Reset();
+    eng::World::Get().Clear();
+    eng::MessageBus::Get().Clear();
+    eng::KeyValueStore::Get().Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  GameAssetInfoPtr Record(const std::string& id, const std::string& mapType = "image", bool daily = false) {
+    auto info = std::make_shared<GameAssetInfo>();
+    info->metaId = id;
+    info->mapType = mapType;
+    info->imageURL = "http://pictures.invalid/" + id + ".png";
+    info->isCustom = daily;
+    if (daily) info->customId = "2026_1_1";
+    return info;
+  }
+
+  BeadColorGame* Game() { return GameMgr::Instance().GetCurrentGame<BeadColorGame>(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      eng::Runtime::Get().RunFrame();
+      eng::PhysicsWorld::Get().Step(eng::Clock::kFakeStep);
+    }
+  }
+  // Runs frames until done() or the limit; true when done.
+  bool RunUntil(const std::function<bool()>& done, int limit = 3000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  int CountSent(const std::string& name) const { return static_cast<int>(std::count(sent.begin(), sent.end(), name)); }
+
+  std::filesystem::path dir_;
+  PlayRunData run;
+  ProceduralBoardPool pool;
+  eng::Camera* camera = nullptr;
+  SceneProxy* scene = nullptr;
+  std::shared_ptr<eng::Texture> picture;
+  std::optional<std::string> svgText;
+  std::vector<std::string> sent;
+  int finishViews = 0;
+  std::vector<std::any> finishParams;
+};
+
+}  // namespace playtest

@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "CatalogueFixture.h"
+#include "core/config/Global.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "tools/testsupport/LoopbackCdn.h"
 
 using namespace cattest;
@@ -179,6 +182,14 @@ TEST_F(PrintCatalogueTest, PrintsTheDaysCatalogueInHomeScreenOrderAndExits0) {
   ASSERT_TRUE(cdn.Start());
   const fs::path data = fs::temp_directory_path() / ("pixolet_print_" + std::to_string(::getpid()));
   fs::remove_all(data);
+  fs::create_directories(data);
+  {
+    // Group A: the home screen's order depends on the player's A/B group, drawn at random on first use.
+    eng::KeyValueStore seed;
+    ASSERT_TRUE(seed.Open((data / eng::Runtime::kSettingsFileName).string()));
+    seed.SetInt(Global::APP_KEY_AB_MODE, 0);
+    seed.Close();
+  }
   const std::string common = "--headless --fake-clock --data-dir " + data.string() + " --cdn " + cdn.BaseUrl() +
                              " --print-catalogue";
 
@@ -208,7 +219,9 @@ TEST_F(PrintCatalogueTest, PrintsTheDaysCatalogueInHomeScreenOrderAndExits0) {
   for (const auto& r : rows) {
     ASSERT_EQ(r.size(), 4u);
     EXPECT_TRUE(r[2] == "image" || r[2] == "svg") << r[0];
-    if (r[0] == "dotturtle1220") EXPECT_EQ(r[2], "svg");
+    if (r[0] == "dotturtle1220") {
+      EXPECT_EQ(r[2], "svg");
+    }
   }
   cdn.Stop();
   fs::remove_all(data);

@@ -3,6 +3,7 @@
 // per placement must stay flat as the board grows.
 #include <benchmark/benchmark.h>
 
+#include "core/pool/RecycleMono.h"
 #include "engine/base/Clock.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/scene/World.h"
@@ -85,6 +86,12 @@ void Place(benchmark::State& state, bool daily) {
   s.analytics = &analytics;
   auto tex = Generated(side);
   const auto palette = PictureColors::Palette(*tex);
+  {  // the game's pools are filled before play; so is this one
+    std::vector<eng::SceneObject*> warm;
+    for (int i = 0; i < side * side; ++i) warm.push_back(pool.Get("Node"));
+    for (int i = 0; i < side * side; ++i) warm.push_back(pool.Get("Tile"));
+    for (auto* obj : warm) pool.PutBack(obj->GetComponent<RecycleMono>());
+  }
   long long placements = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -114,6 +121,7 @@ void Place(benchmark::State& state, bool daily) {
         for (TileProxy* t : tiles) {
           if (t->Pic_X < 0 || t->hasFill || !(board->basePicColors[t->Pic_X + t->Pic_Y * side] == palette[c])) continue;
           t->RayClick();
+          eng::TweenEngine::Get().Update(0.6, 0.6);  // the frame loop lets each fall finish
           ++placements;
         }
       }
@@ -125,6 +133,7 @@ void Place(benchmark::State& state, bool daily) {
         for (TileProxy* t : copy) {
           if (t->hasFill) continue;
           t->RayClick();
+          eng::TweenEngine::Get().Update(0.6, 0.6);  // the frame loop lets each fall finish
           ++placements;
         }
       }

@@ -23,8 +23,9 @@ eng::MeshRenderer* RendererOf(eng::DetailLevels* lod) {
   return lod ? lod->Object().GetComponent<eng::MeshRenderer>() : nullptr;
 }
 
+// Switching an object costs the renderer lists a search, so only real changes go through.
 void SetModelActive(eng::DetailLevels* lod, bool on) {
-  if (lod) lod->Object().SetActive(on);
+  if (lod && lod->Object().ActiveSelf() != on) lod->Object().SetActive(on);
 }
 
 void SetModelLayer(eng::DetailLevels* lod, int layer) {

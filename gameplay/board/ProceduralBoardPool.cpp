@@ -23,7 +23,7 @@ eng::SceneObject* ProceduralBoardPool::Get(const std::string& poolName) {
     if (onMade) onMade(*obj);
   }
   if (auto* mono = obj->GetComponent<RecycleMono>()) mono->Spawn();
-  obj->SetActive(true);
+  if (!obj->ActiveSelf()) obj->SetActive(true);
   return obj;
 }
 

@@ -150,7 +150,7 @@ void TileProxy::StopFade() {
 
 void TileProxy::HideText() {
   StopFade();
-  if (BeadLOD) BeadLOD->Object().SetActive(false);
+  if (BeadLOD && BeadLOD->Object().ActiveSelf()) BeadLOD->Object().SetActive(false);
 }
 
 void TileProxy::ShowText() {

@@ -121,7 +121,9 @@ void AddTraceFormatters() {
   });
 }
 
-void BuildScene() {
+}  // namespace
+
+void PlayDriver::BuildScene() {
   static ProceduralBoardPool pool;
   static PlayRunData run;
   pool.onMade = [](eng::SceneObject& obj) {
@@ -147,6 +149,8 @@ void BuildScene() {
   TouchMgr::Instance().Init();
   CamMgr::Instance().camera = main;
 }
+
+namespace {
 
 GameAssetInfoPtr Resolve(const RunState& s, std::string* why) {
   GameAssetInfoPtr info;
@@ -212,8 +216,11 @@ eng::Step RunSteps() {
       url, "Main/Texture/AssetIcon/" + fileName,
       [arrived](std::shared_ptr<eng::Texture> texture) { *arrived = texture ? 1 : -1; }, false);
   const double askedAt = eng::Clock::Get().Time();
-  co_await eng::WaitUntil([arrived, askedAt] {
-    return *arrived != 0 || eng::Clock::Get().Time() - askedAt > kImageWaitSeconds;
+  // The condition holds a plain pointer: this frame keeps `arrived` alive, and g++ 12
+  // may destroy a co_await operand's temporaries twice, which must not free a shared count.
+  const int* arrivedFlag = arrived.get();
+  co_await eng::WaitUntil([arrivedFlag, askedAt] {
+    return *arrivedFlag != 0 || eng::Clock::Get().Time() - askedAt > kImageWaitSeconds;
   });
   if (*arrived <= 0) {
     Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: its bitmap is not available");

@@ -25,4 +25,7 @@ class PlayDriver {
   // The catalogue record of metaId (gallery and daily pictures), or none.
   static GameAssetInfoPtr RecordForMetaId(const std::string& metaId);
   static bool IsPictureFile(const std::string& path);
+  // The board scene, the world cameras, the camera managers and a pool of
+  // pieces made in code (also used by the autoplay benchmark).
+  static void BuildScene();
 };

@@ -94,7 +94,7 @@ TEST_F(RemoteSwitchesTest, MediaSourceOverrideTable) {
       {"no campaign: only the plain key", "FACEBOOK", std::nullopt, "facebook", 60},
       {"other campaign: the plain key", "facebook", "winter", "facebook", 60},
       {"two sources: the key met last", "google_facebook", std::nullopt, "google", 80},
-      {"no match", "unity", std::nullopt, std::nullopt, 50},
+      {"no match", "othernetwork", std::nullopt, std::nullopt, 50},
       {"empty source", "", "summer", std::nullopt, 50},
       {"no source", std::nullopt, std::nullopt, std::nullopt, 50},
       {"matched entry that is not a map changes nothing", "tiktok", std::nullopt, "tiktok", 50},

@@ -4,6 +4,7 @@
 
 #include "core/content/MainPackStartup.h"
 #include "core/resources/ResourcesManager.h"
+#include "core/util/CivilDays.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/PngCodec.h"
@@ -19,15 +20,6 @@ namespace {
 eng::Logger& Log() {
   static eng::Logger log = eng::GetLogger("CatalogueStartup");
   return log;
-}
-
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 // The value of attribute name on the document's <svg> element, or "".

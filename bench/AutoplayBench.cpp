@@ -1,0 +1,107 @@
+// Autoplay of whole boards headless: the tweezer's serpentine swipes group by
+// group, then the iron, to the finish notice. Reports the game logic's time per
+// frame (no drawing) against a 16.7 ms frame. A run is cut after kMaxFrames
+// (filling several groups) so a large board stays a bounded measurement; the
+// counters say how far it got. Run (release build):
+//   build/release/bench/bench_AutoplayBench --benchmark_filter=Autoplay
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "app/dev/AutoPlayer.h"
+#include "app/dev/PlayDriver.h"
+#include "engine/app/Runtime.h"
+#include "engine/base/Clock.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+#include "engine/step/Step.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenEngine.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/play/BeadColorGame.h"
+#include "gameplay/play/GameMgr.h"
+#include "gameplay/play/IPlayViews.h"
+#include "gameplay/play/PlayServices.h"
+
+namespace {
+
+constexpr int64_t kMaxFrames = 6000;
+
+std::shared_ptr<eng::Texture> Picture(int side) {
+  auto t = std::make_shared<eng::Texture>(side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      // Two colours in bands, so every group has both.
+      t->SetPixel(x, y, ((x / 3 + y / 5) % 2) ? eng::Color32{220, 40, 40, 255} : eng::Color32{40, 60, 220, 255});
+    }
+  }
+  return t;
+}
+
+void BM_Autoplay(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const auto dir = std::filesystem::temp_directory_path() / ("pixolet_autoplay_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (auto _ : state) {
+    eng::RuntimeConfig config;
+    config.fakeClock = true;
+    config.dataDir = dir.string();
+    eng::Runtime::Get().Init(config);
+    eng::World::Get().Clear();
+    eng::StepScheduler::Get().Clear();
+    eng::TweenEngine::Get().Reset();
+    eng::MessageBus::Get().Clear();
+    BoardServices::Reset();
+    PlayServices::Reset();
+    static bool hooked = false;
+    if (!hooked) {
+      hooked = true;
+      eng::Input::Get().Install();
+      eng::PhysicsWorld::Get().InstallFrameHook();
+    }
+    PlayDriver::BuildScene();
+    auto texture = Picture(side);
+    BeadColorGame::SetPictureSources([texture](const GameAssetInfo&) { return texture; }, nullptr);
+    bool finished = false;
+    PlayServices::ViewsStandIn().onFinishView = [&finished](const std::vector<std::any>&) { finished = true; };
+    auto info = std::make_shared<GameAssetInfo>();
+    info->metaId = "bench" + std::to_string(side);
+    info->mapType = "image";
+    const bool created = GameMgr::Instance().CreateBeanGame(info, nullptr);
+    if (!created) std::fprintf(stderr, "refused: %s\n", GameMgr::Instance().LastError().c_str());
+    auto* player = eng::SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    const int64_t startFrame = eng::Clock::Get().FrameCount();
+
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!finished && !player->Stalled() && eng::Clock::Get().FrameCount() - startFrame < kMaxFrames) {
+      eng::Runtime::Get().RunFrame();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+
+    const double frames = static_cast<double>(eng::Clock::Get().FrameCount() - startFrame);
+    state.counters["frames"] = frames;
+    state.counters["ms_per_frame"] = frames > 0 ? ms / frames : 0;
+    state.counters["beads"] = static_cast<double>(side) * side;
+    int placed = 0;
+    if (auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>()) {
+      for (auto* tile : game->Tiles()) placed += tile->hasFill ? 1 : 0;
+    }
+    state.counters["placed"] = placed;
+    state.counters["finished"] = finished ? 1 : 0;
+    if (player->Stalled()) state.SkipWithError("autoplay stalled");
+    GameMgr::Instance().Close();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Autoplay)->Arg(64)->Arg(128)->Unit(benchmark::kSecond)->Iterations(1)->Name("Autoplay/side");
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -20,9 +20,32 @@ Logger& Log() {
 }  // namespace
 
 struct MessageBus::Impl {
+  // Removed entries stay in their list, flagged, until they are half of it: a board
+  // of thousands of tiles leaving one by one must not rescan the list each time.
+  struct List {
+    std::vector<std::shared_ptr<Entry>> entries;
+    size_t dead = 0;
+  };
   mutable std::recursive_mutex mutex;
-  std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> byName;
+  std::map<std::string, List, std::less<>> byName;
+  std::unordered_map<Token, std::shared_ptr<Entry>> byToken;
+  std::unordered_map<const void*, std::vector<Token>> byOwner;
   Token nextToken = 1;
+
+  void Remove(const std::shared_ptr<Entry>& entry) {
+    entry->removed = true;
+    byToken.erase(entry->token);
+    auto it = byName.find(entry->name);
+    if (it == byName.end()) return;
+    List& list = it->second;
+    ++list.dead;
+    if (list.dead == list.entries.size()) {
+      byName.erase(it);
+    } else if (list.dead * 2 >= list.entries.size()) {
+      std::erase_if(list.entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
+      list.dead = 0;
+    }
+  }
   struct Formatter {
     std::function<std::string(const void*)> byPointer;
     std::function<std::string(const std::any&)> byAny;
@@ -116,38 +139,38 @@ MessageBus::Token MessageBus::Add(std::string name, std::shared_ptr<Entry> entry
   std::lock_guard lock(impl_->mutex);
   entry->token = impl_->nextToken++;
   Token token = entry->token;
-  impl_->byName[std::move(name)].push_back(std::move(entry));
+  entry->name = name;
+  if (entry->owner) impl_->byOwner[entry->owner].push_back(token);
+  impl_->byToken.emplace(token, entry);
+  impl_->byName[std::move(name)].entries.push_back(std::move(entry));
   return token;
 }
 
 void MessageBus::Unsubscribe(Token token) {
   std::lock_guard lock(impl_->mutex);
-  for (auto it = impl_->byName.begin(); it != impl_->byName.end(); ++it) {
-    auto& list = it->second;
-    for (auto e = list.begin(); e != list.end(); ++e) {
-      if ((*e)->token == token) {
-        (*e)->removed = true;
-        list.erase(e);
-        if (list.empty()) impl_->byName.erase(it);
-        return;
-      }
+  auto it = impl_->byToken.find(token);
+  if (it == impl_->byToken.end()) return;
+  auto entry = it->second;
+  if (entry->owner) {
+    auto owned = impl_->byOwner.find(entry->owner);
+    if (owned != impl_->byOwner.end()) {
+      std::erase(owned->second, token);
+      if (owned->second.empty()) impl_->byOwner.erase(owned);
     }
   }
+  impl_->Remove(entry);
 }
 
 void MessageBus::UnsubscribeOwner(const void* owner) {
   if (!owner) return;
   std::lock_guard lock(impl_->mutex);
-  for (auto it = impl_->byName.begin(); it != impl_->byName.end();) {
-    auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [owner](const std::shared_ptr<Entry>& e) {
-                                if (e->owner != owner) return false;
-                                e->removed = true;
-                                return true;
-                              }),
-               list.end());
-    it = list.empty() ? impl_->byName.erase(it) : std::next(it);
+  auto owned = impl_->byOwner.find(owner);
+  if (owned == impl_->byOwner.end()) return;
+  const std::vector<Token> tokens = std::move(owned->second);
+  impl_->byOwner.erase(owned);
+  for (Token token : tokens) {
+    auto it = impl_->byToken.find(token);
+    if (it != impl_->byToken.end()) impl_->Remove(std::shared_ptr<Entry>(it->second));
   }
 }
 
@@ -156,14 +179,14 @@ bool MessageBus::HasSubscribers(std::string_view name) const { return Subscriber
 size_t MessageBus::SubscriberCount(std::string_view name) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->byName.find(name);
-  return it == impl_->byName.end() ? 0 : it->second.size();
+  return it == impl_->byName.end() ? 0 : it->second.entries.size() - it->second.dead;
 }
 
 std::vector<std::shared_ptr<MessageBus::Entry>> MessageBus::Snapshot(std::string_view name) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->byName.find(name);
   if (it == impl_->byName.end()) return {};
-  return it->second;
+  return it->second.entries;
 }
 
 void MessageBus::SendArgs(std::string_view name, const std::vector<std::any>& args) {
@@ -201,9 +224,11 @@ void MessageBus::ReportThrow(std::string_view name, const char* what) const {
 void MessageBus::Clear() {
   std::lock_guard lock(impl_->mutex);
   for (auto& [name, list] : impl_->byName) {
-    for (auto& e : list) e->removed = true;
+    for (auto& e : list.entries) e->removed = true;
   }
   impl_->byName.clear();
+  impl_->byToken.clear();
+  impl_->byOwner.clear();
 }
 
 }  // namespace eng

@@ -103,6 +103,7 @@ class MessageBus {
     std::type_index type = typeid(void);
     size_t arity = 0;
     const void* owner = nullptr;
+    std::string name;
     std::any typed;
     std::function<void(const std::vector<std::any>&)> untyped;
     bool removed = false;

@@ -101,18 +101,13 @@ void RenderSystem::ResetForTests() {
   pendingScreenshot.clear();
 }
 
-void RenderSystem::AddRenderer(MeshRenderer* r) { renderers_.push_back(r); }
-void RenderSystem::RemoveRenderer(MeshRenderer* r) {
-  // Swap-remove keeps this cheap for big boards; draw order is sorted anyway.
-  auto it = std::find(renderers_.rbegin(), renderers_.rend(), r);
-  if (it == renderers_.rend()) return;
-  *it = renderers_.back();
-  renderers_.pop_back();
-}
+// Registration order does not matter: draw order is sorted.
+void RenderSystem::AddRenderer(MeshRenderer* r) { renderers_.Add(r); }
+void RenderSystem::RemoveRenderer(MeshRenderer* r) { renderers_.Remove(r); }
 void RenderSystem::AddCamera(Camera* c) { cameras_.push_back(c); }
 void RenderSystem::RemoveCamera(Camera* c) { EraseOne(cameras_, c); }
-void RenderSystem::AddDetailLevels(DetailLevels* d) { detailLevels_.push_back(d); }
-void RenderSystem::RemoveDetailLevels(DetailLevels* d) { EraseOne(detailLevels_, d); }
+void RenderSystem::AddDetailLevels(DetailLevels* d) { detailLevels_.Add(d); }
+void RenderSystem::RemoveDetailLevels(DetailLevels* d) { detailLevels_.Remove(d); }
 
 void RenderSystem::OnTargetReleased(const RenderTarget* target) {
   if (backend_) backend_->ReleaseTarget(target);

@@ -3,6 +3,7 @@
 // installed backend (the null backend until a window installs OpenGL). Keeps
 // the lists of cameras and renderers, the active render target, captures and
 // screenshots.
+#include "engine/base/IndexedList.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,9 +83,9 @@ class RenderSystem {
   CameraView ViewOf(const Camera& camera, RenderTarget* target) const;
 
   std::unique_ptr<RenderBackend> backend_;
-  std::vector<MeshRenderer*> renderers_;
+  IndexedList<MeshRenderer> renderers_;
   std::vector<Camera*> cameras_;
-  std::vector<DetailLevels*> detailLevels_;
+  IndexedList<DetailLevels> detailLevels_;
   int sortingGroups_ = 0;
   glm::ivec2 screenSize_{720, 1280};
   SceneLighting lighting_;

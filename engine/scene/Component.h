@@ -52,9 +52,12 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnAfterUpdate() {}
-  virtual void OnEndOfFrame() {}
+  // The per-frame callbacks' own bodies mark the pass as idle for this component,
+  // so the world stops calling it there: thousands of board pieces without
+  // per-frame work then cost nothing per frame. An override must not call them.
+  virtual void OnUpdate() { idlePasses_ |= 1u << 0; }
+  virtual void OnAfterUpdate() { idlePasses_ |= 1u << 1; }
+  virtual void OnEndOfFrame() { idlePasses_ |= 1u << 2; }
   virtual void OnDestroyed() {}
   virtual void OnPause(bool paused) {}
   virtual void OnFocus(bool focused) {}
@@ -71,6 +74,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool activeNotified_ = false;  // OnActivated sent without a matching OnDeactivated
   bool destroyed_ = false;
   size_t worldSlot_ = SIZE_MAX;
+  size_t passSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // update, after-update, end of frame
+  uint8_t idlePasses_ = 0;
 };
 
 }  // namespace eng

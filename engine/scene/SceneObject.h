@@ -121,6 +121,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool keepAcrossScenes_ = false;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
+  size_t rootSlot_ = SIZE_MAX;  // index in the world's root list while a root
 };
 
 // A handle that reads empty once its object or component is destroyed.

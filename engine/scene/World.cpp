@@ -34,19 +34,59 @@ World& World::Get() {
 void World::Register(std::shared_ptr<SceneObject> object) {
   SceneObject* raw = object.get();
   objects_[raw->InstanceId()] = std::move(object);
-  roots_.push_back(raw);
+  AddRoot(raw);
 }
 
 void World::AddRoot(SceneObject* object) {
-  if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
+  if (object->rootSlot_ != SIZE_MAX) return;
+  object->rootSlot_ = roots_.size();
+  roots_.push_back(object);
 }
 
-void World::RemoveRoot(SceneObject* object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end()); }
+void World::RemoveRoot(SceneObject* object) {
+  const size_t slot = object->rootSlot_;
+  if (slot >= roots_.size() || roots_[slot] != object) return;
+  roots_[slot] = nullptr;
+  object->rootSlot_ = SIZE_MAX;
+  ++rootHoles_;
+  if (rootHoles_ >= 64 && rootHoles_ * 2 >= roots_.size()) CompactRoots();
+}
+
+void World::CompactRoots() const {
+  size_t out = 0;
+  for (SceneObject* root : roots_) {
+    if (!root) continue;
+    root->rootSlot_ = out;
+    roots_[out++] = root;
+  }
+  roots_.resize(out);
+  rootHoles_ = 0;
+}
+
+const std::vector<SceneObject*>& World::Roots() const {
+  if (rootHoles_ > 0) CompactRoots();
+  return roots_;
+}
 
 void World::AddComponentSlot(Component* component) {
   component->worldSlot_ = slots_.size();
   slots_.push_back(component);
+  for (int p = 0; p < kPassCount; ++p) {
+    component->passSlot_[p] = passes_[p].items.size();
+    passes_[p].items.push_back(component);
+  }
 }
+
+namespace {
+template <class List>
+void ClearSlot(List& list, size_t& slot, Component* component) {
+  if (slot < list.items.size() && list.items[slot] == component) {
+    list.items[slot] = nullptr;
+    ++list.holes;
+  }
+  slot = SIZE_MAX;
+}
+}  // namespace
 
 void World::RemoveComponentSlot(Component* component) {
   if (component->worldSlot_ < slots_.size() && slots_[component->worldSlot_] == component) {
@@ -54,6 +94,7 @@ void World::RemoveComponentSlot(Component* component) {
     ++holes_;
   }
   component->worldSlot_ = SIZE_MAX;
+  for (int p = 0; p < kPassCount; ++p) ClearSlot(passes_[p], component->passSlot_[p], component);
 }
 
 void World::ActivateComponent(Component* c) {
@@ -113,16 +154,30 @@ void World::ForEachLive(F&& f) {
   }
 }
 
+template <class F>
+void World::RunPass(Pass pass, F&& call) {
+  SlotList& list = passes_[pass];
+  const uint8_t idleBit = static_cast<uint8_t>(1u << pass);
+  const size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->started_ || !c->activeNotified_ || c->destroyed_) continue;
+    call(c);
+    // The default body ran: this component has nothing to do in this pass.
+    if ((c->idlePasses_ & idleBit) && c->passSlot_[pass] == i) ClearSlot(list, c->passSlot_[pass], c);
+  }
+}
+
 void World::UpdatePass() {
-  ForEachLive([](Component* c) { Guarded(c, "OnUpdate", [c] { c->OnUpdate(); }); });
+  RunPass(kUpdatePass, [](Component* c) { Guarded(c, "OnUpdate", [c] { c->OnUpdate(); }); });
 }
 
 void World::AfterUpdatePass() {
-  ForEachLive([](Component* c) { Guarded(c, "OnAfterUpdate", [c] { c->OnAfterUpdate(); }); });
+  RunPass(kAfterUpdatePass, [](Component* c) { Guarded(c, "OnAfterUpdate", [c] { c->OnAfterUpdate(); }); });
 }
 
 void World::EndOfFramePass() {
-  ForEachLive([](Component* c) { Guarded(c, "OnEndOfFrame", [c] { c->OnEndOfFrame(); }); });
+  RunPass(kEndOfFramePass, [](Component* c) { Guarded(c, "OnEndOfFrame", [c] { c->OnEndOfFrame(); }); });
 
   auto removals = std::move(endOfFrameRemove_);
   endOfFrameRemove_.clear();
@@ -153,6 +208,18 @@ void World::EndOfFramePass() {
 }
 
 void World::Compact() {
+  for (int p = 0; p < kPassCount; ++p) {
+    SlotList& list = passes_[p];
+    if (list.holes < 64 || list.holes * 2 < list.items.size()) continue;
+    size_t out = 0;
+    for (Component* c : list.items) {
+      if (!c) continue;
+      c->passSlot_[p] = out;
+      list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.holes = 0;
+  }
   if (holes_ < 64 || holes_ * 2 < slots_.size()) return;
   size_t out = 0;
   for (Component* c : slots_) {
@@ -249,19 +316,22 @@ void World::BroadcastQuit() {
 void World::LoadScene(std::string_view sceneName) {
   sceneName_ = std::string(sceneName);
   for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
-    if (!root->keepAcrossScenes_) DestroyNow(root);
+    if (root && root->rootSlot_ != SIZE_MAX && !root->keepAcrossScenes_) DestroyNow(root);
   }
   graveyard_.clear();
 }
 
 void World::Clear() {
-  for (SceneObject* root : std::vector<SceneObject*>(roots_)) DestroyNow(root);
+  for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+    if (root && root->rootSlot_ != SIZE_MAX) DestroyNow(root);
+  }
   pendingStart_.clear();
   timedDestroy_.clear();
   endOfFrameDestroy_.clear();
   endOfFrameRemove_.clear();
   slots_.clear();
   holes_ = 0;
+  for (auto& list : passes_) list = {};
   graveyard_.clear();
 }
 
@@ -269,7 +339,7 @@ SceneObject* World::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
   for (SceneObject* root : roots_) {
-    if (root->Name() != rootName || root->destroyed_) continue;
+    if (!root || root->Name() != rootName || root->destroyed_) continue;
     if (slash == std::string_view::npos) return root;
     if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
   }

@@ -32,12 +32,13 @@ class World {
   // Destroys everything at once (tests, shutdown).
   void Clear();
 
-  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  const std::vector<SceneObject*>& Roots() const;
   // A root object by name, or a path "Root/Child/...".
   SceneObject* Find(std::string_view path) const;
   template <class T>
   T* FindComponentOfType() const {
     for (SceneObject* root : roots_) {
+      if (!root) continue;
       if (T* t = root->GetComponentInChildren<T>()) return t;
     }
     return nullptr;
@@ -64,12 +65,23 @@ class World {
   void Compact();
   template <class F>
   void ForEachLive(F&& f);
+  // Lists with removal in O(1): a removed entry leaves a hole until compaction.
+  struct SlotList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+  enum Pass : int { kUpdatePass, kAfterUpdatePass, kEndOfFramePass, kPassCount };
+  template <class F>
+  void RunPass(Pass pass, F&& call);
+  void CompactRoots() const;
 
   std::string sceneName_;
   std::unordered_map<uint64_t, std::shared_ptr<SceneObject>> objects_;
   std::vector<std::shared_ptr<void>> graveyard_;  // destroyed this frame, freed after the frame
-  std::vector<SceneObject*> roots_;
+  mutable std::vector<SceneObject*> roots_;  // null where removed, compacted lazily
+  mutable size_t rootHoles_ = 0;
   std::vector<Component*> slots_;  // every live component; null where removed
+  SlotList passes_[kPassCount];    // components that still take each per-frame pass
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::pair<double, std::weak_ptr<SceneObject>>> timedDestroy_;
   std::vector<std::weak_ptr<SceneObject>> endOfFrameDestroy_;

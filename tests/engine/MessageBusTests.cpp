@@ -100,6 +100,42 @@ TEST_F(MessageBusTest, UnsubscribeOwnerRemovesOnlyThatOwner) {
   EXPECT_FALSE(bus.HasSubscribers("Y"));
 }
 
+// Thousands of board pieces listen to one message and leave one by one, in any
+// order, by owner or by token; those left keep their order and counts stay right.
+TEST_F(MessageBusTest, ManySubscribersLeavingInAnyOrderKeepTheRestInOrder) {
+  constexpr int kCount = 1000;
+  std::vector<int> owners(kCount);
+  std::vector<Bus::Token> tokens;
+  std::vector<int> heard;
+  for (int i = 0; i < kCount; ++i) {
+    tokens.push_back(bus.Subscribe<>("UpdateTheme", [&heard, i] { heard.push_back(i); }, &owners[i]));
+  }
+  bus.Subscribe<int>("Other", [](int) {}, &owners[0]);
+  std::vector<int> expected;
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 3 == 0) {
+      bus.UnsubscribeOwner(&owners[i]);
+    } else if (i % 3 == 1) {
+      bus.Unsubscribe(tokens[i]);
+      bus.UnsubscribeOwner(&owners[i]);  // nothing left for it: a no-op
+    } else {
+      expected.push_back(i);
+    }
+  }
+  bus.Unsubscribe(tokens[0]);  // already gone with its owner
+  EXPECT_EQ(bus.SubscriberCount("UpdateTheme"), expected.size());
+  EXPECT_FALSE(bus.HasSubscribers("Other"));
+  bus.Send("UpdateTheme");
+  EXPECT_EQ(heard, expected);
+
+  for (int i : expected) bus.UnsubscribeOwner(&owners[i]);
+  EXPECT_FALSE(bus.HasSubscribers("UpdateTheme"));
+  int late = 0;
+  bus.Subscribe<>("UpdateTheme", [&late] { ++late; }, &owners[5]);
+  bus.Send("UpdateTheme");
+  EXPECT_EQ(late, 1) << "a list emptied by removals takes new subscribers";
+}
+
 TEST_F(MessageBusTest, SendArgsReachesSubscribersWithThatArgumentCount) {
   eng::LogCapture log;
   std::vector<std::string> got;

@@ -147,6 +147,75 @@ TEST_F(SceneLifecycleTest, RemovedComponentIsDestroyedAtTheEndOfTheFrame) {
   EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
 }
 
+// Counts the update passes it sees; the base after-update and end-of-frame bodies
+// stay, so the world drops it from those passes only.
+class UpdateCounter : public eng::Component {
+ public:
+  explicit UpdateCounter(std::vector<int>* order, int tag) : order_(order), tag_(tag) {}
+
+ protected:
+  void OnUpdate() override { order_->push_back(tag_); }
+
+ private:
+  std::vector<int>* order_;
+  int tag_;
+};
+
+class Idle : public eng::Component {};
+
+TEST_F(SceneLifecycleTest, ComponentsWithoutPerFrameWorkLeaveThePassesOthersKeepTheirOrder) {
+  std::vector<int> order;
+  std::vector<eng::SceneObject*> objects;
+  for (int i = 0; i < 200; ++i) {
+    eng::SceneObject* o = eng::SceneObject::Create("Piece");
+    o->AddComponent<Idle>();
+    if (i % 50 == 0) o->AddComponent<UpdateCounter>(&order, i);
+    objects.push_back(o);
+  }
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 50, 100, 150}));
+
+  // Holes left by destroyed pieces are compacted away without disturbing the order.
+  for (int i = 0; i < 200; ++i) {
+    if (i % 2 == 1) eng::Destroy(objects[i]);
+  }
+  Frames(1);
+  order.clear();
+  objects[100]->SetActive(false);
+  eng::SceneObject* late = eng::SceneObject::Create("Late");
+  late->AddComponent<UpdateCounter>(&order, 999);
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 50, 150, 999}));
+  objects[100]->SetActive(true);
+  order.clear();
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 50, 100, 150, 999})) << "deactivation does not drop a pass";
+
+  // The recorder still gets every pass: only the base bodies mark a pass idle.
+  eng::SceneObject::Create("Lamp")->AddComponent<Recorder>(&events, "r");
+  Frames(2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:end"), 2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:after"), 2);
+}
+
+TEST_F(SceneLifecycleTest, ManyRootsComeAndGoAndLookupsStillFindTheLiveOnes) {
+  std::vector<eng::SceneObject*> roots;
+  for (int i = 0; i < 300; ++i) roots.push_back(eng::SceneObject::Create("R" + std::to_string(i)));
+  eng::SceneObject* parent = eng::SceneObject::Create("Parent");
+  for (int i = 0; i < 300; i += 2) eng::DestroyImmediate(roots[i]);
+  for (int i = 1; i < 300; i += 4) roots[i]->GetTransform().SetParent(&parent->GetTransform());
+  EXPECT_EQ(eng::World::Get().Find("R0"), nullptr);
+  EXPECT_EQ(eng::World::Get().Find("R3"), roots[3]);
+  EXPECT_EQ(eng::World::Get().Find("Parent/R1"), roots[1]);
+  EXPECT_EQ(eng::World::Get().Find("R1"), nullptr) << "a child is no longer a root";
+  roots[1]->GetTransform().SetParent(nullptr);
+  EXPECT_EQ(eng::World::Get().Find("R1"), roots[1]);
+  const auto& listed = eng::World::Get().Roots();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), nullptr), 0);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), roots[1]), 1);
+  EXPECT_EQ(listed.size(), 300u / 4 + 1 + 1);  // odd roots not reparented, R1, Parent
+}
+
 TEST_F(SceneLifecycleTest, LoadSceneKeepsObjectsMarkedToSurvive) {
   eng::SceneObject* kept = eng::SceneObject::Create("Kept");
   kept->KeepAcrossScenes();

@@ -1,0 +1,3 @@
+#include "gameplay/camera/TriggerProxy.h"
+
+TriggerProxy::~TriggerProxy() = default;

@@ -65,6 +65,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
   picColors.clear();
   basePicColors.clear();
   Tiles.clear();
+  ForgetGroupTiles();
   if (!texture) {
     Log()->error("picture {} refused: the bitmap did not decode", metaId);
     return false;
@@ -179,6 +180,7 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
   picColors.clear();
   basePicColors.clear();
   Tiles.clear();
+  ForgetGroupTiles();
   if (!(doc.width > 0.0f) || !(doc.height > 0.0f) || !std::isfinite(doc.width) || !std::isfinite(doc.height)) {
     Log()->error("picture {} refused: vector viewport {}x{}", metaId, doc.width, doc.height);
     return false;
@@ -259,6 +261,7 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
 
 void PicutreContent::CaculateGroupBound() {
   TileGroups.clear();
+  ForgetGroupTiles();
   const int ex = static_cast<int>(std::ceil(RU.x - LD.x));
   const int ez = static_cast<int>(std::ceil(RU.z - LD.z));
   int nx = 1, nz = 1;

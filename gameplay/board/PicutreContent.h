@@ -4,6 +4,7 @@
 // 21 cells and, per group, the tiles of each palette colour. Play moves through
 // it group by group and colour by colour (catalogue pictures) or freely (daily
 // pictures), with the overlay textures that show what to do.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,8 +155,23 @@ class PicutreContent {
   void PlaceArrow(int px, int py, float scale, float raise);
   glm::vec3 CellWorld(int px, int py, float height) const;
   void CreateGuideTexture();
+  void PrepareGroupColliders();
+  void ForgetGroupTiles();
+  void MarkHintCell(int x, int y);
+  void ClearHintCells();
 
   std::shared_ptr<BoardTally> tally_;
+  // Tiles of each group (and those outside every group), so that entering a
+  // group touches its own tiles and the last group's, not the whole board.
+  std::vector<TileList> groupTiles_;
+  TileList ungroupedTiles_;
+  bool groupTilesSorted_ = false;  // false: the next arrival walks every tile
+  int enteredGroup_ = -1;          // group of the last arrival
+  // Cells of tileMapHighlight that may hold ink, so a new group clears only those.
+  std::vector<int> hintCells_;
+  std::vector<uint8_t> hintCellMarked_;
+  std::shared_ptr<eng::Texture> hintTexture_;  // the texture the marks belong to
+  uint64_t hintVersion_ = 0;                   // its version after our last write
   std::shared_ptr<std::vector<NodeProxyData>> recipes_;
 };
 

@@ -21,7 +21,28 @@ std::shared_ptr<eng::Texture> PicutreContent::NewOverlayTexture() const {
 }
 
 void PicutreContent::SetOverlayPixel(const std::shared_ptr<eng::Texture>& tex, int x, int y, eng::Color32 c) {
-  if (tex && InPicture(x, y)) tex->SetPixel(x, y, c);
+  if (!tex || !InPicture(x, y)) return;
+  tex->SetPixel(x, y, c);
+  if (tex == tileMapHighlight && tex == hintTexture_) {
+    if (!(c == kClear)) MarkHintCell(x, y);
+    hintVersion_ = tex->Version();
+  }
+}
+
+void PicutreContent::MarkHintCell(int x, int y) {
+  const size_t i = static_cast<size_t>(CellIndex(x, y));
+  if (i >= hintCellMarked_.size() || hintCellMarked_[i]) return;
+  hintCellMarked_[i] = 1;
+  hintCells_.push_back(static_cast<int>(i));
+}
+
+void PicutreContent::ClearHintCells() {
+  for (int i : hintCells_) {
+    tileMapHighlight->SetPixel(i % Picture.Width, i / Picture.Width, kClear);
+    hintCellMarked_[static_cast<size_t>(i)] = 0;
+  }
+  hintCells_.clear();
+  hintVersion_ = tileMapHighlight->Version();
 }
 
 void PicutreContent::ShowOverlayChild(int child, const std::shared_ptr<eng::Texture>* texture, bool show) {
@@ -48,7 +69,21 @@ void PicutreContent::CreataHightLightMap() {
 }
 
 void PicutreContent::CreateHighlightTileMap() {
-  tileMapHighlight = NewOverlayTexture();
+  // One hint texture per board: entering a group wipes only the cells written
+  // since, instead of a fresh board-sized texture per group. A texture someone
+  // else wrote to (its version moved on) is replaced as before.
+  const bool reusable = tileMapHighlight && tileMapHighlight == hintTexture_ &&
+                        tileMapHighlight->Version() == hintVersion_ && Picture.Width > 0 &&
+                        tileMapHighlight->Width() == Picture.Width && tileMapHighlight->Height() == Picture.Height;
+  if (reusable) {
+    ClearHintCells();
+  } else {
+    tileMapHighlight = NewOverlayTexture();
+    hintTexture_ = tileMapHighlight;
+    hintVersion_ = tileMapHighlight->Version();
+    hintCells_.clear();
+    hintCellMarked_.assign(static_cast<size_t>(tileMapHighlight->Width()) * tileMapHighlight->Height(), 0);
+  }
   if (!HighLightMap) return;
   ShowOverlayChild(kHintChild, &tileMapHighlight, true);
   ShowOverlayChild(kPreviewChild, nullptr, false);

@@ -1,6 +1,7 @@
 // Play through the board: group after group, colour after colour, with the
 // palette messages to the play screen, the hint cells, the in-painting adverts
 // and the progress marks.
+#include <algorithm>
 #include <cmath>
 
 #include "core/config/Global.h"
@@ -88,13 +89,7 @@ void PicutreContent::MoveCameraToOtherGroup(std::function<void()> onArrived) {
 void PicutreContent::OnGroupArrived() {
   auto& bus = eng::MessageBus::Get();
   CreataHightLightMap();
-  for (TileProxy* tile : Tiles) {
-    if (tile->Group == currentGroup) {
-      tile->EnableCollider();
-    } else {
-      tile->HideText();
-    }
-  }
+  PrepareGroupColliders();
   ColorTileRefs refs;
   if (auto it = TileProxyDic.find(currentGroup); it != TileProxyDic.end()) {
     for (const auto& [color, list] : it->second) {
@@ -120,6 +115,56 @@ void PicutreContent::OnGroupArrived() {
     }
   }
   if (ITweezer* tweezer = SceneTweezer()) tweezer->cameraMoveEnd();
+}
+
+void PicutreContent::ForgetGroupTiles() {
+  groupTiles_.clear();
+  ungroupedTiles_.clear();
+  groupTilesSorted_ = false;
+}
+
+// The tiles of the group entered get solid colliders; every other tile hides
+// its ghost bead. Only the first arrival walks the whole board (and sorts the
+// tiles by group on the way): after it, tiles outside the group just left are
+// hidden already.
+void PicutreContent::PrepareGroupColliders() {
+  if (!groupTilesSorted_) {
+    groupTiles_.assign(static_cast<size_t>(std::max(0, group_count)), {});
+    ungroupedTiles_.clear();
+    for (TileProxy* tile : Tiles) {
+      if (tile->Group == currentGroup) {
+        tile->EnableCollider();
+      } else {
+        tile->HideText();
+      }
+      if (tile->Group >= 0 && tile->Group < group_count) {
+        groupTiles_[tile->Group].push_back(tile);
+      } else {
+        ungroupedTiles_.push_back(tile);
+      }
+    }
+    groupTilesSorted_ = true;
+    enteredGroup_ = currentGroup;
+    return;
+  }
+  const int groups = static_cast<int>(groupTiles_.size());
+  if (enteredGroup_ != currentGroup && enteredGroup_ >= 0 && enteredGroup_ < groups) {
+    for (TileProxy* tile : groupTiles_[enteredGroup_]) tile->HideText();
+  }
+  if (currentGroup >= 0 && currentGroup < groups) {
+    for (TileProxy* tile : ungroupedTiles_) tile->HideText();
+    for (TileProxy* tile : groupTiles_[currentGroup]) tile->EnableCollider();
+  } else {
+    // Outside every group (ungrouped tiles carry group -1): as the full walk would.
+    for (TileProxy* tile : ungroupedTiles_) {
+      if (tile->Group == currentGroup) {
+        tile->EnableCollider();
+      } else {
+        tile->HideText();
+      }
+    }
+  }
+  enteredGroup_ = currentGroup;
 }
 
 void PicutreContent::SetCurrentColorIndex(int c) {

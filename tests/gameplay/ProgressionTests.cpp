@@ -256,3 +256,76 @@ TEST_F(ProgressionTest, CameraArrivalDrivesTheGroupEntry) {
   ASSERT_EQ(camera.targets.size(), 1u);
   EXPECT_EQ(camera.targets[0], board->TileGroups[0].Center);
 }
+
+// The hint texture lives as long as the board; entering a group must still leave
+// it showing the new group's current colour and nothing else, whatever the last
+// group left on it (hints, removal marks) and whatever was darkened while the
+// camera was still on its way.
+TEST_F(ProgressionTest, EnteringAGroupLeavesOnlyItsOwnHintOnTheOverlay) {
+  // 43 x 2: three groups of columns. B sits in every group, so the old colour is
+  // darkened in the next group before the camera arrives.
+  std::string row = "AAAAAAAAAABBBBBAAAAAAABBBBAAAAAAAAAAAAABBBB";
+  camera.hold = true;
+  Start(Picture({row, row}, {{'A', kA}, {'B', kB}}));
+  ASSERT_EQ(board->group_count, 3);
+  camera.Arrive();
+  const auto texture = board->tileMapHighlight;
+  ASSERT_NE(texture, nullptr);
+  const eng::Color32 black{0, 0, 0, 255}, clear{0, 0, 0, 0};
+  auto expectOnlyTheHint = [&](const char* when) {
+    int inked = 0;
+    for (int y = 0; y < board->Picture.Height; ++y) {
+      for (int x = 0; x < board->Picture.Width; ++x) {
+        const TileProxy* t = board->TileAtCell(x, y);
+        const bool hinted = t->Group == board->currentGroup && t->colorIndex == board->CurrentColorIndex &&
+                            !t->hasFill;
+        inked += hinted ? 1 : 0;
+        ASSERT_EQ(texture->GetPixel(x, y), hinted ? black : clear) << when << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(inked, 0) << when;
+  };
+  expectOnlyTheHint("group 0");
+  for (int group = 1; group < 3; ++group) {
+    PlaceCurrentColour();  // A
+    ASSERT_EQ(board->currentGroup, group - 1);
+    // A removal mark in the group about to be left (the texture takes the faint colour).
+    const TileProxy* first = board->FindList(group - 1, 0)->front();
+    board->ResetProxyColor(first->Pic_X, first->Pic_Y);
+    ASSERT_NE(texture->GetPixel(first->Pic_X, first->Pic_Y), clear);
+    PlaceCurrentColour();  // B: on to the next group, B darkened there before arrival
+    ASSERT_EQ(board->currentGroup, group);
+    camera.Arrive();
+    EXPECT_EQ(board->tileMapHighlight, texture);
+    EXPECT_TRUE(board->HighLightMap->Child(DedodiZavo::PicutreContent::kHintChild)->ActiveSelf());
+    expectOnlyTheHint(group == 1 ? "group 1" : "group 2");
+  }
+}
+
+// Entering a group hides every ghost bead outside it and makes every tile of it
+// solid, also on the third group, when the first is long left.
+TEST_F(ProgressionTest, EnteringAGroupHidesTheLastGroupsGhostsAndArmsItsOwnTiles) {
+  // A transparent cell in each later group: no hint ever arms it, only the entry.
+  std::string top(43, 'A'), bottom(43, 'A');
+  top[20] = top[35] = '.';
+  Start(Picture({top, bottom}, {{'A', kA}}));
+  ASSERT_EQ(board->group_count, 3);
+  ASSERT_TRUE(board->TileAtCell(20, 1)->Collider->IsTrigger());
+  auto ghostShown = [](const TileProxy* t) { return t->BeadLOD->Object().ActiveSelf(); };
+  for (int group = 1; group < 3; ++group) {
+    const auto list = *board->FindList(group - 1, 0);
+    for (size_t i = 0; i + 1 < list.size(); ++i) list[i]->RayClick();
+    TileProxy* shown = list.front();
+    shown->BeadLOD->Object().SetActive(true);  // a ghost left showing in the group
+    list.back()->RayClick();
+    ASSERT_EQ(board->currentGroup, group);
+    EXPECT_FALSE(ghostShown(shown)) << "group " << group;
+    for (const TileProxy* t : board->Tiles) {
+      if (t->Group == group) {
+        ASSERT_FALSE(t->Collider->IsTrigger()) << "group " << group;
+      } else {
+        ASSERT_FALSE(ghostShown(t)) << "group " << group;
+      }
+    }
+  }
+}

@@ -20,16 +20,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "gameplay/board/BoardServices.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
-#include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/scene/BoardSceneContent.h"
+#include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/CommandBufferManager.h"
-#include "gameplay/scene/PlanarShadow.h"
 #include "gameplay/scene/SceneProxy.h"
 
 namespace {
@@ -53,13 +50,9 @@ bool OpenWindow(std::string& error) {
 }
 
 Board* BuildBoard() {
-  static ProceduralBoardPool pool;
-  static PlayRunData run;
-  pool.onMade = [](eng::SceneObject& obj) { obj.AddComponent<PlanarShadow>(); };
-  BoardServices::Get().pool = &pool;
-  BoardServices::Get().run = &run;
   auto* board = new Board();
-  SceneProxy* scene = BoardSceneContent::Build();
+  SceneProxy* scene = BoardSceneSetup::Install();
+  PlayRunData& run = BoardSceneSetup::Run();
 
   auto texture = eng::Texture::Create(kSide, kSide);
   for (int y = 0; y < kSide; ++y) {
@@ -72,7 +65,7 @@ Board* BuildBoard() {
   c.metaId = "bench";
   c.Picture.ColorTypes = PictureColors::Palette(*texture);
   std::vector<DedodiZavo::TileProxy*> tiles;
-  c.CreateNodes(texture.get(), 7.0f, tiles);
+  c.CreateNodes(texture.get(), eng::MeshFactory::kBeadDrawScale, tiles);  // as in play
   c.CaculateGroupBound();
   c.NodesInitState();
   c.DivideColorsInGroups();

@@ -65,6 +65,7 @@ void BuildBoard(Board& b) {
       eng::SceneObject* n = eng::SceneObject::Create("Node");
       n->GetTransform().SetPosition({float(x), 0.89f, float(y)});
       n->GetTransform().SetEulerAngles(upright);
+      n->GetTransform().SetLocalScale(glm::vec3(eng::MeshFactory::kBeadDrawScale));  // one cell, as on the board
       auto* nr = n->AddComponent<eng::MeshRenderer>();
       nr->SetMesh(bead);
       nr->SetMaterial(b.beadMaterial);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/BusTrace.h"
@@ -20,12 +22,12 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DetailLevels.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "gameplay/board/BoardServices.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
-#include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/CamMgr.h"
 #include "gameplay/camera/TouchMgr.h"
@@ -34,11 +36,9 @@
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
 #include "gameplay/play/IPlayViews.h"
-#include "gameplay/play/PlayRunData.h"
 #include "gameplay/play/PlayServices.h"
 #include "gameplay/play/PlaySceneTools.h"
-#include "gameplay/scene/BoardSceneContent.h"
-#include "gameplay/scene/PlanarShadow.h"
+#include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
 
 namespace fs = std::filesystem;
@@ -81,18 +81,57 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The top centre of a placed bead's shown model, in world space.
+std::optional<glm::vec3> BeadTop(const DedodiZavo::NodeProxy& bead) {
+  for (const eng::DetailLevels* model : {bead.FinishLOD, bead.CircleFinishLOD, bead.BaseLOD}) {
+    if (!model || !model->Object().ActiveInHierarchy()) continue;
+    const auto* renderer = model->Object().GetComponent<eng::MeshRenderer>();
+    if (!renderer || !renderer->GetMesh()) continue;
+    const float top = renderer->GetMesh()->LocalBounds().max.z;  // models stand along +Z
+    return glm::vec3(model->Object().GetTransform().LocalToWorld() * glm::vec4(0.0f, 0.0f, top, 1.0f));
+  }
+  return std::nullopt;
+}
+
+// Where the picture's corner beads are in the frame just drawn, so a check of
+// the screenshot can find every cell (PNG rows counted from the top).
+void PrintCornerPixels() {
+  auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>();
+  const DedodiZavo::PicutreContent* board = game ? game->Content(0) : nullptr;
+  eng::Camera* camera = CamMgr::Instance().camera ? CamMgr::Instance().camera.Get() : eng::Camera::Main();
+  if (!board || !camera || board->Type != MapType::image) return;
+  const int w = board->Picture.Width, h = board->Picture.Height;
+  const int screenHeight = eng::RenderSystem::Get().ScreenSize().y;
+  for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+    const DedodiZavo::TileProxy* tile = board->TileAtCell(x, y);
+    if (!tile || !tile->DominoNodeProxy || !tile->DominoNodeProxy->isDown) continue;
+    const std::optional<glm::vec3> top = BeadTop(*tile->DominoNodeProxy);
+    if (!top) continue;
+    const glm::vec3 p = camera->WorldToScreenPoint(*top);
+    std::printf("autoplay: cell %d,%d at pixel %.2f,%.2f\n", x, y, p.x, screenHeight - 1 - p.y);
+  }
+}
+
+// Ends the run once this frame is drawn: the screenshot and the corner pixels
+// then show the same frame.
+eng::Step EndRun(int code, std::string message) {
+  co_await eng::EndOfFrame();
+  RunState& s = State();
+  if (!s.screenshot.empty()) {
+    if (eng::RenderSystem::Get().Backend().DrawsPixels()) PrintCornerPixels();
+    if (!eng::RequestScreenshot(s.screenshot)) Log()->info("no screenshot: the renderer draws no pixels");
+  }
+  if (!message.empty()) std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  eng::Runtime::Get().RequestQuit(code);
+}
+
 void Finish(int code, const std::string& message) {
   RunState& s = State();
   if (s.ended) return;
   s.ended = true;
-  if (!message.empty()) std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
-  std::fflush(stdout);
-  std::fflush(stderr);
-  if (!s.screenshot.empty()) {
-    if (!eng::RequestScreenshot(s.screenshot)) Log()->info("no screenshot: the renderer draws no pixels");
-  }
-  // One more frame so the screenshot of this frame is written.
-  CoroMgr::Instance().Wait(0.0f, [code] { eng::Runtime::Get().RequestQuit(code); });
+  CoroMgr::Instance().StartCoro(EndRun(code, message));
 }
 
 int CountPlacedBeads(const BeadColorGame& game) {
@@ -124,15 +163,7 @@ void AddTraceFormatters() {
 }  // namespace
 
 void PlayDriver::BuildScene() {
-  static ProceduralBoardPool pool;
-  static PlayRunData run;
-  pool.onMade = [](eng::SceneObject& obj) {
-    if (!obj.GetComponent<PlanarShadow>()) obj.AddComponent<PlanarShadow>();
-  };
-  auto& services = BoardServices::Get();
-  services.pool = &pool;
-  services.run = &run;
-  BoardSceneContent::Build();
+  BoardSceneSetup::Install();
   PlaySceneTools::Install();
 
   auto* camObj = eng::SceneObject::Create("Main Camera");

@@ -98,13 +98,21 @@ struct BeadShape {
   const char* name;
 };
 
-BeadShape ShapeOf(BeadModel model) {
+// Sizes in cells, as drawn on the board.
+BeadShape CellShapeOf(BeadModel model) {
   switch (model) {
     case BeadModel::Fused: return {0.10f, 0.48f, 0.45f, 0.16f, 0.12f, "BeadFused"};
     case BeadModel::FusedCircle: return {0.08f, 0.48f, 0.40f, 0.15f, 0.0f, "BeadFusedCircle"};
     case BeadModel::Loose:
     default: return {0.17f, 0.44f, 0.80f, 0.12f, 0.0f, "Bead"};
   }
+}
+
+// Sizes in model units: the board scales every bead up by kBeadDrawScale.
+BeadShape ShapeOf(BeadModel model) {
+  BeadShape s = CellShapeOf(model);
+  constexpr float k = 1.0f / MeshFactory::kBeadDrawScale;
+  return {s.inner * k, s.outer * k, s.height * k, s.corner * k, s.squareness, s.name};
 }
 
 }  // namespace

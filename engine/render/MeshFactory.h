@@ -2,6 +2,8 @@
 // Meshes built in code: the bead models with their detail levels, the peg tile,
 // boxes for boards and floors, quads and cylinders. Beads and tiles lie with their
 // axis along +Z (the board turns them upright with a -90 degree turn about X).
+// Bead models are a seventh of a cell, because the board draws every bead at
+// scale 7 (kBeadDrawScale); tiles are one cell at scale 1.
 #include <memory>
 
 #include "engine/render/Mesh.h"
@@ -17,8 +19,10 @@ enum class BeadModel {
 class MeshFactory {
  public:
   static constexpr int kBeadLevels = 3;  // 0 is the finest
+  // The scale at which a bead model covers one cell.
+  static constexpr float kBeadDrawScale = 7.0f;
 
-  // A new bead mesh; level is clamped to 0..kBeadLevels-1.
+  // A new bead mesh, one cell across at kBeadDrawScale; level is clamped to 0..kBeadLevels-1.
   static std::shared_ptr<Mesh> Bead(BeadModel model, int level);
   // One shared mesh per model and level (many beads draw the same mesh).
   static std::shared_ptr<const Mesh> SharedBead(BeadModel model, int level);

@@ -39,6 +39,7 @@ eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
   box->SetSize(glm::vec3(1.0f, 1.0f, 0.2f));
   box->SetTrigger(true);
   auto* ghost = Model(obj, "Ghost", eng::BeadModel::Loose);
+  ghost->GetTransform().SetLocalScale(glm::vec3(eng::MeshFactory::kBeadDrawScale));  // a one-cell bead on a 1-scale tile
   ghost->SetActive(false);
   obj->AddComponent<DedodiZavo::TileProxy>();
   return obj;

@@ -17,6 +17,7 @@ void TileGroup::Create() {
   for (const glm::vec3& corner : {LU, LD, RU, RD}) {
     auto* s = eng::SceneObject::Create("Corner", Group);
     s->GetTransform().SetPosition(corner);
+    s->GetTransform().SetLocalScale(glm::vec3(eng::MeshFactory::kBeadDrawScale));  // a one-cell marker
     auto* r = s->AddComponent<eng::MeshRenderer>();
     r->SetMesh(eng::MeshFactory::Bead(eng::BeadModel::Loose, eng::MeshFactory::kBeadLevels - 1));
     r->SetMaterial(material);

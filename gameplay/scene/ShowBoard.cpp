@@ -17,14 +17,11 @@
 #include "engine/render/Layers.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "gameplay/board/BoardServices.h"
 #include "gameplay/board/PicutreContent.h"
-#include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/scene/BoardSceneContent.h"
-#include "gameplay/scene/PlanarShadow.h"
+#include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
 
 namespace {
@@ -34,7 +31,8 @@ auto Log() {
   return log;
 }
 
-constexpr float kBeadScale = 1.0f;
+// As in play: bead models are a seventh of a cell.
+constexpr float kBeadScale = 7.0f;
 
 int Refuse(const std::string& path, const std::string& why) {
   std::fprintf(stderr, "pixolet: --show-board %s refused: %s\n", path.c_str(), why.c_str());
@@ -59,16 +57,8 @@ int ShowBoard::Run(const std::string& picturePath, const std::string& screenshot
   if (!in) return Refuse(picturePath, "the file cannot be read");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-  // The board's services: pieces built in code, a run record, the board scene.
-  static ProceduralBoardPool pool;
-  static PlayRunData run;
-  pool.onMade = [](eng::SceneObject& obj) {
-    if (!obj.GetComponent<PlanarShadow>()) obj.AddComponent<PlanarShadow>();
-  };
-  auto& services = BoardServices::Get();
-  services.pool = &pool;
-  services.run = &run;
-  SceneProxy* scene = BoardSceneContent::Build();
+  SceneProxy* scene = BoardSceneSetup::Install();
+  PlayRunData& run = BoardSceneSetup::Run();
 
   auto board = std::make_unique<DedodiZavo::PicutreContent>(0);
   board->metaId = picturePath;
@@ -82,14 +72,12 @@ int ShowBoard::Run(const std::string& picturePath, const std::string& screenshot
     }
     board->Type = MapType::svg;
     board->Picture.ColorTypes = PictureColors::Palette(doc);
-    built = board->CreateNodes(doc, 1.0f, tiles);
+    built = board->CreateNodes(doc, kBeadScale, tiles);
   } else {
     auto texture = eng::PngCodec::DecodeTexture(bytes, &error);
     if (!texture) return Refuse(picturePath, "not a readable PNG picture: " + error);
     board->Type = MapType::image;
     board->Picture.ColorTypes = PictureColors::Palette(*texture);
-    // The code-built bead models are one cell across already (the template
-    // beads are drawn at a seventh and scaled by 7).
     built = board->CreateNodes(texture.get(), kBeadScale, tiles);
   }
   if (!built || board->Tiles.empty()) return Refuse(picturePath, "the board could not be built from it");

@@ -79,9 +79,9 @@ eng::SceneObject* Tweezer::BuildModel(const glm::vec3& position) {
   auto* right = Part(top, "RightAnchor", eng::MeshFactory::Box({0.12f, 2.2f, 0.2f}), steel, {0.18f, -1.1f, 0});
   (void)left;
   (void)right;
-  // The bead sits at scale 7 in a holder scaled down by as much, like the template's.
+  // The held bead is drawn at scale 7 like the board's beads (the bead models
+  // are a seventh of a cell), so it is one cell across between the tips.
   auto* holder = Part(root, "BeadHolder", nullptr, steel, {0, 0, 0});
-  holder->GetTransform().SetLocalScale(glm::vec3(1.0f / kHeldBeadScale));
   auto* bead = Part(holder, "Bead", eng::MeshFactory::Bead(eng::BeadModel::Loose, 0),
                     ToolMaterial({1, 1, 1, 1}), {0, 0, 0});
   bead->GetTransform().SetLocalScale(glm::vec3(kHeldBeadScale));

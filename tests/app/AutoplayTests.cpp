@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -205,6 +208,75 @@ TEST(AutoplayTest, RefusedPictureExitsNonZeroWithAReason) {
   }
 }
 
+// Maps board cell coordinates to screenshot pixels: the plane through the bead
+// tops seen by the camera, fixed by the four corner beads the run prints
+// ("autoplay: cell X,Y at pixel PX,PY").
+class CellToPixel {
+ public:
+  bool Fit(const std::string& output) {
+    const std::regex line(R"(autoplay: cell (\d+),(\d+) at pixel (-?[\d.]+),(-?[\d.]+))");
+    std::vector<std::array<double, 4>> points;
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
+      points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    }
+    if (points.size() != 4) return false;
+    // Eight unknowns h0..h7 of the projective map, two equations per corner.
+    double a[8][9] = {};
+    for (int i = 0; i < 4; ++i) {
+      const double u = points[i][0], v = points[i][1], x = points[i][2], y = points[i][3];
+      const double rx[9] = {u, v, 1, 0, 0, 0, -u * x, -v * x, x};
+      const double ry[9] = {0, 0, 0, u, v, 1, -u * y, -v * y, y};
+      std::copy(rx, rx + 9, a[2 * i]);
+      std::copy(ry, ry + 9, a[2 * i + 1]);
+    }
+    for (int c = 0; c < 8; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < 8; ++r) {
+        if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+      }
+      if (std::abs(a[pivot][c]) < 1e-9) return false;
+      std::swap(a[c], a[pivot]);
+      for (int r = 0; r < 8; ++r) {
+        if (r == c) continue;
+        const double f = a[r][c] / a[c][c];
+        for (int k = c; k < 9; ++k) a[r][k] -= f * a[c][k];
+      }
+    }
+    for (int i = 0; i < 8; ++i) h_[i] = a[i][8] / a[i][i];
+    return true;
+  }
+  std::pair<int, int> operator()(double u, double v) const {
+    const double w = h_[6] * u + h_[7] * v + 1.0;
+    return {static_cast<int>(std::lround((h_[0] * u + h_[1] * v + h_[2]) / w)),
+            static_cast<int>(std::lround((h_[3] * u + h_[4] * v + h_[5]) / w))};
+  }
+  // Screen pixels from one cell centre to the next along x.
+  double CellPixels() const {
+    auto [x0, y0] = (*this)(0, 0);
+    auto [x1, y1] = (*this)(1, 0);
+    return std::hypot(x1 - x0, y1 - y0);
+  }
+
+ private:
+  double h_[8] = {};
+};
+
+enum class Seen { Red, Blue, Other };
+
+std::ostream& operator<<(std::ostream& out, Seen seen) {
+  return out << (seen == Seen::Red ? "red" : seen == Seen::Blue ? "blue" : "no bead colour");
+}
+
+Seen SeenAt(const eng::RgbaImage& image, std::pair<int, int> at) {
+  const auto [x, y] = at;
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return Seen::Other;
+  const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+  const int r = p[0], g = p[1], b = p[2];
+  if (r > 120 && r > g + 50 && r > b + 50) return Seen::Red;
+  if (b > 120 && b > r + 50 && b > g + 30) return Seen::Blue;
+  return Seen::Other;
+}
+
 // The same run through the OpenGL backend (Mesa, SDL's off-screen driver) ends
 // with a screenshot of the ironed board.
 TEST(AutoplayTest, OpenGlRunEndsWithAScreenshot) {
@@ -232,6 +304,37 @@ TEST(AutoplayTest, OpenGlRunEndsWithAScreenshot) {
   }
   EXPECT_GT(red, 50);
   EXPECT_GT(blue, 50);
+
+  // Each ironed bead covers its own cell and no more: its ring (the fused bead
+  // has a small hole at its centre) shows the cell's colour; where four cells
+  // meet, the rounded corners leave a gap; and one cell beyond the board's
+  // edge, where a bead drawn too large would spill, shows no bead at all.
+  CellToPixel toPixel;
+  ASSERT_TRUE(toPixel.Fit(p.output)) << p.output;
+  ASSERT_GT(toPixel.CellPixels(), 8.0) << "cells too small in the screenshot to check";
+  auto expected = [](int x) { return x < 3 ? Seen::Red : Seen::Blue; };
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      for (const auto& [dx, dy] : {std::pair{0.28, 0.0}, {-0.28, 0.0}, {0.0, 0.28}, {0.0, -0.28}}) {
+        EXPECT_EQ(SeenAt(image, toPixel(x + dx, y + dy)), expected(x)) << "cell " << x << "," << y << " at " << dx
+                                                                        << "," << dy;
+      }
+    }
+  }
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      EXPECT_EQ(SeenAt(image, toPixel(x + 0.5, y + 0.5)), Seen::Other) << "no gap where cells " << x << "," << y
+                                                                       << " and their neighbours meet";
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    for (const auto& [x, y] : {std::pair{-1.0, double(i)}, {6.0, double(i)}, {double(i), -1.0}, {double(i), 6.0}}) {
+      const auto at = toPixel(x, y);
+      ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < image.width && at.second < image.height)
+          << x << "," << y << " is off the screenshot";
+      EXPECT_EQ(SeenAt(image, at), Seen::Other) << "a bead spills to " << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -356,6 +356,7 @@ TEST_F(RenderData, ScreenRaysAndWorldPointsAgree) {
 
 TEST_F(RenderData, ForcedDetailLevelChoosesTheMesh) {
   SceneObject* bead = SceneObject::Create("Bead");
+  bead->GetTransform().SetLocalScale(glm::vec3(MeshFactory::kBeadDrawScale));  // one cell, as on the board
   auto* lod = bead->AddComponent<DetailLevels>();
   for (int level = 0; level < MeshFactory::kBeadLevels; ++level) {
     lod->AddLevel(MeshFactory::SharedBead(BeadModel::Loose, level), 0.5f / (level + 1));
@@ -394,10 +395,14 @@ TEST_F(RenderData, BeadModelsGetCoarserWithLevelAndFaceOutwards) {
         if (glm::dot(face, n[idx[i]] + n[idx[i + 1]] + n[idx[i + 2]]) < 0) ++disagree;
       }
       EXPECT_EQ(disagree, 0);
-      // Fits one cell and lies along Z.
-      Bounds b = mesh->LocalBounds();
-      EXPECT_LE(b.Size().x, 1.01f);
-      EXPECT_LE(b.Size().z, 0.81f);
+      // Drawn at the board's bead scale it nearly fills one cell, no more, and lies along Z.
+      const glm::vec3 cells = mesh->LocalBounds().Size() * MeshFactory::kBeadDrawScale;
+      SCOPED_TRACE(::testing::Message() << mesh->Name() << " " << cells.x << " x " << cells.y << " x " << cells.z);
+      EXPECT_GE(cells.x, 0.85f);
+      EXPECT_LE(cells.x, 1.0f);
+      EXPECT_NEAR(cells.y, cells.x, 1e-4);
+      EXPECT_LE(cells.z, 0.81f);
+      EXPECT_LT(cells.z, cells.x);
     }
   }
   EXPECT_GT(MeshFactory::PegTile()->TriangleCount(), 12u);

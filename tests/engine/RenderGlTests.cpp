@@ -140,6 +140,7 @@ TEST_F(RenderGl, LitBeadsAreShadedAndFaceTheCamera) {
   Quad("Lit", {1, 1, 1, 1}, {0, 0, 0}, 2.0f, shaders::kLit);
   SceneObject* bead = SceneObject::Create("Bead");
   bead->GetTransform().SetPosition({1.5f, 1.5f, 0});
+  bead->GetTransform().SetLocalScale(glm::vec3(MeshFactory::kBeadDrawScale));  // one unit across
   auto* r = bead->AddComponent<MeshRenderer>();
   r->SetMesh(MeshFactory::SharedBead(BeadModel::Loose, 0));
   r->SetMaterial(std::make_shared<Material>(shaders::kLit, "Bead"));

@@ -3,6 +3,7 @@
 // virtual X server), and the written PNG shows each corner cell's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,18 @@ TEST_F(ShowBoard, DrawsTheBeadsColoursAtTheirCells) {
     ++checked;
   }
   EXPECT_EQ(checked, 4) << r.out;
+
+  // A bead covers its own cell only: one cell beyond each corner, above the top
+  // row and below the bottom row (rows of the PNG run from the top), the board's
+  // grey surroundings show and no bead colour.
+  for (const Corner& corner : corners) {
+    const int px = corner.px, py = corner.py + (corner.cy == 0 ? cellPixels : -cellPixels);
+    ASSERT_TRUE(px >= 0 && py >= 0 && px < image.width && py < image.height) << px << "," << py;
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
+    const int most = std::max({p[0], p[1], p[2]}), least = std::min({p[0], p[1], p[2]});
+    EXPECT_LT(most - least, 50) << "beyond cell " << corner.cx << "," << corner.cy << ": " << int(p[0]) << ","
+                                << int(p[1]) << "," << int(p[2]);
+  }
 }
 
 TEST_F(ShowBoard, HeadlessBuildsTheBoardAndWritesNothing) {

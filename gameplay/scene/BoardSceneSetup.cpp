@@ -1,0 +1,31 @@
+#include "gameplay/scene/BoardSceneSetup.h"
+
+#include "engine/scene/SceneObject.h"
+#include "gameplay/board/BoardServices.h"
+#include "gameplay/board/ProceduralBoardPool.h"
+#include "gameplay/play/PlayRunData.h"
+#include "gameplay/scene/BoardSceneContent.h"
+#include "gameplay/scene/PlanarShadow.h"
+
+ProceduralBoardPool& BoardSceneSetup::Pool() {
+  static ProceduralBoardPool pool;
+  return pool;
+}
+
+PlayRunData& BoardSceneSetup::Run() {
+  static PlayRunData run;
+  return run;
+}
+
+SceneProxy* BoardSceneSetup::Install() {
+  ProceduralBoardPool& pool = Pool();
+  pool = ProceduralBoardPool();
+  // The pooled templates carry a planar shadow; pieces made in code get one here.
+  pool.onMade = [](eng::SceneObject& obj) {
+    if (!obj.GetComponent<PlanarShadow>()) obj.AddComponent<PlanarShadow>();
+  };
+  auto& services = BoardServices::Get();
+  services.pool = &pool;
+  services.run = &Run();
+  return BoardSceneContent::Build();
+}

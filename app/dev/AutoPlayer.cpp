@@ -123,9 +123,16 @@ void AutoPlayer::Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld,
   const float len = glm::length(delta);
   if (len > maxStepPixels) delta *= maxStepPixels / len;
   const glm::ivec2 size = cam->PixelSize();
-  glm::vec2 to = finger_ + delta;
+  const glm::vec2 wanted = finger_ + delta;
+  glm::vec2 to = wanted;
   to.x = std::clamp(to.x, 1.0f, static_cast<float>(size.x - 1));
   to.y = std::clamp(to.y, 1.0f, static_cast<float>(size.y - 1));
+  if (glm::length(to - wanted) > 0.5f) {
+    // The finger has drifted to the screen's edge away from the tool (the tool
+    // follows at an offset): let go; the next press takes the tool where it is.
+    Lift();
+    return;
+  }
   MoveFinger(to);
 }
 

@@ -74,7 +74,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool activeNotified_ = false;  // OnActivated sent without a matching OnDeactivated
   bool destroyed_ = false;
   size_t worldSlot_ = SIZE_MAX;
-  size_t passSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // update, after-update, end of frame
+  // Where this component sits in the world's update, after-update and end-of-frame
+  // lists; it is listed only while active and not idle in that pass.
+  size_t passSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+  uint64_t passOrder_ = 0;  // creation order, which the passes keep
   uint8_t idlePasses_ = 0;
 };
 

@@ -68,25 +68,16 @@ const std::vector<SceneObject*>& World::Roots() const {
   return roots_;
 }
 
+namespace {
+constexpr size_t kJoining = SIZE_MAX - 1;  // waiting in a pass's joining list
+constexpr size_t kMerging = SIZE_MAX - 2;  // taken from the joining list this merge
+}  // namespace
+
 void World::AddComponentSlot(Component* component) {
   component->worldSlot_ = slots_.size();
+  component->passOrder_ = ++nextOrder_;
   slots_.push_back(component);
-  for (int p = 0; p < kPassCount; ++p) {
-    component->passSlot_[p] = passes_[p].items.size();
-    passes_[p].items.push_back(component);
-  }
 }
-
-namespace {
-template <class List>
-void ClearSlot(List& list, size_t& slot, Component* component) {
-  if (slot < list.items.size() && list.items[slot] == component) {
-    list.items[slot] = nullptr;
-    ++list.holes;
-  }
-  slot = SIZE_MAX;
-}
-}  // namespace
 
 void World::RemoveComponentSlot(Component* component) {
   if (component->worldSlot_ < slots_.size() && slots_[component->worldSlot_] == component) {
@@ -94,7 +85,76 @@ void World::RemoveComponentSlot(Component* component) {
     ++holes_;
   }
   component->worldSlot_ = SIZE_MAX;
-  for (int p = 0; p < kPassCount; ++p) ClearSlot(passes_[p], component->passSlot_[p], component);
+  LeavePasses(component);
+}
+
+void World::JoinPasses(Component* c) {
+  for (int p = 0; p < kPassCount; ++p) {
+    if ((c->idlePasses_ & (1u << p)) || c->passSlot_[p] != SIZE_MAX) continue;
+    c->passSlot_[p] = kJoining;
+    passes_[p].joining.push_back(c->weak_from_this());
+  }
+}
+
+void World::LeavePass(Pass pass, Component* c) {
+  PassList& list = passes_[pass];
+  size_t& slot = c->passSlot_[pass];
+  if (slot < list.items.size() && list.items[slot].component == c) {
+    list.items[slot].component = nullptr;
+    ++list.holes;
+  }
+  slot = SIZE_MAX;  // a joining entry left behind is skipped by the merge
+}
+
+void World::LeavePasses(Component* c) {
+  for (int p = 0; p < kPassCount; ++p) LeavePass(static_cast<Pass>(p), c);
+}
+
+void World::MergeJoining(Pass pass) {
+  PassList& list = passes_[pass];
+  if (list.joining.empty()) return;
+  std::vector<PassEntry> joiners;
+  for (auto& weak : list.joining) {
+    auto c = weak.lock();
+    if (!c || c->destroyed_ || c->passSlot_[pass] != kJoining) continue;
+    if (!c->activeNotified_) {
+      c->passSlot_[pass] = SIZE_MAX;
+      continue;
+    }
+    c->passSlot_[pass] = kMerging;  // a second entry for it is skipped
+    joiners.push_back({c->passOrder_, c.get()});
+  }
+  list.joining.clear();
+  if (joiners.empty()) return;
+  std::sort(joiners.begin(), joiners.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  std::vector<PassEntry> merged;
+  merged.reserve(list.items.size() - list.holes + joiners.size());
+  auto in = list.items.begin();
+  for (const PassEntry& j : joiners) {
+    for (; in != list.items.end() && in->order < j.order; ++in) {
+      if (in->component) merged.push_back(*in);
+    }
+    merged.push_back(j);
+  }
+  for (; in != list.items.end(); ++in) {
+    if (in->component) merged.push_back(*in);
+  }
+  for (size_t i = 0; i < merged.size(); ++i) merged[i].component->passSlot_[pass] = i;
+  list.items = std::move(merged);
+  list.holes = 0;
+}
+
+void World::CompactPass(Pass pass) {
+  PassList& list = passes_[pass];
+  if (list.holes < 64 || list.holes * 2 < list.items.size()) return;
+  size_t out = 0;
+  for (const PassEntry& e : list.items) {
+    if (!e.component) continue;
+    e.component->passSlot_[pass] = out;
+    list.items[out++] = e;
+  }
+  list.items.resize(out);
+  list.holes = 0;
 }
 
 void World::ActivateComponent(Component* c) {
@@ -106,6 +166,7 @@ void World::ActivateComponent(Component* c) {
   }
   if (c->enabled_ && !c->activeNotified_) {
     c->activeNotified_ = true;
+    JoinPasses(c);
     Guarded(c, "OnActivated", [c] { c->OnActivated(); });
     if (!c->started_) pendingStart_.push_back(c->weak_from_this());
   }
@@ -114,6 +175,7 @@ void World::ActivateComponent(Component* c) {
 void World::DeactivateComponent(Component* c) {
   if (!c->activeNotified_) return;
   c->activeNotified_ = false;
+  LeavePasses(c);
   Guarded(c, "OnDeactivated", [c] { c->OnDeactivated(); });
 }
 
@@ -156,15 +218,16 @@ void World::ForEachLive(F&& f) {
 
 template <class F>
 void World::RunPass(Pass pass, F&& call) {
-  SlotList& list = passes_[pass];
+  MergeJoining(pass);
+  PassList& list = passes_[pass];
   const uint8_t idleBit = static_cast<uint8_t>(1u << pass);
   const size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
+    Component* c = list.items[i].component;
     if (!c || !c->started_ || !c->activeNotified_ || c->destroyed_) continue;
     call(c);
-    // The default body ran: this component has nothing to do in this pass.
-    if ((c->idlePasses_ & idleBit) && c->passSlot_[pass] == i) ClearSlot(list, c->passSlot_[pass], c);
+    // The base body ran: this component has nothing to do in this pass.
+    if ((c->idlePasses_ & idleBit) && c->passSlot_[pass] == i) LeavePass(pass, c);
   }
 }
 
@@ -208,18 +271,7 @@ void World::EndOfFramePass() {
 }
 
 void World::Compact() {
-  for (int p = 0; p < kPassCount; ++p) {
-    SlotList& list = passes_[p];
-    if (list.holes < 64 || list.holes * 2 < list.items.size()) continue;
-    size_t out = 0;
-    for (Component* c : list.items) {
-      if (!c) continue;
-      c->passSlot_[p] = out;
-      list.items[out++] = c;
-    }
-    list.items.resize(out);
-    list.holes = 0;
-  }
+  for (int p = 0; p < kPassCount; ++p) CompactPass(static_cast<Pass>(p));
   if (holes_ < 64 || holes_ * 2 < slots_.size()) return;
   size_t out = 0;
   for (Component* c : slots_) {

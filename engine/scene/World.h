@@ -65,14 +65,26 @@ class World {
   void Compact();
   template <class F>
   void ForEachLive(F&& f);
-  // Lists with removal in O(1): a removed entry leaves a hole until compaction.
-  struct SlotList {
-    std::vector<Component*> items;
+  // A per-frame pass visits only the components active and not idle in it, in
+  // creation order. Leaving is O(1) (a hole until compaction); joiners wait in
+  // `joining` and are merged in by creation order when the pass next runs.
+  struct PassEntry {
+    uint64_t order;
+    Component* component;
+  };
+  struct PassList {
+    std::vector<PassEntry> items;
     size_t holes = 0;
+    std::vector<std::weak_ptr<Component>> joining;
   };
   enum Pass : int { kUpdatePass, kAfterUpdatePass, kEndOfFramePass, kPassCount };
   template <class F>
   void RunPass(Pass pass, F&& call);
+  void JoinPasses(Component* component);
+  void LeavePasses(Component* component);
+  void LeavePass(Pass pass, Component* component);
+  void MergeJoining(Pass pass);
+  void CompactPass(Pass pass);
   void CompactRoots() const;
 
   std::string sceneName_;
@@ -81,7 +93,8 @@ class World {
   mutable std::vector<SceneObject*> roots_;  // null where removed, compacted lazily
   mutable size_t rootHoles_ = 0;
   std::vector<Component*> slots_;  // every live component; null where removed
-  SlotList passes_[kPassCount];    // components that still take each per-frame pass
+  PassList passes_[kPassCount];
+  uint64_t nextOrder_ = 0;
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::pair<double, std::weak_ptr<SceneObject>>> timedDestroy_;
   std::vector<std::weak_ptr<SceneObject>> endOfFrameDestroy_;

@@ -10,6 +10,8 @@
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/app/Window.h"
 #include "gameplay/data/CatalogueStartup.h"
 #include "gameplay/scene/ShowBoard.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pixolet: no window (%s); --headless runs without one\n", error.c_str());
     return 1;
   }
+  // Headless, nothing reads the null backend's record of each draw: skip it.
+  if (auto* null = eng::RenderSystem::Get().Null()) null->SetRecording(false);
   if (auto picture = options.Value("--show-board")) {
     return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
   }

@@ -1,11 +1,13 @@
 // Autoplay of whole boards headless: the tweezer's serpentine swipes group by
 // group, then the iron, to the finish notice. Reports the game logic's time per
-// frame (no drawing) against a 16.7 ms frame. A run is cut after kMaxFrames
-// (filling several groups) so a large board stays a bounded measurement; the
-// counters say how far it got. Run (release build):
+// frame (no drawing) against a 16.7 ms frame. Each board is played to the
+// finish; kMaxFrames only bounds a run that goes wrong (the counters say how far
+// it got). Run (release build):
 //   build/release/bench/bench_AutoplayBench --benchmark_filter=Autoplay
+// (PIXOLET_BENCH_LOG=1 shows the game's log)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +34,7 @@
 
 namespace {
 
-constexpr int64_t kMaxFrames = 6000;
+constexpr int64_t kMaxFrames = 1000000;
 
 std::shared_ptr<eng::Texture> Picture(int side) {
   auto t = std::make_shared<eng::Texture>(side, side);
@@ -47,12 +49,15 @@ std::shared_ptr<eng::Texture> Picture(int side) {
 
 void BM_Autoplay(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  const auto dir = std::filesystem::temp_directory_path() / ("pixolet_autoplay_bench_" + std::to_string(::getpid()));
+  // A folder per board: the store of the previous board may still be open.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("pixolet_autoplay_bench_" + std::to_string(::getpid()) + "_" + std::to_string(side));
   std::filesystem::create_directories(dir);
   for (auto _ : state) {
     eng::RuntimeConfig config;
     config.fakeClock = true;
     config.dataDir = dir.string();
+    if (std::getenv("PIXOLET_BENCH_LOG")) config.logLevel = eng::LogLevel::Info;  // to see why a run stalls
     eng::Runtime::Get().Init(config);
     eng::World::Get().Clear();
     eng::StepScheduler::Get().Clear();

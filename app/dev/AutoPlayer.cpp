@@ -116,10 +116,11 @@ TileProxy* AutoPlayer::NextTarget(bool ironing, const glm::vec2& toolScreen, flo
   return nullptr;
 }
 
-void AutoPlayer::Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld, float gain) {
+void AutoPlayer::Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld, float gain, bool regrip) {
   eng::Camera* cam = eng::Camera::Main();
   if (!cam) return;
-  glm::vec2 delta = (ScreenOf(*cam, targetWorld) - ScreenOf(*cam, toolWorld)) * gain;
+  toolScreen_ = ScreenOf(*cam, toolWorld);
+  glm::vec2 delta = (ScreenOf(*cam, targetWorld) - toolScreen_) * gain;
   const float len = glm::length(delta);
   if (len > maxStepPixels) delta *= maxStepPixels / len;
   const glm::ivec2 size = cam->PixelSize();
@@ -127,7 +128,7 @@ void AutoPlayer::Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld,
   glm::vec2 to = wanted;
   to.x = std::clamp(to.x, 1.0f, static_cast<float>(size.x - 1));
   to.y = std::clamp(to.y, 1.0f, static_cast<float>(size.y - 1));
-  if (glm::length(to - wanted) > 0.5f) {
+  if (regrip && glm::length(to - wanted) > 0.5f) {
     // The finger has drifted to the screen's edge away from the tool (the tool
     // follows at an offset): let go; the next press takes the tool where it is.
     Lift();
@@ -155,6 +156,15 @@ void AutoPlayer::OnUpdate() {
     stalled_ = true;
     stallReason_ = game->HasFill() ? "ironing made no progress" : "filling made no progress";
     Log()->error("autoplay stalled: {}", stallReason_);
+    if (TileProxy* next = plan_.empty() ? nullptr : plan_.front().Get()) {
+      glm::vec2 cell(-1.0f);
+      if (eng::Camera* cam = eng::Camera::Main()) cell = ScreenOf(*cam, next->GetTransform().Position());
+      Log()->error(
+          "autoplay stalled at cell ({}, {}) of group {} in group {}, on screen at ({:.0f}, {:.0f}), tool at ({:.0f}, "
+          "{:.0f}), finger at ({:.0f}, {:.0f}){}{}; {} cell(s) left in the plan",
+          next->Pic_X, next->Pic_Y, next->Group, game->GetCurrentGroup(), cell.x, cell.y, toolScreen_.x, toolScreen_.y,
+          finger_.x, finger_.y, *waitingFor_ ? ", waiting for " : "", waitingFor_, plan_.size());
+    }
     Lift();
     return;
   }
@@ -172,8 +182,13 @@ void AutoPlayer::FillStep(BeadColorGame& game) {
   const TouchMgr* touch = TouchMgr::Existing();
   DedodiZavo::PicutreContent* content = game.Content(static_cast<size_t>(std::max(0, game.CurrentPictureIndex())));
   eng::Camera* cam = eng::Camera::Main();
-  if (!tweezer || !content || !cam || (touch && touch->isMovingGroup) || !tweezer->TouchEnabled() ||
-      tweezer->m_IsChanging || Tweening(*tweezer)) {
+  waitingFor_ = !tweezer || !content || !cam     ? "a tweezer, a board and a camera"
+                : (touch && touch->isMovingGroup) ? "the camera's move"
+                : !tweezer->TouchEnabled()        ? "the tweezer's touch"
+                : tweezer->m_IsChanging           ? "the tweezer's change"
+                : Tweening(*tweezer)              ? "the tweezer's tween"
+                                                  : "";
+  if (*waitingFor_) {
     Lift();
     return;
   }
@@ -208,8 +223,11 @@ void AutoPlayer::TrackReached(TileProxy& target, float distance) {
   if (&target == lastTarget_ && distance < 4.0f) {
     // Reached but not placed (the casts of a move start past the point where it
     // stood): try it again later, coming from another cell.
-    if (++reachedFrames_ > kReachedFramesBeforeSkip && plan_.size() > 1) {
-      std::rotate(plan_.begin(), plan_.begin() + 1, plan_.end());
+    // A tool that comes to rest short of a cast step casts no more: a new touch
+    // casts right under it. Then try the others first, coming back from elsewhere.
+    if (++reachedFrames_ > kReachedFramesBeforeSkip) {
+      Lift();
+      if (plan_.size() > 1) std::rotate(plan_.begin(), plan_.begin() + 1, plan_.end());
       reachedFrames_ = 0;
     }
   } else {
@@ -324,5 +342,5 @@ void AutoPlayer::IronStep(BeadColorGame& game) {
   if (!down_) Press(ScreenOf(*cam, ironWorld));
   glm::vec3 targetWorld = target->GetTransform().Position();
   targetWorld.y = ironWorld.y;
-  Steer(ironWorld, targetWorld, 0.8f);
+  Steer(ironWorld, targetWorld, 0.8f, false);
 }

@@ -48,13 +48,17 @@ class AutoPlayer : public eng::Component {
   // The next target of the plan, skipping done ones; a target reached but not
   // done within a few frames goes to the back.
   DedodiZavo::TileProxy* NextTarget(bool ironing, const glm::vec2& toolScreen, float reachPixels);
-  void Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld, float gain);
+  // regrip: at the screen's edge, let go so the next press takes the tool where
+  // it is (the tweezer); otherwise hold the finger there (the iron keeps pressing).
+  void Steer(const glm::vec3& toolWorld, const glm::vec3& targetWorld, float gain, bool regrip = true);
   bool TargetDone(const DedodiZavo::TileProxy& tile, bool ironing) const;
   void Plan(std::vector<DedodiZavo::TileProxy*> cells);
   int Progress(const BeadColorGame& game) const;
 
   bool down_ = false;
   glm::vec2 finger_{0.0f};
+  const char* waitingFor_ = "";  // what held the tool this frame (for the stall report)
+  glm::vec2 toolScreen_{-1.0f};  // where the tool was last steered from (for the stall report)
   std::vector<eng::Ref<DedodiZavo::TileProxy>> plan_;
   size_t planKey_ = SIZE_MAX;
   int reachedFrames_ = 0;

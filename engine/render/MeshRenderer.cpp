@@ -8,14 +8,25 @@ namespace {
 uint64_t nextSerial = 1;
 }
 
-MeshRenderer::MeshRenderer() : serial_(nextSerial++) { RenderSystem::Get().AddRenderer(this); }
+MeshRenderer::MeshRenderer() : serial_(nextSerial++) {}
 
 MeshRenderer::~MeshRenderer() { RenderSystem::Get().RemoveRenderer(this); }
 
+void MeshRenderer::OnActivated() { RenderSystem::Get().AddRenderer(this); }
+void MeshRenderer::OnDeactivated() { RenderSystem::Get().RemoveRenderer(this); }
+
 std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
   if (!HasObject()) return nullptr;
-  const MeshHolder* holder = Object().GetComponent<MeshHolder>();
-  return holder ? holder->GetMesh() : nullptr;
+  // Drawing asks for every renderer's mesh each frame: a type search over the
+  // object's components each time was the bulk of a big board's draw.
+  auto cached = holder_.lock();
+  if (!cached || cached->IsDestroyed()) {
+    MeshHolder* found = Object().GetComponent<MeshHolder>();
+    if (!found) return nullptr;
+    cached = found->shared_from_this();
+    holder_ = cached;
+  }
+  return static_cast<const MeshHolder*>(cached.get())->GetMesh();
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {

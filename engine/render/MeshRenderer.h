@@ -49,8 +49,15 @@ class MeshRenderer : public Component {
   bool IsDrawable() const;
   uint64_t Serial() const { return serial_; }
 
+ protected:
+  // Only active renderers are listed for drawing: pooled and hidden pieces of a
+  // big board then cost the frame nothing.
+  void OnActivated() override;
+  void OnDeactivated() override;
+
  private:
   std::vector<std::shared_ptr<Material>> materials_;
+  mutable std::weak_ptr<Component> holder_;  // the object's MeshHolder, found once
   PropertyBlock block_;
   int sortingOrder_ = 0;
   bool castShadows_ = true;

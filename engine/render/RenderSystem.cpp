@@ -168,12 +168,17 @@ void RenderSystem::DrawCamera(Camera& camera, RenderTarget* overrideTarget) {
     if (!d->IsForced() && d->IsActiveAndEnabled()) d->UpdateForCamera(camera);
   }
   const uint32_t mask = camera.CullingMask();
-  std::vector<Queued> opaque, transparent;
+  // Kept between frames: a big board's queues reallocated every frame cost more
+  // in page faults than the drawing. Cameras draw one at a time.
+  static std::vector<Queued> opaque, transparent;
+  opaque.clear();
+  transparent.clear();
   for (MeshRenderer* r : renderers_) {
-    if (!r->IsDrawable()) continue;
+    if (r->Materials().empty() || !r->IsActiveAndEnabled()) continue;
     const SceneObject& object = r->Object();
     if (!LayerMask::Contains(mask, object.Layer())) continue;
     auto mesh = r->GetMesh();
+    if (!mesh) continue;
     const glm::mat4 model = r->GetTransform().LocalToWorld();
     const SortingGroup* group = sortingGroups_ > 0 ? GroupOf(object) : nullptr;
     const float distance = glm::length(glm::vec3(model[3]) - view.position);

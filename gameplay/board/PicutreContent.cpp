@@ -345,14 +345,16 @@ void PicutreContent::SetGroup(int finishGroupCount, int currentSelectColor,
   for (TileProxy* tile : Tiles) {
     if (tile->Group >= 0 && tile->Group < finishGroupCount) showPlaced(tile);
   }
-  if (finishedCells) {
+  if (finishedCells && !finishedCells->empty()) {
+    // One look-up table, not a search of the board per saved cell: a big board
+    // resumed near its end has tens of thousands of them.
+    std::unordered_map<uint64_t, TileProxy*> byCell;
+    byCell.reserve(Tiles.size());
+    auto key = [](int x, int y) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y); };
+    for (TileProxy* tile : Tiles) byCell.try_emplace(key(tile->Pic_X, tile->Pic_Y), tile);  // the first tile of a cell
     for (const auto& cell : *finishedCells) {
-      for (TileProxy* tile : Tiles) {
-        if (tile->Pic_X == cell.x && tile->Pic_Y == cell.y) {
-          showPlaced(tile);
-          break;
-        }
-      }
+      auto it = byCell.find(key(cell.x, cell.y));
+      if (it != byCell.end()) showPlaced(it->second);
     }
   }
   lastColorIndex = currentSelectColor == -1 ? 0 : currentSelectColor;

@@ -20,7 +20,8 @@ bool BaseTool::IsInView(const glm::vec3& p) const {
   eng::Camera* cam = ToolCamera();
   if (!cam) return true;
   glm::vec3 v = cam->WorldToViewportPoint(p);
-  return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+  // Behind the camera a point's x and y mirror into the viewport: not in view.
+  return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
 }
 
 bool BaseTool::IsTweening() const { return eng::TweenEngine::Get().IsTweening(&GetTransform()); }

@@ -156,6 +156,7 @@ void Tweezer::Load(const Args& param) {
   m_OriginPositionX = p.x;
   m_OriginPositionY = p.y;
   m_OriginPositionZ = p.z;
+  m_HeightBaseZ = p.z;
   m_CurrentColorIndex = 0;
   if (!isShop_) {
     BaseTool::Load(param);
@@ -308,7 +309,7 @@ void Tweezer::SetGesturePos(const eng::Gesture& gesture) {
   t.SetPosition(n);
   RotateByCenter();
   glm::vec3 p = t.Position();
-  p.y = m_OriginPositionY + (p.z - m_OriginPositionZ) / 3.0f + DebugOptions::Current().TweezerHeight();
+  p.y = m_OriginPositionY + (p.z - m_HeightBaseZ) / 3.0f + DebugOptions::Current().TweezerHeight();
   t.SetPosition(p);
   touchLastPoint = q;
 }
@@ -408,8 +409,18 @@ void Tweezer::cameraMoveEnd() {
     const glm::vec3 p = group->LD + (group->RD - group->LD) * (2.0f / 3.0f);
     const float y = IsZero(touchLastPoint) ? 3.2f : touchLastPoint.y;
     const glm::vec3 target(p.x, y, p.z);
-    if (IsInView(target)) {
-      GetTransform().SetPosition(target);
+    // A tweezer left outside the view could never be moved again (moves out of
+    // the view are refused): when the group's start is out of view, the group's
+    // centre, which the camera frames, serves instead.
+    const glm::vec3 centre(group->Center.x, y, group->Center.z);
+    if (IsInView(target) || IsInView(centre)) {
+      const glm::vec3& at = IsInView(target) ? target : centre;
+      if (&at == &centre) {
+        Log()->info("group start ({}, {}, {}) is outside the view; the tweezer goes to the group's centre", target.x,
+                    target.y, target.z);
+      }
+      GetTransform().SetPosition(at);
+      m_HeightBaseZ = at.z;
       touchLastPoint = glm::vec3(0.0f);
     } else {
       Log()->info("group start ({}, {}, {}) is outside the view; the tweezer stays", target.x, target.y, target.z);

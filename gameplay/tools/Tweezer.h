@@ -90,6 +90,10 @@ class Tweezer : public BaseTool, public ITweezer {
   eng::Step ChangeColorStep(glm::vec2 offset);
 
   float m_OriginPositionX = 0, m_OriginPositionY = 0, m_OriginPositionZ = 0;
+  // The tweezer rises by a third of its travel up the board from here: the
+  // current group's start, so that on a tall board of many groups it never
+  // climbs past the camera framing a far group.
+  float m_HeightBaseZ = 0;
   eng::StepHandle m_PutCo, m_ChangeColorCo;
   glm::vec2 lastSweepLocation{0.0f};
   bool m_enableRingProcessAction = false;

@@ -142,6 +142,36 @@ TEST_F(TweezerTest, TouchUpReleasesTheFingerAlsoDuringACameraMove) {
   EXPECT_EQ(Tool()->GetTransform().Position(), before);
 }
 
+// On a big board the camera frames one group closely: the tweezer must end up
+// where the player can reach it, and never behind the camera.
+TEST_F(TweezerTest, AfterAGroupMoveTheTweezerIsPlacedInViewNeverBehindTheCamera) {
+  StartGame(false);
+  auto& touch = TouchMgr::Instance();
+  eng::Camera* cam = eng::Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  const glm::vec3 behind = cam->GetTransform().Position() - cam->GetTransform().Forward() * 5.0f;
+  EXPECT_FALSE(Tool()->IsInView(behind)) << "a point behind the camera mirrors into the viewport";
+
+  // Close over the group's centre: its start (two thirds along the near edge) is out of view.
+  const TileGroup* group = Game()->GetCurrentTileGroup();
+  ASSERT_NE(group, nullptr);
+  const glm::vec3 start = group->LD + (group->RD - group->LD) * (2.0f / 3.0f);
+  touch.LookCenterTransform()->SetPosition(group->Center);
+  bool framed = false;
+  for (float d = 3.0f; d < 30.0f && !framed; d += 0.5f) {
+    touch.currentDistance = d;
+    touch.UpdatePos();
+    framed = !Tool()->IsInView({start.x, 3.2f, start.z}) && Tool()->IsInView({group->Center.x, 3.2f, group->Center.z});
+  }
+  ASSERT_TRUE(framed) << "no distance shows the centre without the start";
+  Tool()->cameraMoveEnd();
+  const glm::vec3 at = Tool()->GetTransform().Position();
+  EXPECT_FLOAT_EQ(at.x, group->Center.x);
+  EXPECT_FLOAT_EQ(at.z, group->Center.z);
+  EXPECT_TRUE(Tool()->IsInView(at));
+  EXPECT_TRUE(Tool()->TouchEnabled());
+}
+
 TEST_F(TweezerTest, AFastDragCastsAlongThePathAndPlacesTheBeadsBetween) {
   StartGame(false);
   auto& cam = CamMgr::Instance();

@@ -117,6 +117,8 @@ glm::ivec2 Window::DrawableSize() const {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
 void Window::PumpEvents() {
   const glm::ivec2 drawable = DrawableSize();
   int ww = 1, wh = 1;

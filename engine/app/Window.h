@@ -64,6 +64,7 @@ class Window {
   // Reads SDL's events now (the frame-begin hook calls it).
   void PumpEvents();
   void Present();
+  void SetTitle(const std::string& title);
 
   ~Window();
 

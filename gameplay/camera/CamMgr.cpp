@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/app/Runtime.h"
+#include "engine/app/Window.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -126,6 +127,11 @@ void CamMgr::CountFrame(float unscaledDelta) {
     fps = static_cast<float>(frameCount) / timee;
     timee = 0.0f;
     frameCount = 0;
+    // Until the canvas interface draws the frame-rate box, a debug run shows
+    // the rate in the window's title.
+    if (DrawFPS) {
+      if (eng::Window* window = eng::Window::Current()) window->SetTitle("Pixolet - " + FpsText() + " fps");
+    }
   }
 }
 

@@ -44,6 +44,7 @@
 #include "gameplay/render/IPlanarShadow.h"
 #include "gameplay/scene/ISceneProxy.h"
 #include "gameplay/tools/ITweezer.h"
+#include "tests/gameplay/TestWorld.h"
 
 namespace boardtest {
 
@@ -199,23 +200,8 @@ class FakeAnalytics : public IBoardAnalytics {
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pixolet_board_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    eng::World::Get().Clear();
-    eng::StepScheduler::Get().Clear();
-    eng::TweenEngine::Get().Reset();
-    eng::MessageBus::Get().Clear();
-    eng::RenderSystem::Get().ResetForTests();
-    eng::Clock::Get().Reset();
-    eng::Clock::Get().UseFakeClock(true);
-    eng::Clock::Get().SetTimeScale(1);
-    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "settings.db").string()));
-    Global::ResetRunState();
-    Env::ResetRunState();
+    dir_ = gameplay_test::TestFolder("pixolet_board");
+    ASSERT_TRUE(gameplay_test::StartWorld(dir_));
     BoardServices::Reset();
     auto& s = BoardServices::Get();
     s.game = &game;
@@ -233,12 +219,7 @@ class BoardTest : public ::testing::Test {
   void TearDown() override {
     board.reset();
     BoardServices::Reset();
-    eng::TweenEngine::Get().Reset();
-    eng::MessageBus::Get().Clear();
-    eng::World::Get().Clear();
-    eng::StepScheduler::Get().Clear();
-    eng::KeyValueStore::Get().Close();
-    std::filesystem::remove_all(dir_);
+    gameplay_test::EndWorld(dir_);
   }
 
   static void Frames(int n) {

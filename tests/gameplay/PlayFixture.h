@@ -39,6 +39,7 @@
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneContent.h"
 #include "gameplay/scene/SceneProxy.h"
+#include "tests/gameplay/TestWorld.h"
 
 namespace playtest {
 
@@ -54,23 +55,10 @@ inline std::shared_ptr<eng::Texture> MakePicture(int w, int h, const std::functi
 class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pixolet_play_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    eng::World::Get().Clear();
-    eng::StepScheduler::Get().Clear();
-    eng::TweenEngine::Get().Reset();
-    eng::MessageBus::Get().Clear();
-    eng::RenderSystem::Get().ResetForTests();
+    dir_ = gameplay_test::TestFolder("pixolet_play");
+    ASSERT_TRUE(gameplay_test::StartWorld(dir_));
     eng::GestureRecognizer::Get().Reset();
     eng::Input::Get().Reset();
-    eng::Clock::Get().Reset();
-    eng::Clock::Get().UseFakeClock(true);
-    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "settings.db").string()));
-    Global::ResetRunState();
-    Env::ResetRunState();
     BoardServices::Reset();
     PlayServices::Reset();
     BoardServices::Get().run = &run;
@@ -99,13 +87,7 @@ class PlayTest : public ::testing::Test {
     eng::MessageBus::Get().SetArgsObserver(nullptr);
     PlayServices::Reset();
     BoardServices::Reset();
-    eng::StepScheduler::Get().Clear();
-    eng::TweenEngine::Get().Reset();
-    eng::World::Get().Clear();
-    eng::MessageBus::Get().Clear();
-    eng::KeyValueStore::Get().Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    gameplay_test::EndWorld(dir_);
   }
 
   GameAssetInfoPtr Record(const std::string& id, const std::string& mapType = "image", bool daily = false) {

@@ -29,6 +29,7 @@
 #include "gameplay/scene/SkinListProxy.h"
 #include "gameplay/scene/StencilMaterial.h"
 #include "gameplay/scene/UIEffectDepth.h"
+#include "tests/gameplay/TestWorld.h"
 
 namespace {
 
@@ -50,25 +51,12 @@ class PixelBackend : public eng::RenderBackend {
 class RenderHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pixolet_helpers_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    eng::World::Get().Clear();
-    eng::StepScheduler::Get().Clear();
-    eng::RenderSystem::Get().ResetForTests();
-    eng::Clock::Get().Reset();
-    eng::Clock::Get().UseFakeClock(true);
-    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "settings.db").string()));
-    Global::ResetRunState();
-    Env::ResetRunState();
+    dir_ = gameplay_test::TestFolder("pixolet_helpers");
+    ASSERT_TRUE(gameplay_test::StartWorld(dir_));
   }
   void TearDown() override {
-    eng::World::Get().Clear();
+    gameplay_test::EndWorld(dir_);
     eng::RenderSystem::Get().ResetForTests();
-    eng::KeyValueStore::Get().Close();
-    std::filesystem::remove_all(dir_);
   }
   // A camera carrying the benchmark; each scripted stopwatch read adds step ms.
   PerformanceTest* Benchmark(int64_t step) {

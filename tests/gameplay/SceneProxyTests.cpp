@@ -29,27 +29,15 @@
 #include "gameplay/scene/PlanarShadow.h"
 #include "gameplay/scene/SceneProxy.h"
 #include "gameplay/scene/StandInSceneTools.h"
+#include "tests/gameplay/TestWorld.h"
 
 namespace {
 
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pixolet_scene_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    eng::World::Get().Clear();
-    eng::StepScheduler::Get().Clear();
-    eng::TweenEngine::Get().Reset();
-    eng::MessageBus::Get().Clear();
-    eng::RenderSystem::Get().ResetForTests();
-    eng::Clock::Get().Reset();
-    eng::Clock::Get().UseFakeClock(true);
-    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "settings.db").string()));
-    Global::ResetRunState();
-    Env::ResetRunState();
+    dir_ = gameplay_test::TestFolder("pixolet_scene");
+    ASSERT_TRUE(gameplay_test::StartWorld(dir_));
     BoardServices::Reset();
     BoardServices::Get().run = &run;
     auto* cam = eng::SceneObject::Create("Main Camera");
@@ -65,12 +53,7 @@ class SceneTest : public ::testing::Test {
   }
   void TearDown() override {
     BoardServices::Reset();
-    eng::TweenEngine::Get().Reset();
-    eng::MessageBus::Get().Clear();
-    eng::World::Get().Clear();
-    eng::StepScheduler::Get().Clear();
-    eng::KeyValueStore::Get().Close();
-    std::filesystem::remove_all(dir_);
+    gameplay_test::EndWorld(dir_);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) eng::Runtime::Get().RunFrame();

@@ -42,11 +42,8 @@ struct Board {
 };
 
 bool OpenWindow(std::string& error) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::WindowConfig config;
-  config.hidden = true;
-  config.vsync = false;
-  return eng::Window::Open(config, &error) != nullptr;
+  const eng::WindowConfig defaults;
+  return eng::Window::OpenOffscreen(defaults.width, defaults.height, &error) != nullptr;
 }
 
 Board* BuildBoard() {

@@ -29,15 +29,7 @@ struct Board {
   eng::Camera* camera = nullptr;
 };
 
-bool OpenWindow(std::string& error) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::WindowConfig config;
-  config.width = 540;
-  config.height = 960;
-  config.hidden = true;
-  config.vsync = false;
-  return eng::Window::Open(config, &error) != nullptr;
-}
+bool OpenWindow(std::string& error) { return eng::Window::OpenOffscreen(540, 960, &error) != nullptr; }
 
 void BuildBoard(Board& b) {
   eng::World::Get().Clear();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/app/LaunchOptions.h"
@@ -107,6 +108,16 @@ Window::~Window() {
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Window* Window::OpenOffscreen(int width, int height, std::string* error) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowConfig config;
+  config.width = width;
+  config.height = height;
+  config.hidden = true;
+  config.vsync = false;
+  return Open(config, error);
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -56,6 +56,9 @@ class Window {
   // Opens the window and installs the OpenGL backend; null with a reason when
   // SDL or the context cannot be made. One window at a time.
   static Window* Open(const WindowConfig& config, std::string* error = nullptr);
+  // A hidden window without vsync on SDL's offscreen driver (unless another is
+  // set), for tests and benchmarks that draw with OpenGL but show nothing.
+  static Window* OpenOffscreen(int width, int height, std::string* error = nullptr);
   static Window* Current();
   // Puts the null backend back and closes the window.
   static void Close();

@@ -44,9 +44,7 @@ bool RayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const 
     tExit = std::min(tExit, t2);
   }
   if (axis < 0 || tEnter > tExit || tExit < 0.0f || tEnter < 0.0f) return false;
-  const float tMin = tEnter;
-  if (axis < 0) return false;
-  t = tMin;
+  t = tEnter;
   if (enterAxis) *enterAxis = axis;
   return true;
 }

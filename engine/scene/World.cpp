@@ -24,6 +24,22 @@ void Guarded(Component* c, const char* what, F&& f) {
   }
 }
 
+// Lists whose removals leave null holes are compacted once the holes are many
+// and half the list, so each removal stays O(1) over time.
+bool WorthCompacting(size_t holes, size_t size) { return holes >= 64 && holes * 2 >= size; }
+
+// Drops the holes, telling each survivor its new index.
+template <class T, class Live, class Reindex>
+void DropHoles(std::vector<T>& items, Live live, Reindex reindex) {
+  size_t out = 0;
+  for (const T& item : items) {
+    if (!live(item)) continue;
+    reindex(item, out);
+    items[out++] = item;
+  }
+  items.resize(out);
+}
+
 }  // namespace
 
 World& World::Get() {
@@ -49,17 +65,11 @@ void World::RemoveRoot(SceneObject* object) {
   roots_[slot] = nullptr;
   object->rootSlot_ = SIZE_MAX;
   ++rootHoles_;
-  if (rootHoles_ >= 64 && rootHoles_ * 2 >= roots_.size()) CompactRoots();
+  if (WorthCompacting(rootHoles_, roots_.size())) CompactRoots();
 }
 
 void World::CompactRoots() const {
-  size_t out = 0;
-  for (SceneObject* root : roots_) {
-    if (!root) continue;
-    root->rootSlot_ = out;
-    roots_[out++] = root;
-  }
-  roots_.resize(out);
+  DropHoles(roots_, [](SceneObject* root) { return root != nullptr; }, [](SceneObject* root, size_t i) { root->rootSlot_ = i; });
   rootHoles_ = 0;
 }
 
@@ -146,14 +156,9 @@ void World::MergeJoining(Pass pass) {
 
 void World::CompactPass(Pass pass) {
   PassList& list = passes_[pass];
-  if (list.holes < 64 || list.holes * 2 < list.items.size()) return;
-  size_t out = 0;
-  for (const PassEntry& e : list.items) {
-    if (!e.component) continue;
-    e.component->passSlot_[pass] = out;
-    list.items[out++] = e;
-  }
-  list.items.resize(out);
+  if (!WorthCompacting(list.holes, list.items.size())) return;
+  DropHoles(list.items, [](const PassEntry& e) { return e.component != nullptr; },
+            [pass](const PassEntry& e, size_t i) { e.component->passSlot_[pass] = i; });
   list.holes = 0;
 }
 
@@ -272,14 +277,8 @@ void World::EndOfFramePass() {
 
 void World::Compact() {
   for (int p = 0; p < kPassCount; ++p) CompactPass(static_cast<Pass>(p));
-  if (holes_ < 64 || holes_ * 2 < slots_.size()) return;
-  size_t out = 0;
-  for (Component* c : slots_) {
-    if (!c) continue;
-    c->worldSlot_ = out;
-    slots_[out++] = c;
-  }
-  slots_.resize(out);
+  if (!WorthCompacting(holes_, slots_.size())) return;
+  DropHoles(slots_, [](Component* c) { return c != nullptr; }, [](Component* c, size_t i) { c->worldSlot_ = i; });
   holes_ = 0;
 }
 

@@ -28,14 +28,8 @@ class RenderGl : public ::testing::Test {
   void SetUp() override {
     World::Get().Clear();
     RenderSystem::Get().ResetForTests();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowConfig config;
-    config.width = 64;
-    config.height = 64;
-    config.hidden = true;
-    config.vsync = false;
     std::string error;
-    if (!Window::Open(config, &error)) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+    if (!Window::OpenOffscreen(64, 64, &error)) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
     SceneObject* cam = SceneObject::Create("Main");
     cam->GetTransform().SetPosition({0, 0, -5});
     camera_ = cam->AddComponent<Camera>();

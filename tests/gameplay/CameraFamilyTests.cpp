@@ -135,8 +135,8 @@ TEST_F(CameraFamilyTest, ADraggedMarkerPicksTheTilesBelowAndGlidesBackOntoTheLas
   EXPECT_TRUE(marker->IsDrag());
   EXPECT_TRUE(Near(marker->GetTransform().Position(), Above(0, 0), 0.01f)) << "follows in x and z, keeps its height";
   EXPECT_TRUE(board->TileAtCell(0, 0)->hasFill);
-  // Off-centre over the next tile (along x: tile colliders are only 0.2 deep in z): it picks
-  // that one; the blue tile is another colour and stays empty.
+  // Off-centre over the next tile: it picks that one; the blue tile is another
+  // colour and stays empty.
   DragTo(Above(1, 0, {0.3f, 0.0f, 0.0f}));
   DragTo(Above(1, 1, {-0.2f, 0.0f, 0.0f}));
   EXPECT_TRUE(board->TileAtCell(1, 0)->hasFill);

@@ -143,30 +143,38 @@ int AutoPlayer::Progress(const BeadColorGame& game) const {
   return n;
 }
 
+void AutoPlayer::ReportStall(const BeadColorGame& game) {
+  stalled_ = true;
+  stallReason_ = game.HasFill() ? "ironing made no progress" : "filling made no progress";
+  Log()->error("autoplay stalled: {}", stallReason_);
+  if (TileProxy* next = plan_.empty() ? nullptr : plan_.front().Get()) {
+    glm::vec2 cell(-1.0f);
+    if (eng::Camera* cam = eng::Camera::Main()) cell = ScreenOf(*cam, next->GetTransform().Position());
+    Log()->error(
+        "autoplay stalled at cell ({}, {}) of group {} in group {}, on screen at ({:.0f}, {:.0f}), tool at ({:.0f}, "
+        "{:.0f}), finger at ({:.0f}, {:.0f}){}{}; {} cell(s) left in the plan",
+        next->Pic_X, next->Pic_Y, next->Group, game.GetCurrentGroup(), cell.x, cell.y, toolScreen_.x, toolScreen_.y,
+        finger_.x, finger_.y, *waitingFor_ ? ", waiting for " : "", waitingFor_, plan_.size());
+  }
+  Lift();
+}
+
 void AutoPlayer::OnUpdate() {
   if (stalled_) return;
   auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>();
   if (!game || game->IsClosed()) return;
+  // Progress counts every tile: once a second is enough to see a stall.
   const double now = eng::Clock::Get().Time();
-  const int progress = Progress(*game);
-  if (progress != lastProgress_) {
-    lastProgress_ = progress;
-    lastProgressTime_ = now;
-  } else if (now - lastProgressTime_ > kStallSeconds && game->CurrentPictureIndex() >= 0) {
-    stalled_ = true;
-    stallReason_ = game->HasFill() ? "ironing made no progress" : "filling made no progress";
-    Log()->error("autoplay stalled: {}", stallReason_);
-    if (TileProxy* next = plan_.empty() ? nullptr : plan_.front().Get()) {
-      glm::vec2 cell(-1.0f);
-      if (eng::Camera* cam = eng::Camera::Main()) cell = ScreenOf(*cam, next->GetTransform().Position());
-      Log()->error(
-          "autoplay stalled at cell ({}, {}) of group {} in group {}, on screen at ({:.0f}, {:.0f}), tool at ({:.0f}, "
-          "{:.0f}), finger at ({:.0f}, {:.0f}){}{}; {} cell(s) left in the plan",
-          next->Pic_X, next->Pic_Y, next->Group, game->GetCurrentGroup(), cell.x, cell.y, toolScreen_.x, toolScreen_.y,
-          finger_.x, finger_.y, *waitingFor_ ? ", waiting for " : "", waitingFor_, plan_.size());
+  if (now - lastCheckTime_ >= 1.0) {
+    lastCheckTime_ = now;
+    const int progress = Progress(*game);
+    if (progress != lastProgress_) {
+      lastProgress_ = progress;
+      lastProgressTime_ = now;
+    } else if (now - lastProgressTime_ > kStallSeconds && game->CurrentPictureIndex() >= 0) {
+      ReportStall(*game);
+      return;
     }
-    Lift();
-    return;
   }
   if (!game->HasFill()) {
     FillStep(*game);

@@ -54,6 +54,7 @@ class AutoPlayer : public eng::Component {
   bool TargetDone(const DedodiZavo::TileProxy& tile, bool ironing) const;
   void Plan(std::vector<DedodiZavo::TileProxy*> cells);
   int Progress(const BeadColorGame& game) const;
+  void ReportStall(const BeadColorGame& game);
 
   bool down_ = false;
   glm::vec2 finger_{0.0f};
@@ -69,6 +70,7 @@ class AutoPlayer : public eng::Component {
   bool customFinished_ = false;
   int lastProgress_ = -1;
   double lastProgressTime_ = 0.0;
+  double lastCheckTime_ = -1.0;
   bool stalled_ = false;
   std::string stallReason_;
   int presses_ = 0;

@@ -15,6 +15,7 @@
 
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/PlayDriver.h"
+#include "app/dev/PlayViewsStandIn.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Clock.h"
 #include "engine/bus/MessageBus.h"
@@ -25,12 +26,11 @@
 #include "engine/step/Step.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
-#include "gameplay/play/IPlayViews.h"
-#include "gameplay/play/PlayServices.h"
+#include "gameplay/ports/IPlayViews.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ void BM_Autoplay(benchmark::State& state) {
     eng::StepScheduler::Get().Clear();
     eng::TweenEngine::Get().Reset();
     eng::MessageBus::Get().Clear();
-    BoardServices::Reset();
-    PlayServices::Reset();
+    eng::ServiceRegistry::Reset();
     static bool hooked = false;
     if (!hooked) {
       hooked = true;
@@ -75,7 +74,9 @@ void BM_Autoplay(benchmark::State& state) {
     auto texture = Picture(side);
     BeadColorGame::SetPictureSources([texture](const GameAssetInfo&) { return texture; }, nullptr);
     bool finished = false;
-    PlayServices::ViewsStandIn().onFinishView = [&finished](const std::vector<std::any>&) { finished = true; };
+    PlayViewsStandIn views;
+    views.onFinishView = [&finished](const std::vector<std::any>&) { finished = true; };
+    eng::ServiceRegistry::Register<IPlayViews>(&views);
     auto info = std::make_shared<GameAssetInfo>();
     info->metaId = "bench" + std::to_string(side);
     info->mapType = "image";

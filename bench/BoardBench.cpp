@@ -9,7 +9,8 @@
 
 #include "engine/base/Clock.h"
 #include "engine/scene/World.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/ProceduralBoardPool.h"
@@ -75,8 +76,8 @@ void BM_Board(benchmark::State& state) {
   eng::World::Get().Clear();
   eng::Clock::Get().UseFakeClock(true);
   ProceduralBoardPool pool;
-  BoardServices::Reset();
-  BoardServices::Get().pool = &pool;
+  eng::ServiceRegistry::Reset();
+  eng::ServiceRegistry::Register<IBoardPool>(&pool);
   auto tex = Generated(side);
   const auto palette = PictureColors::Palette(*tex);
   {  // warm the pool
@@ -111,7 +112,7 @@ void BM_Board(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(side) * side;
   state.counters["allocs_per_board"] = static_cast<double>(allocs) / static_cast<double>(std::max(1LL, boards));
   state.counters["peak_bytes_per_board"] = static_cast<double>(peak);
-  BoardServices::Reset();
+  eng::ServiceRegistry::Reset();
   eng::World::Get().Clear();
 }
 

@@ -8,17 +8,18 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/ads/IAdsPlayController.h"
-#include "gameplay/analytics/IBoardAnalytics.h"
-#include "gameplay/board/BoardServices.h"
+#include "gameplay/ports/IAdsPlayController.h"
+#include "gameplay/ports/IBoardAnalytics.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/camera/IWorldCamera.h"
+#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/picture/PictureColors.h"
-#include "gameplay/play/IGameQueries.h"
+#include "gameplay/ports/IGameQueries.h"
 
 namespace {
 
@@ -77,13 +78,12 @@ void Place(benchmark::State& state, bool daily) {
   Camera camera;
   QuietAds ads;
   QuietAnalytics analytics;
-  BoardServices::Reset();
-  auto& s = BoardServices::Get();
-  s.pool = &pool;
-  s.game = &game;
-  s.camera = &camera;
-  s.ads = &ads;
-  s.analytics = &analytics;
+  eng::ServiceRegistry::Reset();
+  eng::ServiceRegistry::Register<IBoardPool>(&pool);
+  eng::ServiceRegistry::Register<IGameQueries>(&game);
+  eng::ServiceRegistry::Register<IWorldCamera>(&camera);
+  eng::ServiceRegistry::Register<IAdsPlayController>(&ads);
+  eng::ServiceRegistry::Register<IBoardAnalytics>(&analytics);
   auto tex = Generated(side);
   const auto palette = PictureColors::Palette(*tex);
   {  // the game's pools are filled before play; so is this one
@@ -149,7 +149,7 @@ void Place(benchmark::State& state, bool daily) {
   state.counters["cells"] = static_cast<double>(side) * side;
   state.counters["per_placement"] =
       benchmark::Counter(static_cast<double>(placements), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  BoardServices::Reset();
+  eng::ServiceRegistry::Reset();
   eng::MessageBus::Get().Clear();
   eng::TweenEngine::Get().Reset();
   eng::World::Get().Clear();

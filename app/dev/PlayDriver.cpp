@@ -10,12 +10,14 @@
 
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/BusTrace.h"
-#include "core/content/MainPackStartup.h"
-#include "core/resources/ResourceStartup.h"
+#include "app/dev/PlayViewsStandIn.h"
+#include "app/startup/MainPackStartup.h"
+#include "app/startup/ResourceStartup.h"
 #include "core/image/AsyncImageDownload.h"
 #include "core/singleton/CoroMgr.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -35,8 +37,8 @@
 #include "gameplay/data/DataManager.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
-#include "gameplay/play/IPlayViews.h"
-#include "gameplay/play/PlayServices.h"
+#include "gameplay/ports/IPlayViews.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
@@ -314,7 +316,7 @@ bool PlayDriver::Begin(std::string* error) {
   if (auto trace = o.Value("--bus-trace")) {
     if (!BusTrace::Open(*trace, error)) return false;
     AddTraceFormatters();
-    eng::Runtime::Get().AddQuitHook([] { BusTrace::Close(); });
+    eng::FrameHooks::Get().AddQuit([] { BusTrace::Close(); });
   }
   // Files are read straight from disk; catalogue pictures come the usual way.
   if (IsPictureFile(s.picture)) {
@@ -341,7 +343,11 @@ bool PlayDriver::Begin(std::string* error) {
       }
     }
   });
-  PlayServices::ViewsStandIn().onFinishView = [](const std::vector<std::any>&) {
+  // The screens do not exist yet: the stand-in ends the run where the finish
+  // screen would open.
+  static PlayViewsStandIn views;
+  eng::ServiceRegistry::Register<IPlayViews>(&views);
+  views.onFinishView = [](const std::vector<std::any>&) {
     RunState& st = State();
     if (!st.autoplay) {
       Finish(0, "play: finished " + (st.record ? st.record->metaId : st.picture));
@@ -354,7 +360,7 @@ bool PlayDriver::Begin(std::string* error) {
   // A stalled autoplay ends the run instead of spinning for ever.
   static int stallHook = 0;
   if (!stallHook++) {
-    eng::Runtime::Get().AddFrameBeginHook([] {
+    eng::FrameHooks::Get().AddFrameBegin([] {
       RunState& st = State();
       if (st.player && st.player->Stalled()) {
         Finish(PlayDriver::kStalledExitCode, "pixolet: autoplay stalled: " + st.player->StallReason());

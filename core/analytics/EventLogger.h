@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analytics/IEventLogger.h"
+#include "core/ports/IEventLogger.h"
 #include "core/singleton/Singleton.h"
 
 class EventLogger : public Singleton<EventLogger> {

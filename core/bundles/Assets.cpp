@@ -9,7 +9,7 @@
 #include "core/bundles/Utility.h"
 #include "core/config/Env.h"
 #include "core/config/Global.h"
-#include "core/sdkutil/StringUtils.h"
+#include "core/util/Digest.h"
 #include "core/util/TextFormatter.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/scene/SceneObject.h"
@@ -29,7 +29,7 @@ std::optional<std::string> GameplayBundleName(const std::string& path) {
   const auto second = path.find('/', first + 1);
   std::string pack = path.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   std::transform(pack.begin(), pack.end(), pack.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ZovFoundation::StringUtils::Hash_SHA_1(pack, false) + Global::BundleExtName;
+  return Digest::HashedPackName(pack, false) + Global::BundleExtName;
 }
 
 eng::Step CollectUnused() {

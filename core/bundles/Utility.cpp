@@ -1,10 +1,10 @@
 #include "core/bundles/Utility.h"
 
 #include "core/config/Global.h"
-#include "core/sdkutil/StringUtils.h"
+#include "core/util/Digest.h"
 
 std::string Utility::GetManifestBundlePath() {
-  return std::string(Global::MainGameName) + "/" + ZovFoundation::StringUtils::Hash_SHA_1("manifest", false) +
+  return std::string(Global::MainGameName) + "/" + Digest::HashedPackName("manifest", false) +
          Global::BundleExtName;
 }
 

@@ -1,7 +1,7 @@
 #include "core/config/Global.h"
 
 #include "core/config/Env.h"
-#include "core/remote/ZovConfigCache.h"
+#include "core/ports/IRemoteSwitchDefaults.h"
 #include "core/settings/LocalSetting.h"
 #include "core/util/TextFormatter.h"
 #include "engine/base/Log.h"
@@ -20,7 +20,7 @@ ZovClient::ZovSwitcherConfig& Global::RemoteConfig() {
     static eng::Logger log = eng::GetLogger("Global");
     log->error("stored remote switches under '{}' cannot be read ({}); using the defaults", APP_KEY_REMOTE_CONFIG, error);
   }
-  return ZovClient::ZovConfigCache::Instance().config.switchers_config;
+  return eng::ServiceRegistry::Get<IRemoteSwitchDefaults>().DefaultSwitches();
 }
 
 void Global::SetRemoteConfig(const ZovClient::ZovSwitcherConfig& config) {
@@ -48,4 +48,18 @@ void Global::ResetRunState() {
   remoteConfig_.reset();
   localRemoteConfig_.reset();
   isBannerLoaded_ = false;
+}
+
+namespace {
+// Before the back-end client registers its cache: the record's own defaults.
+class DefaultRecord : public IRemoteSwitchDefaults {
+ public:
+  ZovClient::ZovSwitcherConfig& DefaultSwitches() override { return record; }
+  ZovClient::ZovSwitcherConfig record;
+};
+}  // namespace
+
+IRemoteSwitchDefaults& eng::NullService<IRemoteSwitchDefaults>::Get() {
+  static DefaultRecord defaults;
+  return defaults;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/remote/ZovSwitcherConfig.h"
+#include "core/config/ZovSwitcherConfig.h"
 
 class Global {
  public:
@@ -41,7 +41,8 @@ class Global {
   static void SetIsBannerLoaded(bool loaded) { isBannerLoaded_ = loaded; }
 
   // The switches in force: the record set by login, else the copy read from
-  // "REMOTECONFIG" once this run, else the configuration cache's record (not kept).
+  // "REMOTECONFIG" once this run, else the record of IRemoteSwitchDefaults (the
+  // configuration cache's record; not kept).
   static ZovClient::ZovSwitcherConfig& RemoteConfig();
   // Keeps the record and applies the A/B override; does not store it.
   static void SetRemoteConfig(const ZovClient::ZovSwitcherConfig& config);

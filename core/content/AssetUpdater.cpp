@@ -14,7 +14,7 @@
 #include "core/content/ContentPath.h"
 #include "core/content/ContentVersion.h"
 #include "core/content/GamePlayManager.h"
-#include "core/sdkutil/StringUtils.h"
+#include "core/util/Digest.h"
 #include "core/thread/ThreadManager.h"
 #include "core/util/FileUtil.h"
 #include "core/util/Guard.h"
@@ -52,7 +52,7 @@ AssetUpdater::~AssetUpdater() { eng::StepScheduler::Get().StopOwner(this); }
 
 std::string AssetUpdater::PackFileName(const std::string& gameName) {
   if (gameName == Global::MainGameName) return gameName;
-  return ZovFoundation::StringUtils::Hash_SHA_1(gameName, false);
+  return Digest::HashedPackName(gameName, false);
 }
 
 void AssetUpdater::StartStep(eng::Step step) { ThreadManager::Instance().StartStep(std::move(step), this); }

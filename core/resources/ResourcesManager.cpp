@@ -6,7 +6,7 @@
 #include "core/bundles/Bundles.h"
 #include "core/bundles/Utility.h"
 #include "core/config/Global.h"
-#include "core/sdkutil/StringUtils.h"
+#include "core/util/Digest.h"
 #include "core/thread/ThreadManager.h"
 #include "engine/assets/JsonRecord.h"
 #include "engine/base/Log.h"
@@ -89,7 +89,7 @@ std::string ResourcesManager::GetAssetBundle(const std::string& path) {
 void ResourcesManager::UnloadGamePlay(const std::string& name) {
   if (!Utility::ActiveBundleMode || name.empty()) return;
   Assets::UnloadGamePlay(std::string(Global::ASSET_GAMEPLAY_PATH) + name + "/");
-  Bundles::UnloadGamePlay(ZovFoundation::StringUtils::Hash_SHA_1(name, false) + Global::BundleExtName);
+  Bundles::UnloadGamePlay(Digest::HashedPackName(name, false) + Global::BundleExtName);
 }
 
 void ResourcesManager::ForecUnloadBundleExceptWithAssetPath(const std::vector<std::string>& paths) {

@@ -11,3 +11,7 @@ inline int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
+
+// Whole seconds from 1970-01-01 00:00 to the engine clock's local wall time
+// (the launch records' unit).
+int64_t LocalWallSeconds();

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/app/LaunchOptions.h"
+#include "engine/base/AppPaths.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/World.h"
@@ -18,17 +20,6 @@ namespace {
 Logger& Log() {
   static Logger log = GetLogger("Runtime");
   return log;
-}
-
-template <class H, class... A>
-void RunHooks(const std::vector<H>& hooks, A... args) {
-  for (const auto& hook : hooks) {
-    try {
-      hook(args...);
-    } catch (const std::exception& e) {
-      Log()->error("frame hook threw: {}", e.what());
-    }
-  }
 }
 
 std::string DefaultDataDir() {
@@ -85,6 +76,7 @@ Runtime& Runtime::Get() {
 
 void Runtime::Init(const RuntimeConfig& config) {
   config_ = config;
+  AppPaths::Set(config.contentDir, config.dataDir);
   quit_ = false;
   shutDown_ = false;
   exitCode_ = 0;
@@ -116,7 +108,7 @@ void Runtime::Init(const RuntimeConfig& config) {
 void Runtime::RunFrame() {
   Clock::Get().BeginFrame();
   MainThread::Drain();
-  RunHooks(frameBegin_);
+  FrameHooks::Get().RunFrameBegin();
   World& world = World::Get();
   StepScheduler& steps = StepScheduler::Get();
   world.StartPass();
@@ -124,7 +116,7 @@ void Runtime::RunFrame() {
   steps.FramePass();
   TweenEngine::Get().Update(Clock::Get().DeltaTime(), Clock::Get().UnscaledDeltaTime());
   world.AfterUpdatePass();
-  RunHooks(render_);
+  FrameHooks::Get().RunRender();
   steps.EndOfFramePass();
   world.EndOfFramePass();
   ++framesRun_;
@@ -146,7 +138,7 @@ void Runtime::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   World::Get().BroadcastQuit();
-  RunHooks(quitHooks_);
+  FrameHooks::Get().RunQuit();
   StepScheduler::Get().Clear();
   TweenEngine::Get().Reset();
   World::Get().Clear();
@@ -156,16 +148,13 @@ void Runtime::Shutdown() {
 void Runtime::SetPaused(bool paused) {
   paused_ = paused;
   World::Get().BroadcastPause(paused);
-  RunHooks(pause_, paused);
+  FrameHooks::Get().RunPause(paused);
 }
 
 void Runtime::SetFocused(bool focused) { World::Get().BroadcastFocus(focused); }
 
 void Runtime::ClearHooks() {
-  frameBegin_.clear();
-  render_.clear();
-  pause_.clear();
-  quitHooks_.clear();
+  FrameHooks::Get().Clear();
   storeHooked_ = false;
 }
 

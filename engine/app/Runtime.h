@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. One frame: clock, main-thread queue, frame-begin hooks (input,
-// network), start pass, update pass, steps, after-update pass, render hooks,
-// end-of-frame steps, end-of-frame pass (deferred destruction).
+// physics), start pass, update pass, steps, after-update pass, render hooks,
+// end-of-frame steps, end-of-frame pass (deferred destruction). The hooks are
+// FrameHooks, installed by the start-up shell.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,12 +46,7 @@ class Runtime {
   void SetFocused(bool focused);
   bool IsPaused() const { return paused_; }
 
-  using Hook = std::function<void()>;
-  using BoolHook = std::function<void(bool)>;
-  void AddFrameBeginHook(Hook hook) { frameBegin_.push_back(std::move(hook)); }
-  void AddRenderHook(Hook hook) { render_.push_back(std::move(hook)); }
-  void AddPauseHook(BoolHook hook) { pause_.push_back(std::move(hook)); }
-  void AddQuitHook(Hook hook) { quitHooks_.push_back(std::move(hook)); }
+  // Forgets every frame hook (FrameHooks) and the store's save hooks (tests).
   void ClearHooks();
 
   // The settings store's file in the data folder; Init opens it.
@@ -59,8 +55,6 @@ class Runtime {
  private:
   Runtime() = default;
   RuntimeConfig config_;
-  std::vector<Hook> frameBegin_, render_, quitHooks_;
-  std::vector<BoolHook> pause_;
   bool quit_ = false;
   bool paused_ = false;
   bool shutDown_ = false;

@@ -7,6 +7,7 @@
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlBackend.h"
@@ -20,7 +21,6 @@ Logger& Log() {
   return log;
 }
 
-InputEventSink* inputSink = nullptr;
 Window* current = nullptr;
 bool hooksInstalled = false;
 
@@ -28,8 +28,6 @@ void* LoadProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 }  // namespace
 
-void SetInputEventSink(InputEventSink* sink) { inputSink = sink; }
-InputEventSink* GetInputEventSink() { return inputSink; }
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
@@ -137,7 +135,7 @@ void Window::PumpEvents() {
   const glm::vec2 scale(static_cast<float>(drawable.x) / std::max(ww, 1), static_cast<float>(drawable.y) / std::max(wh, 1));
   const double now = Clock::Get().UnscaledTime();
   auto send = [](const PointerEvent& e) {
-    if (inputSink) inputSink->OnPointer(e);
+    if (InputEventSink* sink = GetInputEventSink()) sink->OnPointer(e);
   };
   auto mousePoint = [&](int x, int y) {
     return glm::vec2(x * scale.x, static_cast<float>(drawable.y) - y * scale.y);
@@ -208,7 +206,7 @@ void Window::PumpEvents() {
         k.key = ev.key.keysym.sym;
         k.down = ev.type == SDL_KEYDOWN;
         k.repeat = ev.key.repeat != 0;
-        if (inputSink) inputSink->OnKey(k);
+        if (InputEventSink* sink = GetInputEventSink()) sink->OnKey(k);
         break;
       }
       default: break;
@@ -224,11 +222,11 @@ bool StartVideo(const RuntimeConfig& config, std::string* error) {
   RenderSystem& render = RenderSystem::Get();
   if (!hooksInstalled) {
     hooksInstalled = true;
-    Runtime::Get().AddFrameBeginHook([] {
+    FrameHooks::Get().AddFrameBegin([] {
       if (Window* w = Window::Current()) w->PumpEvents();
     });
     render.InstallRenderHook();
-    Runtime::Get().AddQuitHook([] { Window::Close(); });
+    FrameHooks::Get().AddQuit([] { Window::Close(); });
   }
   if (config.headless) {
     render.SetBackend(nullptr);

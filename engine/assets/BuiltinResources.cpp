@@ -4,7 +4,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "engine/app/Runtime.h"
+#include "engine/base/AppPaths.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -53,7 +53,7 @@ std::string BuiltinResources::Root() {
     std::lock_guard lock(RootMutex());
     if (!RootValue().empty()) return RootValue();
   }
-  return Runtime::Get().Config().contentDir;
+  return AppPaths::ContentDir();
 }
 
 const std::vector<BuiltinResources::Entry>& BuiltinResources::Registry() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Runtime.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/input/GestureRecognizer.h"
 
@@ -120,7 +120,7 @@ void Input::BeginFrame() {
 
 void Input::Install() {
   SetInputEventSink(this);
-  Runtime::Get().AddFrameBeginHook([] {
+  FrameHooks::Get().AddFrameBegin([] {
     Input::Get().BeginFrame();
     GestureRecognizer::Get().Update(Input::Get().Touches());
   });

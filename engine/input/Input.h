@@ -5,7 +5,7 @@
 // on the next frame, Ended, so no tap is lost. Main thread only.
 #include <vector>
 
-#include "engine/app/Window.h"
+#include "engine/input/InputEvents.h"
 #include "engine/input/Touch.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/app/Runtime.h"
+#include "engine/base/AppPaths.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
@@ -88,7 +88,7 @@ void WebRequest::SetContentRoot(std::string folder) { R().contentRoot = std::mov
 
 std::string WebRequest::ContentRoot() {
   if (!R().contentRoot.empty()) return R().contentRoot;
-  return Runtime::Get().Config().contentDir;
+  return AppPaths::ContentDir();
 }
 
 size_t WebRequest::LiveCount() {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/app/Runtime.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -96,7 +96,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 void PhysicsWorld::InstallFrameHook() {
-  Runtime::Get().AddFrameBeginHook([] { PhysicsWorld::Get().Step(Clock::Get().DeltaTime()); });
+  FrameHooks::Get().AddFrameBegin([] { PhysicsWorld::Get().Step(Clock::Get().DeltaTime()); });
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/app/Runtime.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -87,7 +87,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 NullBackend* RenderSystem::Null() { return dynamic_cast<NullBackend*>(backend_.get()); }
 
 void RenderSystem::InstallRenderHook() {
-  Runtime::Get().AddRenderHook([] { RenderSystem::Get().RenderFrame(); });
+  FrameHooks::Get().AddRender([] { RenderSystem::Get().RenderFrame(); });
 }
 
 void RenderSystem::SetScreenSize(glm::ivec2 size) { screenSize_ = glm::max(size, glm::ivec2(1)); }

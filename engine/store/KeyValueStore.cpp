@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/app/Runtime.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -336,11 +336,11 @@ void KeyValueStore::SetSaveProbe(std::function<void(size_t)> probe) {
 }
 
 void KeyValueStore::SaveOnPauseAndQuit() {
-  Runtime& runtime = Runtime::Get();
-  runtime.AddPauseHook([](bool paused) {
+  FrameHooks& hooks = FrameHooks::Get();
+  hooks.AddPause([](bool paused) {
     if (paused) Get().Save();
   });
-  runtime.AddQuitHook([] { Get().Save(); });
+  hooks.AddQuit([] { Get().Save(); });
 }
 
 }  // namespace eng

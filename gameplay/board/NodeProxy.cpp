@@ -8,10 +8,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/ports/IPlanarShadow.h"
 
 namespace DedodiZavo {
 
@@ -60,7 +60,7 @@ void NodeProxy::FindParts() {
 }
 
 int NodeProxy::DetailLevelForBoard() {
-  const int m = BoardServices::Get().Run().CurrentMapSize;
+  const int m = eng::ServiceRegistry::Get<PlayRunData>().CurrentMapSize;
   const int limit = Env::QualityLevel() == QualityLevelType::Low ? 10 : 20;
   return m <= limit ? 0 : 1;
 }

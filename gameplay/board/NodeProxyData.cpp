@@ -2,15 +2,16 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/board/NodeProxy.h"
-#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/ports/IPlanarShadow.h"
 
 namespace DedodiZavo {
 
 NodeProxy* NodeProxyData::buildNodeProxy() const {
-  eng::SceneObject* obj = BoardServices::Get().Pool().Get("Node");
+  eng::SceneObject* obj = eng::ServiceRegistry::Get<IBoardPool>().Get("Node");
   NodeProxy* bead = obj ? obj->GetComponent<NodeProxy>() : nullptr;
   if (!bead) {
     static eng::Logger log = eng::GetLogger("NodeProxyData");

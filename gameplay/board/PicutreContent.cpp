@@ -7,14 +7,15 @@
 #include "engine/base/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/picture/PictureColors.h"
-#include "gameplay/render/IPlanarShadow.h"
-#include "gameplay/scene/ISceneProxy.h"
+#include "gameplay/ports/IPlanarShadow.h"
+#include "gameplay/ports/ISceneProxy.h"
 
 using ProtobufData::PColor;
 
@@ -41,7 +42,7 @@ int Look(const PaletteIndex& index, const PColor& c) {
 }
 
 TileProxy* TakeTile() {
-  eng::SceneObject* obj = BoardServices::Get().Pool().Get("Tile");
+  eng::SceneObject* obj = eng::ServiceRegistry::Get<IBoardPool>().Get("Tile");
   return obj ? obj->GetComponent<TileProxy>() : nullptr;
 }
 
@@ -197,7 +198,7 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
   bool ok = true;
   doc.ForEachCircle([&](const eng::SvgElement& circle) {
     if (!ok) return;
-    eng::SceneObject* beadObj = BoardServices::Get().Pool().Get("Node");
+    eng::SceneObject* beadObj = eng::ServiceRegistry::Get<IBoardPool>().Get("Node");
     NodeProxy* bead = beadObj ? beadObj->GetComponent<NodeProxy>() : nullptr;
     TileProxy* tile = bead ? TakeTile() : nullptr;
     if (!tile) {
@@ -359,7 +360,7 @@ void PicutreContent::SetGroup(int finishGroupCount, int currentSelectColor,
   }
   lastColorIndex = currentSelectColor == -1 ? 0 : currentSelectColor;
   if (Type != MapType::image) return;
-  ISceneProxy* scene = BoardServices::Get().scene;
+  ISceneProxy* scene = eng::ServiceRegistry::Find<ISceneProxy>();
   HighLightMap = scene ? scene->CreateHighLight() : nullptr;
   if (!HighLightMap) {
     Log()->warn("no highlight template: the board shows no overlay");

@@ -9,7 +9,7 @@
 #include "gameplay/board/OverlayColors.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/ports/IPlanarShadow.h"
 
 namespace DedodiZavo {
 

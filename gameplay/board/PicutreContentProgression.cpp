@@ -10,19 +10,19 @@
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/ads/IAdsPlayController.h"
-#include "gameplay/analytics/IBoardAnalytics.h"
-#include "gameplay/board/BoardServices.h"
+#include "gameplay/ports/IAdsPlayController.h"
+#include "gameplay/ports/IBoardAnalytics.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/camera/IWorldCamera.h"
-#include "gameplay/play/IGameQueries.h"
+#include "gameplay/ports/IWorldCamera.h"
+#include "gameplay/ports/IGameQueries.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/scene/ISceneProxy.h"
-#include "gameplay/tools/ITweezer.h"
+#include "gameplay/ports/ISceneProxy.h"
+#include "gameplay/ports/ITweezer.h"
 
 namespace DedodiZavo {
 namespace {
@@ -35,7 +35,7 @@ eng::Logger& Log() {
 float Now() { return static_cast<float>(eng::Clock::Get().Time()); }
 
 ITweezer* SceneTweezer() {
-  auto* scene = BoardServices::Get().scene;
+  auto* scene = eng::ServiceRegistry::Find<ISceneProxy>();
   return scene ? scene->Tweezer() : nullptr;
 }
 
@@ -63,27 +63,27 @@ void PicutreContent::BeginMoveToGroupCenter() {
   }
   DestroyTileMap();
   Log()->info("当前图片完成");
-  IGameQueries* game = BoardServices::Get().game;
+  IGameQueries* game = eng::ServiceRegistry::Find<IGameQueries>();
   if (game && game->IsBeadGame()) game->BeginMoveToGroupCenter();
 }
 
 void PicutreContent::MoveCameraToOtherGroup(std::function<void()> onArrived) {
-  auto& services = BoardServices::Get();
   const TileGroup* group = GetCurrentTileGroup();
   glm::vec3 target = group ? group->Center : glm::vec3(0.0f);
-  if (services.camera) {
-    services.camera->ResetLastTweezerPutPos();
-    if (isCustom) target += services.camera->CustomOffset();
+  IWorldCamera* camera = eng::ServiceRegistry::Find<IWorldCamera>();
+  if (camera) {
+    camera->ResetLastTweezerPutPos();
+    if (isCustom) target += camera->CustomOffset();
   }
-  if (services.camera) {
-    services.camera->MoveToOtherGroup(Type, target, static_cast<float>(Picture.Width), std::move(onArrived));
+  if (camera) {
+    camera->MoveToOtherGroup(Type, target, static_cast<float>(Picture.Width), std::move(onArrived));
   } else if (onArrived) {
     Log()->warn("no world camera: the group is entered at once");
     onArrived();
   }
   if (ITweezer* tweezer = SceneTweezer()) tweezer->cameraMoveBegin();
-  services.Ads().StartPlayInterstitial(INTERSTITIAL_PLACE::InPaintingIntervalForBigImage, nullptr);
-  services.Run().lastPaintAdTime = Now();
+  eng::ServiceRegistry::Get<IAdsPlayController>().StartPlayInterstitial(INTERSTITIAL_PLACE::InPaintingIntervalForBigImage, nullptr);
+  eng::ServiceRegistry::Get<PlayRunData>().lastPaintAdTime = Now();
 }
 
 void PicutreContent::OnGroupArrived() {
@@ -203,7 +203,7 @@ void PicutreContent::RunColorSearch(int v) {
   }
   currentGroup += 1;
   Log()->warn("移动到下一个区域");
-  if (IGameQueries* game = BoardServices::Get().game) game->SaveData(-1, -1);
+  if (IGameQueries* game = eng::ServiceRegistry::Find<IGameQueries>()) game->SaveData(-1, -1);
   BeginMoveToGroupCenter();
   bus.Send<int>("UpdateColorToggle", CurrentColorIndex);
   DarkTilesColor(currentGroup, CurrentColorIndex);
@@ -212,16 +212,14 @@ void PicutreContent::RunColorSearch(int v) {
 void PicutreContent::CheckLastCount(int colorIndex) {
   if (isCustom) return;
   if (!AllFilled(FindList(currentGroup, colorIndex))) return;
-  auto& services = BoardServices::Get();
-  PlayRunData& run = services.Run();
-  services.Analytics().Level1SetColorN(run.currentMetaId, colorIndex + 1, Now() - run.startPaintTime);
+  PlayRunData& run = eng::ServiceRegistry::Get<PlayRunData>();
+  eng::ServiceRegistry::Get<IBoardAnalytics>().Level1SetColorN(run.currentMetaId, colorIndex + 1, Now() - run.startPaintTime);
   SetAvaliablePos(colorIndex);
   InPaintingAdTest(INTERSTITIAL_PLACE::InPaintingInterval);
 }
 
 void PicutreContent::InPaintingAdTest(INTERSTITIAL_PLACE place) {
-  auto& services = BoardServices::Get();
-  PlayRunData& run = services.Run();
+  PlayRunData& run = eng::ServiceRegistry::Get<PlayRunData>();
   const auto& config = Global::RemoteConfig();
   const float now = Now();
   if (run.showIntervalAd < config.InPaintingAdCount &&
@@ -229,7 +227,7 @@ void PicutreContent::InPaintingAdTest(INTERSTITIAL_PLACE place) {
       (group_count < 2 || config.enableIntervalAdForLarge)) {
     run.lastPaintAdTime = now;
     run.showIntervalAd += 1;
-    services.Ads().StartPlayInterstitial(place, nullptr);
+    eng::ServiceRegistry::Get<IAdsPlayController>().StartPlayInterstitial(place, nullptr);
   }
 }
 
@@ -247,7 +245,7 @@ void PicutreContent::trackLevelProgressLog() {
   for (auto& m : marks) {
     if (ratio > m.at && !*m.flag) {
       *m.flag = true;
-      BoardServices::Get().Analytics().LevelProgress(metaId, LevelType(), LevelSize(), mode,
+      eng::ServiceRegistry::Get<IBoardAnalytics>().LevelProgress(metaId, LevelType(), LevelSize(), mode,
                                                      static_cast<float>(m.at));
     }
   }

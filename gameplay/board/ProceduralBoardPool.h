@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/board/BoardServices.h"
-
-class RecycleMono;
+#include "gameplay/ports/IBoardPool.h"
 
 class ProceduralBoardPool : public IBoardPool {
  public:
@@ -17,7 +15,7 @@ class ProceduralBoardPool : public IBoardPool {
   std::function<void(eng::SceneObject&)> onMade;
 
   eng::SceneObject* Get(const std::string& poolName) override;
-  void PutBack(RecycleMono* obj);
+  void PutBack(RecycleMono* obj) override;
   int Made(const std::string& poolName) const;
 
  private:

@@ -10,14 +10,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
-#include "gameplay/play/IGameQueries.h"
+#include "gameplay/ports/IGameQueries.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/render/IPlanarShadow.h"
-#include "gameplay/scene/ISceneProxy.h"
-#include "gameplay/tools/ITweezer.h"
+#include "gameplay/ports/IPlanarShadow.h"
+#include "gameplay/ports/ISceneProxy.h"
+#include "gameplay/ports/ITweezer.h"
 
 namespace DedodiZavo {
 
@@ -39,12 +39,12 @@ TileProxy::MaterialLoader& Loader() {
 }
 
 ITweezer* CurrentTweezer() {
-  auto* scene = BoardServices::Get().scene;
+  auto* scene = eng::ServiceRegistry::Find<ISceneProxy>();
   return scene ? scene->Tweezer() : nullptr;
 }
 
 bool IsIroning() {
-  auto* scene = BoardServices::Get().scene;
+  auto* scene = eng::ServiceRegistry::Find<ISceneProxy>();
   return scene && scene->IsIroning();
 }
 
@@ -113,7 +113,7 @@ void TileProxy::Init() {
 }
 
 void TileProxy::UpdateTheme() {
-  const std::string path = ThemeMaterialPath(BoardServices::Get().Run().CurrentThemeId);
+  const std::string path = ThemeMaterialPath(eng::ServiceRegistry::Get<PlayRunData>().CurrentThemeId);
   if (path.empty() || !MeshRenderer) return;
   auto material = Loader() ? Loader()(path) : nullptr;
   if (!material) {
@@ -178,7 +178,7 @@ bool TileProxy::IroningClick() {
 }
 
 void TileProxy::RayClick() {
-  IGameQueries* game = BoardServices::Get().game;
+  IGameQueries* game = eng::ServiceRegistry::Find<IGameQueries>();
   if (!game || !game->IsBeadGame()) return;
   auto& bus = eng::MessageBus::Get();
   if (IsCustom) {
@@ -253,7 +253,7 @@ void TileProxy::FinishPut(bool daily, const glm::vec3& position, const glm::vec3
 }
 
 bool TileProxy::IsCanHitDown() {
-  IGameQueries* game = BoardServices::Get().game;
+  IGameQueries* game = eng::ServiceRegistry::Find<IGameQueries>();
   if (!game || !game->IsBeadGame()) return false;
   if (!IsCustom) return colorIndex == game->GetCurrentColorIndex() && Group == game->GetCurrentGroup();
   const bool placed = DominoNodeProxy && DominoNodeProxy->isDown;

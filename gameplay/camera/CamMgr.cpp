@@ -13,12 +13,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/TouchMgr.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
-#include "gameplay/scene/ISceneProxy.h"
+#include "gameplay/ports/ISceneProxy.h"
 #include "gameplay/tools/Tweezer.h"
 
 PIXOLET_REGISTER_COMPONENT(CamMgr, "CamMgr")
@@ -42,7 +42,7 @@ void CamMgr::OnUpdate() {
 }
 
 Tweezer* CamMgr::CurrentTweezer() const {
-  ISceneProxy* scene = BoardServices::Get().scene;
+  ISceneProxy* scene = eng::ServiceRegistry::Find<ISceneProxy>();
   return scene ? dynamic_cast<Tweezer*>(scene->Tweezer()) : nullptr;
 }
 

@@ -10,7 +10,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/camera/CamMgr.h"
 
 PIXOLET_REGISTER_COMPONENT(TouchMgr, "TouchMgr")
@@ -29,13 +30,13 @@ constexpr float kGroupMaxHeight = 20.0f;
 }  // namespace
 
 void TouchMgr::OnSingletonCreated() {
-  BoardServices::Get().camera = this;
+  eng::ServiceRegistry::Register<IWorldCamera>(this);
   if (!LookCenter) LookCenter = eng::SceneObject::Create("LookCenter", &Object());
 }
 
 void TouchMgr::OnDestroyed() {
   KillAllTween();
-  if (BoardServices::Get().camera == this) BoardServices::Get().camera = nullptr;
+  eng::ServiceRegistry::Unregister<IWorldCamera>(this);
 }
 
 eng::Transform* TouchMgr::LookCenterTransform() {

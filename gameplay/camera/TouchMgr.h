@@ -8,7 +8,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "engine/tween/Tween.h"
-#include "gameplay/camera/IWorldCamera.h"
+#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/camera/PicConfig.h"
 
 namespace eng {

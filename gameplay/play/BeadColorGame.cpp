@@ -15,21 +15,21 @@
 #include "core/config/Global.h"
 #include "core/pool/MonoPoolMgr.h"
 #include "engine/render/Texture.h"
-#include "gameplay/ads/IAdsPlayController.h"
-#include "gameplay/board/BoardServices.h"
+#include "gameplay/ports/IAdsPlayController.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IGameQueries.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
-#include "gameplay/board/ProceduralBoardPool.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/CamMgr.h"
 #include "gameplay/camera/TouchMgr.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
 #include "gameplay/picture/PictureColors.h"
-#include "gameplay/play/IPlayAnalytics.h"
-#include "gameplay/play/IPlayViews.h"
+#include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/IPlayViews.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/play/PlayServices.h"
 #include "gameplay/scene/SceneProxy.h"
 
 using DedodiZavo::PicutreContent;
@@ -67,11 +67,7 @@ float Now() { return static_cast<float>(eng::Clock::Get().Time()); }
 
 void PutBack(RecycleMono* obj) {
   if (!obj || obj->IsDestroyed()) return;
-  if (auto* procedural = dynamic_cast<ProceduralBoardPool*>(BoardServices::Get().pool)) {
-    procedural->PutBack(obj);
-  } else {
-    MonoPoolMgr::Instance().PutBack(obj);
-  }
+  eng::ServiceRegistry::Get<IBoardPool>().PutBack(obj);
   obj->Object().SetActive(false);
 }
 
@@ -91,7 +87,7 @@ BeadColorGame::~BeadColorGame() {
 void BeadColorGame::Init() {
   BaseGame::Init();
   Subscribe();
-  BoardServices::Get().game = this;
+  eng::ServiceRegistry::Register<IGameQueries>(this);
 }
 
 void BeadColorGame::Subscribe() {
@@ -114,7 +110,7 @@ void BeadColorGame::Subscribe() {
   bus.Subscribe<>("hideCustomPreview", [this] { hideCustomPreview(); }, this);
   bus.Subscribe<>("RestartGame", [this] { Restart(); }, this);
   bus.Subscribe<>("ResetCameraPos", [this] {
-    if (gameAssetInfo) PlayServices::Get().Analytics().ClickReset(gameAssetInfo->metaId, gameAssetInfo->mapSize);
+    if (gameAssetInfo) eng::ServiceRegistry::Get<IPlayAnalytics>().ClickReset(gameAssetInfo->metaId, gameAssetInfo->mapSize);
   }, this);
   bus.Subscribe<bool>("PlayOver", [this](bool finished) { OnPlayOver(finished); }, this);
   bus.Subscribe<>("IronAll", [this] { IronAll(); }, this);
@@ -169,7 +165,7 @@ std::string BeadColorGame::GameMode() const { return IsCustom() ? "daily" : "gal
 
 void BeadColorGame::SetRunState(float paintTime, const std::string& metaId) {
   auto& data = DataManager::Instance();
-  PlayRunData& run = BoardServices::Get().Run();
+  PlayRunData& run = eng::ServiceRegistry::Get<PlayRunData>();
   data.startPaintTime = data.lastPaintAdTime = run.startPaintTime = run.lastPaintAdTime = paintTime;
   data.currentMetaId = run.currentMetaId = metaId;
   data.showIntervalAd = run.showIntervalAd = 0;
@@ -265,7 +261,7 @@ bool BeadColorGame::BuildPicture() {
   RU = PicutreContents.back()->RU;
   info.mapSize = static_cast<int>(std::ceil(std::max(RU.x - LD.x + 1.0f, RU.z - LD.z + 1.0f)));
   DataManager::Instance().CurrentMapSize = info.mapSize;
-  BoardServices::Get().Run().CurrentMapSize = info.mapSize;
+  eng::ServiceRegistry::Get<PlayRunData>().CurrentMapSize = info.mapSize;
   return true;
 }
 
@@ -293,7 +289,7 @@ eng::Step BeadColorGame::CreateSteps() {
   PicutreContents.front()->SetGroup(0, 0, nullptr);
   BeginMoveToGroupCenter();
   const PicutreContent& first = *PicutreContents.front();
-  PlayServices::Get().Analytics().StartLevel(info.metaId, first.LevelType(), first.LevelSize(), GameMode());
+  eng::ServiceRegistry::Get<IPlayAnalytics>().StartLevel(info.metaId, first.LevelType(), first.LevelSize(), GameMode());
 }
 
 void BeadColorGame::BeginMoveToGroupCenter() {
@@ -304,8 +300,8 @@ void BeadColorGame::BeginMoveToGroupCenter() {
   if (PicutreContent* content = Current()) {
     CamMgr::Instance().NeedCheck = true;
     std::optional<std::string> category;
-    if (PlayServices::Get().Views().IsViewOpen("MainMenuView", 5)) category = PlayServices::Get().Views().SelectedCategory();
-    PlayServices::Get().Analytics().BeginPainting(gameAssetInfo->metaId, gameAssetInfo->mapSize, category);
+    if (eng::ServiceRegistry::Get<IPlayViews>().IsViewOpen("MainMenuView", 5)) category = eng::ServiceRegistry::Get<IPlayViews>().SelectedCategory();
+    eng::ServiceRegistry::Get<IPlayAnalytics>().BeginPainting(gameAssetInfo->metaId, gameAssetInfo->mapSize, category);
     content->BeginMoveToGroupCenter();
     if (SceneProxy* scene = Scene()) scene->StartFillColor();
     return;
@@ -336,8 +332,8 @@ void BeadColorGame::EndFilling(bool daily) {
   };
   const glm::vec3 offset = daily ? TouchMgr::customOffset() : glm::vec3(0.0f);
   TouchMgr::Instance().FadeOutCamera(LD, RU, startIroning, offset, false, 0.0f);
-  if (!daily) PlayServices::Get().Analytics().Level1FinishBead();
-  BoardServices::Get().Ads().StartPlayInterstitial(INTERSTITIAL_PLACE::FinishBeads, nullptr);
+  if (!daily) eng::ServiceRegistry::Get<IPlayAnalytics>().Level1FinishBead();
+  eng::ServiceRegistry::Get<IAdsPlayController>().StartPlayInterstitial(INTERSTITIAL_PLACE::FinishBeads, nullptr);
 }
 
 eng::Step BeadColorGame::WaitForIroning() {
@@ -400,7 +396,7 @@ void BeadColorGame::FinishIroning() {
   adMaskCoro = CoroMgr::Instance().StartCoro(AdMaskStep(), this);
   std::weak_ptr<int> alive = alive_;
   const uint64_t generation = playGeneration_;
-  BoardServices::Get().Ads().StartPlayInterstitial(INTERSTITIAL_PLACE::FinishIron, [this, alive, generation] {
+  eng::ServiceRegistry::Get<IAdsPlayController>().StartPlayInterstitial(INTERSTITIAL_PLACE::FinishIron, [this, alive, generation] {
     if (!alive.expired() && generation == playGeneration_) FinishIroningAdComplete();
   });
 }
@@ -408,7 +404,7 @@ void BeadColorGame::FinishIroning() {
 eng::Step BeadColorGame::AdMaskStep() {
   showFinishIronAd = false;
   co_await eng::WaitSeconds(kAdMaskDelay);
-  auto& views = PlayServices::Get().Views();
+  auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (!showFinishIronAd && views.IsViewOpen("GameView", 5)) {
     std::weak_ptr<int> alive = alive_;
     const uint64_t generation = playGeneration_;
@@ -422,7 +418,7 @@ eng::Step BeadColorGame::AdMaskStep() {
 void BeadColorGame::FinishIroningAdComplete() {
   if (closed_ || !finishStarted_ || showFinishIronAd) return;
   showFinishIronAd = true;
-  auto& views = PlayServices::Get().Views();
+  auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (views.IsViewOpen("GameView", 5)) views.HideAdMask();
   const glm::vec3 offset = IsCustom() ? TouchMgr::customOffset() : glm::vec3(0.0f);
   TouchMgr::Instance().FadeOutCamera(LD, RU, nullptr, offset, true, gameAssetInfo->zOffset);
@@ -430,7 +426,7 @@ void BeadColorGame::FinishIroningAdComplete() {
   const uint64_t generation = playGeneration_;
   auto done = [this, alive, generation] {
     if (alive.expired() || closed_ || generation != playGeneration_) return;
-    PlayServices::Get().Analytics().Level1FinishIron();
+    eng::ServiceRegistry::Get<IPlayAnalytics>().Level1FinishIron();
     OnTotalPictureFinish();
   };
   if (SceneProxy* scene = Scene()) {
@@ -447,9 +443,9 @@ void BeadColorGame::OnTotalPictureFinish() {
   auto& data = DataManager::Instance();
   const float duration = Now() - data.startPaintTime;
   std::string category;
-  auto& views = PlayServices::Get().Views();
+  auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (views.IsViewOpen("MainMenuView", 5)) category = views.SelectedCategory().value_or("");
-  auto& analytics = PlayServices::Get().Analytics();
+  auto& analytics = eng::ServiceRegistry::Get<IPlayAnalytics>();
   analytics.FinishPainting(info.metaId, info.mapSize, category, duration);
   if (info.isCustom) {
     analytics.DailyModFinish(info.metaId, duration, Accuracy());
@@ -474,7 +470,7 @@ void BeadColorGame::OnPlayOver(bool isFinished) {
     if (alive.expired() || closed_ || generation != playGeneration_) return;
     const GameAssetInfo& info = *gameAssetInfo;
     const float accuracy = info.isCustom ? Accuracy() : 1.0f;
-    PlayServices::Get().Views().OpenView("FinishView", {PlayId(), info.mapSize, isFinished, info.isCustom, accuracy});
+    eng::ServiceRegistry::Get<IPlayViews>().OpenView("FinishView", {PlayId(), info.mapSize, isFinished, info.isCustom, accuracy});
   });
 }
 
@@ -539,7 +535,7 @@ void BeadColorGame::Restart() {
   if (SceneProxy* scene = Scene()) scene->Reset();
   TouchMgr::Instance().KillAllTween();
   CamMgr::Instance().NeedCheck = false;
-  PlayServices::Get().Analytics().ClickRestart(gameAssetInfo->metaId);
+  eng::ServiceRegistry::Get<IPlayAnalytics>().ClickRestart(gameAssetInfo->metaId);
   LocalSetting::SetBool(gameAssetInfo->metaId + "finished", false);
   GameAssetRecord::ClearSaveData(*gameAssetInfo);
   ReturnTilesToPools();
@@ -561,7 +557,7 @@ void BeadColorGame::Close() {
   BaseGame::Close();
   ++playGeneration_;
   auto& data = DataManager::Instance();
-  PlayRunData& run = BoardServices::Get().Run();
+  PlayRunData& run = eng::ServiceRegistry::Get<PlayRunData>();
   data.startPaintTime = data.lastPaintAdTime = run.startPaintTime = run.lastPaintAdTime = 0.0f;
   data.currentMetaId.clear();
   run.currentMetaId.clear();
@@ -581,5 +577,5 @@ void BeadColorGame::Close() {
   tiles.clear();
   PicutreContents.clear();
   closed_ = true;
-  if (BoardServices::Get().game == this) BoardServices::Get().game = nullptr;
+  eng::ServiceRegistry::Unregister<IGameQueries>(this);
 }

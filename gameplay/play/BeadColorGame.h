@@ -16,7 +16,7 @@
 #include "gameplay/data/GameAssetInfo.h"
 #include "gameplay/picture/PColor.h"
 #include "gameplay/play/BaseGame.h"
-#include "gameplay/play/IGameQueries.h"
+#include "gameplay/ports/IGameQueries.h"
 
 namespace eng {
 struct SvgDocument;

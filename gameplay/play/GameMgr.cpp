@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/PlaySceneTools.h"

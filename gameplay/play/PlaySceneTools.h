@@ -1,7 +1,7 @@
 #pragma once
 // The board scene's tools and group, from the play loop: the real tweezer and
 // flat iron, and the running bead game's current group and tiles.
-#include "gameplay/scene/ISceneTools.h"
+#include "gameplay/ports/ISceneTools.h"
 
 class PlaySceneTools : public ISceneTools {
  public:

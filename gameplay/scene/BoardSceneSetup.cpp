@@ -1,7 +1,8 @@
 #include "gameplay/scene/BoardSceneSetup.h"
 
 #include "engine/scene/SceneObject.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/play/PlayRunData.h"
 #include "gameplay/scene/BoardSceneContent.h"
@@ -24,8 +25,7 @@ SceneProxy* BoardSceneSetup::Install() {
   pool.onMade = [](eng::SceneObject& obj) {
     if (!obj.GetComponent<PlanarShadow>()) obj.AddComponent<PlanarShadow>();
   };
-  auto& services = BoardServices::Get();
-  services.pool = &pool;
-  services.run = &Run();
+  eng::ServiceRegistry::Register<IBoardPool>(&pool);
+  eng::ServiceRegistry::Register<PlayRunData>(&Run());
   return BoardSceneContent::Build();
 }

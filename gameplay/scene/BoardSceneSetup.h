@@ -8,7 +8,7 @@ struct PlayRunData;
 
 class BoardSceneSetup {
  public:
-  // Registers the pool and the run record with BoardServices and builds a new
+  // Registers the pool and the run record in the service registry and builds a new
   // board scene. Each call starts with an empty pool, so pieces of an earlier
   // (perhaps cleared) world are never handed out again.
   static SceneProxy* Install();

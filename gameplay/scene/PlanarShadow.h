@@ -9,7 +9,7 @@
 
 #include "engine/render/ShaderProperties.h"
 #include "engine/scene/Component.h"
-#include "gameplay/render/IPlanarShadow.h"
+#include "gameplay/ports/IPlanarShadow.h"
 #include "gameplay/scene/CommandBufferAgent.h"
 
 namespace eng {

@@ -18,7 +18,8 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/ISceneProxy.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/TileGroup.h"
 #include "gameplay/board/TileProxy.h"
@@ -27,7 +28,7 @@
 #include "gameplay/scene/CurlEf.h"
 #include "gameplay/scene/PlanarShadow.h"
 #include "gameplay/scene/StandInSceneTools.h"
-#include "gameplay/tools/ITweezer.h"
+#include "gameplay/ports/ITweezer.h"
 
 PIXOLET_REGISTER_COMPONENT(SceneProxy, "SceneProxy");
 
@@ -62,12 +63,12 @@ void DestroyNow(eng::SceneObject* obj) {
 
 void SceneProxy::OnCreated() {
   instance_ = this;
-  BoardServices::Get().scene = this;
+  eng::ServiceRegistry::Register<ISceneProxy>(this);
 }
 
 void SceneProxy::OnDestroyed() {
   eng::MessageBus::Get().UnsubscribeOwner(this);
-  if (BoardServices::Get().scene == this) BoardServices::Get().scene = nullptr;
+  eng::ServiceRegistry::Unregister<ISceneProxy>(this);
 }
 
 void SceneProxy::OnStart() {
@@ -139,7 +140,7 @@ std::shared_ptr<eng::Material> SceneProxy::LoadMaterial(const std::string& path)
   return material;
 }
 
-void SceneProxy::UpdateTheme() { UpdateTheme(BoardServices::Get().Run().CurrentThemeId); }
+void SceneProxy::UpdateTheme() { UpdateTheme(eng::ServiceRegistry::Get<PlayRunData>().CurrentThemeId); }
 
 void SceneProxy::UpdateTheme(int themeId) {
   const char* const* paths = ThemeMaterials(themeId);
@@ -222,7 +223,7 @@ int SceneProxy::UpdateFloor(MapType mapType, int, float, float, const glm::vec3&
 }
 
 void SceneProxy::ResetConfig() {
-  const float m = static_cast<float>(BoardServices::Get().Run().CurrentMapSize);
+  const float m = static_cast<float>(eng::ServiceRegistry::Get<PlayRunData>().CurrentMapSize);
   flatironMoveOffset = m / 10.0f * 15.0f;
   finalDisplayHeight = m / 10.0f * 3.0f;
 }

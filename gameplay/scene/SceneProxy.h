@@ -20,8 +20,8 @@
 #include "engine/step/Step.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/picture/MapType.h"
-#include "gameplay/scene/ISceneProxy.h"
-#include "gameplay/scene/ISceneTools.h"
+#include "gameplay/ports/ISceneProxy.h"
+#include "gameplay/ports/ISceneTools.h"
 
 namespace eng {
 class Camera;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "gameplay/scene/ISceneTools.h"
-#include "gameplay/tools/ITweezer.h"
+#include "gameplay/ports/ISceneTools.h"
+#include "gameplay/ports/ITweezer.h"
 
 class StandInTweezer : public eng::Component, public ITweezer {
  public:

@@ -17,17 +17,17 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/data/DataManager.h"
-#include "gameplay/scene/ISceneProxy.h"
+#include "gameplay/ports/ISceneProxy.h"
 
 PIXOLET_REGISTER_COMPONENT(Flatiron, "Flatiron")
 
 namespace {
 
 bool SceneIsIroning() {
-  ISceneProxy* scene = BoardServices::Get().scene;
+  ISceneProxy* scene = eng::ServiceRegistry::Find<ISceneProxy>();
   return scene && scene->IsIroning();
 }
 

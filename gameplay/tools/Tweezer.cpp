@@ -21,8 +21,8 @@
 #include "gameplay/data/DataManager.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
-#include "gameplay/play/IPlayViews.h"
-#include "gameplay/play/PlayServices.h"
+#include "gameplay/ports/IPlayViews.h"
+#include "engine/base/ServiceRegistry.h"
 
 PIXOLET_REGISTER_COMPONENT(Tweezer, "Tweezer")
 
@@ -233,7 +233,7 @@ eng::Step Tweezer::ChangeColorStep(glm::vec2 offset) {
   DisableTouch();
   const glm::vec3 start = GetTransform().Position();
   eng::Camera* cam = ToolCamera();
-  std::optional<glm::vec2> entry = PlayServices::Get().Views().SelectedColorTogglePoint();
+  std::optional<glm::vec2> entry = eng::ServiceRegistry::Get<IPlayViews>().SelectedColorTogglePoint();
   if (!entry || !cam) {
     m_IsChanging = false;
     EnableTouch();

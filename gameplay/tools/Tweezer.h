@@ -10,7 +10,7 @@
 
 #include "engine/step/Step.h"
 #include "gameplay/tools/BaseTool.h"
-#include "gameplay/tools/ITweezer.h"
+#include "gameplay/ports/ITweezer.h"
 
 namespace eng {
 class MeshRenderer;

@@ -1,7 +1,6 @@
 #include <clocale>
 
 #include "core/config/CoreOptions.h"
-#include "core/remote/ZovConfigCache.h"
 #include "core/settings/LocalSetting.h"
 #include "CoreFixture.h"
 #include "engine/base/Log.h"
@@ -45,19 +44,6 @@ TEST_F(ConfigTest, RemoteConfigPrecedence) {
     if (c.setByLogin) Global::SetRemoteConfig(WithVersion("login"));
     EXPECT_EQ(Global::RemoteConfig().onlineVersion, c.expected);
   }
-}
-
-TEST_F(ConfigTest, DefaultsAreNotCachedSoALaterStoreEntryIsSeen) {
-  EXPECT_EQ(Global::RemoteConfig().onlineVersion, "1.0");
-  auto& cache = ZovClient::ZovConfigCache::Instance();
-  ZovClient::ZovRemoteConfig reply;
-  reply.switchers_config.onlineVersion = "cache";
-  cache.ReloadConfig(&reply);
-  EXPECT_EQ(Global::RemoteConfig().onlineVersion, "cache");
-  LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(WithVersion("stored")));
-  EXPECT_EQ(Global::RemoteConfig().onlineVersion, "stored");
-  ZovClient::ZovRemoteConfig fresh;
-  cache.ReloadConfig(&fresh);
 }
 
 TEST_F(ConfigTest, UnreadableStoredSwitchesFallBackToDefaultsWithALogLine) {

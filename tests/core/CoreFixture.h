@@ -11,6 +11,7 @@
 #include "core/thread/MainThreadDispatcher.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Clock.h"
+#include "engine/base/ServiceRegistry.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
@@ -32,6 +33,7 @@ class CoreTest : public ::testing::Test {
     eng::Clock::Get().SetTimeScale(1);
     MainThreadDispatcher::ClearQueues();
     ASSERT_TRUE(eng::KeyValueStore::Get().Open(StoreFile()));
+    eng::ServiceRegistry::Reset();
     ResetRun();
     Env::SetFolders(dir_.string(), (dir_ / "content").string());
   }

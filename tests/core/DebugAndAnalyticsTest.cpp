@@ -1,5 +1,4 @@
 #include "core/analytics/EventLogger.h"
-#include "core/analytics/LogEventSink.h"
 #include "core/debug/DebugOptions.h"
 #include "core/settings/LocalSetting.h"
 #include "CoreFixture.h"
@@ -72,7 +71,6 @@ TEST_F(DebugAndAnalyticsTest, WhiteListedEventsAreSentAgainWithTheGroupSuffix) {
   RecordingSink::names = &names;
   auto& logger = EventLogger::Instance();
   logger.AddEventLogger<RecordingSink>();
-  logger.AddEventLogger<LogEventSink>();
   logger.LogEvent("StartGame", "k", "v");  // listed with a space in front
   logger.LogEvent("startgame", "k", "v");  // case differs
   logger.LogEvent("StarRewardVideo", nullptr);

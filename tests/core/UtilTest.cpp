@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/sdkutil/StringUtils.h"
+#include "core/util/Digest.h"
 #include "core/util/Arr.h"
 #include "core/util/FileUtil.h"
 #include "core/util/Guard.h"
@@ -78,9 +78,8 @@ TEST_F(UtilTest, PathsAndSmallHelpers) {
   }
   EXPECT_EQ(UtilSet::MD5String("abc"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(UtilSet::MD5String(""), "");
-  EXPECT_EQ(ZovFoundation::StringUtils::Hash_SHA_1("mainshell", false), "mainshell");
-  EXPECT_EQ(ZovFoundation::StringUtils::Sha1Hex("abc", true), "A9993E364706816ABA3E25717850C26C9CD0D89D");
-  EXPECT_EQ(ZovFoundation::StringUtils::ComputeSHA1((dir_ / "none").string()), "");
+  EXPECT_EQ(Digest::HashedPackName("mainshell", false), "mainshell");
+  EXPECT_EQ(Digest::Sha1Hex("abc", true), "A9993E364706816ABA3E25717850C26C9CD0D89D");
   EXPECT_EQ(Str::Pad("ab", 5, "-", Str::PadTypes::Both), "-ab--");
   EXPECT_TRUE(Str::Is("pic*.png", "pic_12.png"));
   EXPECT_EQ(Str::SubstringCount("aaaa", "aa"), 2);

@@ -26,24 +26,25 @@
 #include "engine/step/Step.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/ads/IAdsPlayController.h"
-#include "gameplay/analytics/IBoardAnalytics.h"
+#include "gameplay/ports/IAdsPlayController.h"
+#include "gameplay/ports/IBoardAnalytics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/DetailLevels.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/camera/IWorldCamera.h"
+#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/picture/PictureColors.h"
-#include "gameplay/play/IGameQueries.h"
+#include "gameplay/ports/IGameQueries.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/render/IPlanarShadow.h"
-#include "gameplay/scene/ISceneProxy.h"
-#include "gameplay/tools/ITweezer.h"
+#include "gameplay/ports/IPlanarShadow.h"
+#include "gameplay/ports/ISceneProxy.h"
+#include "gameplay/ports/ITweezer.h"
 #include "tests/gameplay/TestWorld.h"
 
 namespace boardtest {
@@ -202,15 +203,14 @@ class BoardTest : public ::testing::Test {
   void SetUp() override {
     dir_ = gameplay_test::TestFolder("pixolet_board");
     ASSERT_TRUE(gameplay_test::StartWorld(dir_));
-    BoardServices::Reset();
-    auto& s = BoardServices::Get();
-    s.game = &game;
-    s.scene = &scene;
-    s.camera = &camera;
-    s.ads = &ads;
-    s.analytics = &analytics;
-    s.run = &run;
-    s.pool = &pool;
+    eng::ServiceRegistry::Reset();
+    eng::ServiceRegistry::Register<IGameQueries>(&game);
+    eng::ServiceRegistry::Register<ISceneProxy>(&scene);
+    eng::ServiceRegistry::Register<IWorldCamera>(&camera);
+    eng::ServiceRegistry::Register<IAdsPlayController>(&ads);
+    eng::ServiceRegistry::Register<IBoardAnalytics>(&analytics);
+    eng::ServiceRegistry::Register<PlayRunData>(&run);
+    eng::ServiceRegistry::Register<IBoardPool>(&pool);
     pool.onMade = [](eng::SceneObject& obj) { obj.AddComponent<FakePlanarShadow>(); };
     DedodiZavo::TileProxy::SetMaterialLoader([](const std::string& path) {
       return std::make_shared<eng::Material>(eng::shaders::kLit, path);
@@ -218,7 +218,7 @@ class BoardTest : public ::testing::Test {
   }
   void TearDown() override {
     board.reset();
-    BoardServices::Reset();
+    eng::ServiceRegistry::Reset();
     gameplay_test::EndWorld(dir_);
   }
 

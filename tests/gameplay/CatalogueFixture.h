@@ -11,7 +11,7 @@
 #include "core/settings/LocalSetting.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/net/HttpTransport.h"
-#include "gameplay/data/CatalogueStartup.h"
+#include "core/util/CivilDays.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
 
@@ -35,7 +35,6 @@ class DataTest : public CoreTest {
     LocalSetting::SetInt("ABMODE", 0);
     GameAssetRecord::ClearCaches();
     DataManager::OKDialogHandler = nullptr;
-    CatalogueStartup::Reset();
   }
   void TearDown() override {
     DataManager::OKDialogHandler = nullptr;
@@ -59,7 +58,7 @@ class DataTest : public CoreTest {
   // Installs firstDaysAgo days before the fake date's noon, launched now.
   static void Launch(int year, int month, int day, int firstDaysAgo) {
     eng::Clock::Get().SetFakeDate(year, month, day);
-    const int64_t now = CatalogueStartup::LocalWallSeconds();
+    const int64_t now = LocalWallSeconds();
     eng::KeyValueStore::Get().SetString(DataManager::kFistLaunchTime, std::to_string(now - firstDaysAgo * 86400LL));
     eng::KeyValueStore::Get().SetFloat(DataManager::kLastLaunchTime, static_cast<float>(now));
   }

@@ -26,22 +26,37 @@
 #include "engine/step/Step.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/CamMgr.h"
 #include "gameplay/camera/TouchMgr.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
-#include "gameplay/play/IPlayViews.h"
+#include "gameplay/ports/IPlayViews.h"
 #include "gameplay/play/PlayRunData.h"
-#include "gameplay/play/PlayServices.h"
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneContent.h"
 #include "gameplay/scene/SceneProxy.h"
 #include "tests/gameplay/TestWorld.h"
 
 namespace playtest {
+
+// No screen is open; opening "FinishView" calls onFinishView.
+class FinishRecordingViews : public IPlayViews {
+ public:
+  std::function<void(const std::vector<std::any>& params)> onFinishView;
+
+  bool IsViewOpen(const std::string&, int) override { return false; }
+  void OpenView(const std::string& viewName, const std::vector<std::any>& params) override {
+    if (viewName == "FinishView" && onFinishView) onFinishView(params);
+  }
+  void ShowAdMask(std::function<void()>) override {}
+  void HideAdMask() override {}
+  std::optional<glm::vec2> SelectedColorTogglePoint() override { return std::nullopt; }
+  std::optional<std::string> SelectedCategory() override { return std::nullopt; }
+};
 
 // A texture of w x h from a pixel function (row 0 at the bottom).
 inline std::shared_ptr<eng::Texture> MakePicture(int w, int h, const std::function<eng::Color32(int, int)>& pixel) {
@@ -59,10 +74,9 @@ class PlayTest : public ::testing::Test {
     ASSERT_TRUE(gameplay_test::StartWorld(dir_));
     eng::GestureRecognizer::Get().Reset();
     eng::Input::Get().Reset();
-    BoardServices::Reset();
-    PlayServices::Reset();
-    BoardServices::Get().run = &run;
-    BoardServices::Get().pool = &pool;
+    eng::ServiceRegistry::Reset();
+        eng::ServiceRegistry::Register<PlayRunData>(&run);
+    eng::ServiceRegistry::Register<IBoardPool>(&pool);
     auto* camObj = eng::SceneObject::Create("Main Camera");
     camera = camObj->AddComponent<eng::Camera>();
     camera->SetAsMain();
@@ -74,10 +88,11 @@ class PlayTest : public ::testing::Test {
     eng::MessageBus::Get().SetArgsObserver([this](std::string_view name, const std::vector<std::string>& args) {
       sent.push_back(std::string(name));
     });
-    PlayServices::ViewsStandIn().onFinishView = [this](const std::vector<std::any>& params) {
+    views.onFinishView = [this](const std::vector<std::any>& params) {
       ++finishViews;
       finishParams = params;
     };
+    eng::ServiceRegistry::Register<IPlayViews>(&views);
     BeadColorGame::SetPictureSources([this](const GameAssetInfo&) { return picture; },
                                      [this](const std::string&, const GameAssetInfo&) { return svgText; });
   }
@@ -85,8 +100,7 @@ class PlayTest : public ::testing::Test {
   void TearDown() override {
     GameMgr::Instance().Close();
     eng::MessageBus::Get().SetArgsObserver(nullptr);
-    PlayServices::Reset();
-    BoardServices::Reset();
+        eng::ServiceRegistry::Reset();
     gameplay_test::EndWorld(dir_);
   }
 
@@ -121,6 +135,7 @@ class PlayTest : public ::testing::Test {
   std::filesystem::path dir_;
   PlayRunData run;
   ProceduralBoardPool pool;
+  FinishRecordingViews views;
   eng::Camera* camera = nullptr;
   SceneProxy* scene = nullptr;
   std::shared_ptr<eng::Texture> picture;

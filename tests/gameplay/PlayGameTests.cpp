@@ -1,5 +1,6 @@
 // The bead game from its start to the finish notice, through the game holder.
 #include "tests/gameplay/PlayFixture.h"
+#include "gameplay/ports/IGameQueries.h"
 
 #include "core/singleton/CoroMgr.h"
 #include "gameplay/board/NodeProxy.h"
@@ -63,7 +64,7 @@ TEST_F(PlayTest, ARefusedPictureLeavesNoGameHeld) {
   svgText = "<not svg";
   EXPECT_FALSE(GameMgr::Instance().CreateBeanGame(Record("badsvg", "svg"), nullptr));
   EXPECT_EQ(eng::MessageBus::Get().SubscriberCount("FillAll"), 0u);
-  EXPECT_EQ(BoardServices::Get().game, nullptr);
+  EXPECT_EQ(eng::ServiceRegistry::Find<IGameQueries>(), nullptr);
 }
 
 TEST_F(PlayTest, CreatingASecondGameClosesTheFirst) {

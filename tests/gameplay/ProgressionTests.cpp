@@ -214,7 +214,7 @@ TEST_F(ProgressionTest, InPaintingAdvertsFollowCountIntervalAndBoardSize) {
 }
 
 TEST_F(ProgressionTest, StandInAdvertCompletesOnTheNextFrame) {
-  NextFrameAdsPlayController standIn;
+  IAdsPlayController& standIn = eng::NullService<IAdsPlayController>::Get();
   int done = 0;
   standIn.StartPlayInterstitial(INTERSTITIAL_PLACE::FinishBeads, [&] { ++done; });
   EXPECT_EQ(done, 0);

@@ -17,7 +17,9 @@
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/play/PlayRunData.h"
+#include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
@@ -38,12 +40,12 @@ class BeadSize : public ::testing::Test {
     eng::TweenEngine::Get().Reset();
     eng::RenderSystem::Get().ResetForTests();
     eng::Clock::Get().UseFakeClock(true);
-    BoardServices::Reset();
+    eng::ServiceRegistry::Reset();
   }
   void TearDown() override {
     board.reset();
     eng::World::Get().Clear();
-    BoardServices::Reset();
+    eng::ServiceRegistry::Reset();
   }
 
   // A 3 x 2 two-colour bitmap built as the play loop builds it, every bead placed.
@@ -105,8 +107,8 @@ TEST_F(BeadSize, BoardBeadsCoverOneCellInEveryModelAndLevel) {
 
 TEST_F(BeadSize, SetUpRegistersTheServicesAndStartsWithAnEmptyPool) {
   BuildBoard();
-  EXPECT_EQ(BoardServices::Get().pool, static_cast<IBoardPool*>(&BoardSceneSetup::Pool()));
-  EXPECT_EQ(&BoardServices::Get().Run(), &BoardSceneSetup::Run());
+  EXPECT_EQ(eng::ServiceRegistry::Find<IBoardPool>(), static_cast<IBoardPool*>(&BoardSceneSetup::Pool()));
+  EXPECT_EQ(&eng::ServiceRegistry::Get<PlayRunData>(), &BoardSceneSetup::Run());
   EXPECT_EQ(SceneProxy::Instance()->BeadBase->Name(), "BitmapBase");
   EXPECT_EQ(BoardSceneSetup::Pool().Made("Tile"), 6);
   // Pieces made in code carry the planar shadow the pooled templates have.

@@ -19,7 +19,8 @@
 #include "engine/step/Step.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/ISceneProxy.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/TileGroup.h"
 #include "gameplay/board/TileProxy.h"
@@ -38,8 +39,8 @@ class SceneTest : public ::testing::Test {
   void SetUp() override {
     dir_ = gameplay_test::TestFolder("pixolet_scene");
     ASSERT_TRUE(gameplay_test::StartWorld(dir_));
-    BoardServices::Reset();
-    BoardServices::Get().run = &run;
+    eng::ServiceRegistry::Reset();
+    eng::ServiceRegistry::Register<PlayRunData>(&run);
     auto* cam = eng::SceneObject::Create("Main Camera");
     mainCamera = cam->AddComponent<eng::Camera>();
     mainCamera->SetAsMain();
@@ -52,7 +53,7 @@ class SceneTest : public ::testing::Test {
     Frames(1);  // the scene starts
   }
   void TearDown() override {
-    BoardServices::Reset();
+    eng::ServiceRegistry::Reset();
     gameplay_test::EndWorld(dir_);
   }
   static void Frames(int n) {
@@ -72,7 +73,7 @@ class SceneTest : public ::testing::Test {
 
 TEST_F(SceneTest, RegistersAsTheBoardsSceneAndAsTheInstance) {
   EXPECT_EQ(SceneProxy::Instance(), scene);
-  EXPECT_EQ(BoardServices::Get().scene, static_cast<ISceneProxy*>(scene));
+  EXPECT_EQ(eng::ServiceRegistry::Find<ISceneProxy>(), static_cast<ISceneProxy*>(scene));
   EXPECT_FALSE(scene->IsIroning());
   eng::SceneObject* copy = scene->CreateHighLight();
   ASSERT_NE(copy, nullptr);

@@ -1,0 +1,27 @@
+#include "app/startup/ResourceStartup.h"
+
+#include <exception>
+
+#include "core/audio/AudioMgr.h"
+#include "core/resources/SourceManager.h"
+#include "engine/base/Log.h"
+
+bool ResourceStartup::AfterMainPack() {
+  if (done_) return true;
+  done_ = true;
+  auto log = eng::GetLogger("ResourceStartup");
+  try {
+    SourceManager::Instance().InitSourceManager();
+  } catch (const std::exception& e) {
+    log->critical("resource manager not initialised: {}", e.what());
+    return false;
+  }
+  log->info("resource manager initialised");
+  AudioMgr* audio = AudioMgr::CreateFromTemplate();
+  if (!audio) {
+    log->critical("AudioMgr could not be created");
+    return false;
+  }
+  log->info("AudioMgr ready ({})", audio->Object().Name());
+  return true;
+}

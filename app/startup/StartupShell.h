@@ -1,0 +1,13 @@
+#pragma once
+// The one start-up shell: reads the command line, starts the engine, installs
+// its subsystems into the frame loop, registers every service once and runs the
+// start-up steps in their launch order. main() only calls Run.
+class StartupShell {
+ public:
+  // Runs the game until it quits; returns the process exit code.
+  static int Run(int argc, char** argv);
+
+  // Registers the application's implementations of the lower layers' ports.
+  // Each is registered once; later calls do nothing.
+  static void RegisterServices();
+};

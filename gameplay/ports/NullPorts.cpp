@@ -1,0 +1,72 @@
+// The null services of the gameplay ports: what the board and the play loop get
+// while nothing above them is registered.
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "gameplay/ports/IAdsPlayController.h"
+#include "gameplay/ports/IBoardAnalytics.h"
+#include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/IPlayViews.h"
+
+namespace {
+
+class NullAdsPlayController : public IAdsPlayController {
+ public:
+  void StartPlayInterstitial(INTERSTITIAL_PLACE place, std::function<void()> completeHandler) override {
+    static eng::Logger log = eng::GetLogger("AdsPlayController");
+    log->info("interstitial at place {} not shown (no advert controller)", static_cast<int>(place));
+    // A declined advert still completes, on the next frame.
+    if (completeHandler) eng::MainThread::Post(std::move(completeHandler));
+  }
+};
+
+class NullBoardAnalytics : public IBoardAnalytics {
+ public:
+  void Level1SetColorN(const std::string&, int, float) override {}
+  void LevelProgress(const std::string&, const std::string&, const std::string&, const std::string&, float) override {}
+};
+
+class NullPlayAnalytics : public IPlayAnalytics {
+ public:
+  void ClickReset(const std::string&, int) override {}
+  void BeginPainting(const std::string&, int, const std::optional<std::string>&) override {}
+  void Level1FinishBead() override {}
+  void Level1FinishIron() override {}
+  void FinishPainting(const std::string&, int, const std::string&, float) override {}
+  void DailyModFinish(const std::string&, float, float) override {}
+  void FinishGame(const std::string&, float) override {}
+  void ClickRestart(const std::string&) override {}
+  void StartLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  void ClearLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+};
+
+class NullPlayViews : public IPlayViews {
+ public:
+  bool IsViewOpen(const std::string&, int) override { return false; }
+  void OpenView(const std::string& viewName, const std::vector<std::any>&) override {
+    static eng::Logger log = eng::GetLogger("PlayViews");
+    log->info("no views: {} not opened", viewName);
+  }
+  void ShowAdMask(std::function<void()>) override {}
+  void HideAdMask() override {}
+  std::optional<glm::vec2> SelectedColorTogglePoint() override { return std::nullopt; }
+  std::optional<std::string> SelectedCategory() override { return std::nullopt; }
+};
+
+}  // namespace
+
+IAdsPlayController& eng::NullService<IAdsPlayController>::Get() {
+  static NullAdsPlayController service;
+  return service;
+}
+IBoardAnalytics& eng::NullService<IBoardAnalytics>::Get() {
+  static NullBoardAnalytics service;
+  return service;
+}
+IPlayAnalytics& eng::NullService<IPlayAnalytics>::Get() {
+  static NullPlayAnalytics service;
+  return service;
+}
+IPlayViews& eng::NullService<IPlayViews>::Get() {
+  static NullPlayViews service;
+  return service;
+}

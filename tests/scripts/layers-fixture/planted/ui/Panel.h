@@ -1,0 +1,2 @@
+// A ui header for core to reach.
+#pragma once

@@ -1,2 +1,3 @@
-// A ui header for core to reach.
+// Planted: ui reaching one layer up, into app.
 #pragma once
+#include "app/Main.h"

@@ -2,7 +2,9 @@
 set(PIXOLET_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # A layer is one static library made of every .cpp under its folder, so adding a file
-# needs no edit here. Layers only link downwards.
+# needs no edit here. Layers only link downwards: the rest of the arguments go to
+# target_link_libraries, with PUBLIC for what the layer's headers use (the layer below,
+# libraries whose headers they include) and PRIVATE for what only its sources use.
 function(pixolet_layer name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.cc)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
@@ -14,10 +16,11 @@ function(pixolet_layer name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${PIXOLET_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} ${ARGN})
 endfunction()
 
-# One test program per layer, made of every .cpp in its tests folder.
+# One test program per layer, made of every .cpp in its tests folder; the rest of the
+# arguments are what it links (its layer, and libraries the tests call directly).
 function(pixolet_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)

@@ -1,0 +1,2 @@
+#include "Text.h"
+#include "../../engine/base/Log.h"

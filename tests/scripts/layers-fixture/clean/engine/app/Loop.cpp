@@ -1,0 +1,3 @@
+// Includes beside the file and inside engine/app.
+#include "Loop.h"
+#include "engine/app/Loop.h"

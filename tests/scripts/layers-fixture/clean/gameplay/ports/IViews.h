@@ -1,0 +1,2 @@
+// A port of gameplay that ui implements.
+#pragma once

@@ -1,0 +1,3 @@
+// sdk sits on core.
+#pragma once
+#include "core/util/Text.h"

@@ -1,0 +1,2 @@
+#include "app/Main.h"
+#include "tests/gameplay/BoardFixture.h"

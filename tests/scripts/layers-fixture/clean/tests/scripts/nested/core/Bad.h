@@ -1,0 +1,2 @@
+// Not read: tests/scripts holds planted trees.
+#include "app/Main.h"

@@ -1,0 +1,2 @@
+// The packer's interface.
+#pragma once

@@ -1,0 +1,4 @@
+// Test support uses the engine only.
+#pragma once
+#include "engine/base/Log.h"
+#include "engine/app/Loop.h"

@@ -1,0 +1,3 @@
+// ui implements a gameplay port.
+#pragma once
+#include "gameplay/ports/IViews.h"

@@ -1,0 +1,2 @@
+// The game binary's entry.
+#pragma once

@@ -1,0 +1,2 @@
+// Planted: a benchmark using a test fixture.
+#include "tests/gameplay/BoardFixture.h"

@@ -1,0 +1,2 @@
+// An engine header that engine/app uses.
+#pragma once

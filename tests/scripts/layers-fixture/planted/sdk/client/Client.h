@@ -1,0 +1,3 @@
+// Planted: layer code reaching into test support.
+#pragma once
+#include "tools/testsupport/Server.h"

@@ -1,0 +1,3 @@
+// A gameplay test fixture.
+#pragma once
+#include "gameplay/board/Board.h"

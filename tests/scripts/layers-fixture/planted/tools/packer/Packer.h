@@ -1,0 +1,3 @@
+// Planted: a tool reaching into app.
+#pragma once
+#include "app/Main.h"

@@ -1,0 +1,3 @@
+// Planted: test support above the engine.
+#include "Server.h"
+#include "core/board/Score.h"

@@ -1,0 +1,2 @@
+// A loopback server for tests.
+#pragma once

@@ -7,14 +7,6 @@
 
 namespace {
 
-using ZovClient::ZovSwitcherConfig;
-
-ZovSwitcherConfig WithVersion(const std::string& version) {
-  ZovSwitcherConfig c;
-  c.onlineVersion = version;
-  return c;
-}
-
 class ConfigTest : public CoreTest {};
 
 TEST_F(ConfigTest, RemoteConfigPrecedence) {
@@ -37,11 +29,11 @@ TEST_F(ConfigTest, RemoteConfigPrecedence) {
     Restart();
     LocalSetting::Remove(Global::APP_KEY_REMOTE_CONFIG);
     if (c.readBeforeStoring) {
-      LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(WithVersion("first")));
+      LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(SwitchesWithVersion("first")));
       EXPECT_EQ(Global::RemoteConfig().onlineVersion, "first");
     }
-    if (c.storeEntry) LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(WithVersion("stored")));
-    if (c.setByLogin) Global::SetRemoteConfig(WithVersion("login"));
+    if (c.storeEntry) LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(SwitchesWithVersion("stored")));
+    if (c.setByLogin) Global::SetRemoteConfig(SwitchesWithVersion("login"));
     EXPECT_EQ(Global::RemoteConfig().onlineVersion, c.expected);
   }
 }
@@ -122,7 +114,7 @@ TEST_F(ConfigTest, TestModeReadsTestCdnAtEachCall) {
   Env::SetContentCdnBase("http://cdn.local/resources/Pixolet/");
   EXPECT_EQ(Env::RemoteAssetsUrl(), "http://cdn.local/resources/Pixolet/");
   Env::SetTestMode(true);
-  ZovSwitcherConfig login;
+  ZovClient::ZovSwitcherConfig login;
   login.test_cdn = "https://test.local/resources/Pixolet/";
   Global::SetRemoteConfig(login);
   EXPECT_EQ(Env::UpdataVersionUrl(), "https://test.local/resources/Pixolet/");
@@ -169,10 +161,10 @@ TEST_F(ConfigTest, ReleaseModeIsOffOnAndroid) {
   LocalSetting::Remove(ReleaseModeTool::kSpecificIpKey);
   EXPECT_TRUE(ReleaseModeTool::Decide(false, "1.0"));
   ReleaseModeTool::SetCheckAnswer(false, "1.2.3.4");
-  Global::SetRemoteConfig(WithVersion("1.2.0"));
+  Global::SetRemoteConfig(SwitchesWithVersion("1.2.0"));
   EXPECT_FALSE(ReleaseModeTool::Decide(false, "1.1.9"));
   EXPECT_TRUE(ReleaseModeTool::Decide(false, "1.2.0"));
-  Global::SetRemoteConfig(WithVersion("1.9.0"));
+  Global::SetRemoteConfig(SwitchesWithVersion("1.9.0"));
   EXPECT_FALSE(ReleaseModeTool::Decide(false, "1.10.0"));
 }
 

@@ -63,3 +63,10 @@ class CoreTest : public ::testing::Test {
   }
   std::filesystem::path dir_;
 };
+
+// A switches record that differs from the defaults only in its online version.
+inline ZovClient::ZovSwitcherConfig SwitchesWithVersion(const std::string& version) {
+  ZovClient::ZovSwitcherConfig c;
+  c.onlineVersion = version;
+  return c;
+}

@@ -5,14 +5,6 @@
 
 namespace {
 
-using ZovClient::ZovSwitcherConfig;
-
-ZovSwitcherConfig WithVersion(const std::string& version) {
-  ZovSwitcherConfig c;
-  c.onlineVersion = version;
-  return c;
-}
-
 class ConfigTest : public SdkTest {};
 
 TEST_F(ConfigTest, DefaultsAreNotCachedSoALaterStoreEntryIsSeen) {
@@ -22,7 +14,7 @@ TEST_F(ConfigTest, DefaultsAreNotCachedSoALaterStoreEntryIsSeen) {
   reply.switchers_config.onlineVersion = "cache";
   cache.ReloadConfig(&reply);
   EXPECT_EQ(Global::RemoteConfig().onlineVersion, "cache");
-  LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(WithVersion("stored")));
+  LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, eng::json::ToJson(SwitchesWithVersion("stored")));
   EXPECT_EQ(Global::RemoteConfig().onlineVersion, "stored");
   ZovClient::ZovRemoteConfig fresh;
   cache.ReloadConfig(&fresh);

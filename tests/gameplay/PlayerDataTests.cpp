@@ -43,7 +43,7 @@ TEST_F(DataTest, FreshPlayerHasEveryDefault) {
       {"settings id false", !d.IsGamePlayAdUnlock("cat0112")},
       {"settings metaId finished false", !d.IsGameFinished("cat0112")},
       {"full tweezer list", d.GetCommonList(EProp::Tweezer) == std::vector<int>{9, 7, 8, 10, 11, 12}},
-      {"CurrentMapSize 10", d.CurrentMapSize == 10},
+      {"CurrentMapSize 10", d.CurrentMapSize() == 10},
   };
   for (const auto& r : rows) EXPECT_TRUE(r.ok) << r.what;
 }

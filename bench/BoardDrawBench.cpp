@@ -24,7 +24,7 @@
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/picture/PictureColors.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/CommandBufferManager.h"
 #include "gameplay/scene/SceneProxy.h"

@@ -4,6 +4,7 @@
 
 #include "app/startup/MainPackStartup.h"
 #include "core/resources/ResourcesManager.h"
+#include "core/settings/LocalSetting.h"
 #include "core/util/CivilDays.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
@@ -12,7 +13,6 @@
 #include "engine/assets/VectorPicture.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "gameplay/data/DataManager.h"
 
 namespace {
@@ -59,11 +59,10 @@ void CatalogueStartup::DefineOptions() {
 }
 
 void CatalogueStartup::WriteLaunchRecords() {
-  auto& store = eng::KeyValueStore::Get();
   const int64_t now = LocalWallSeconds();
-  if (store.GetString(DataManager::kFistLaunchTime).empty())
-    store.SetString(DataManager::kFistLaunchTime, std::to_string(now));
-  store.SetFloat(DataManager::kLastLaunchTime, static_cast<float>(now));
+  if (LocalSetting::GetString(DataManager::kFistLaunchTime).empty())
+    LocalSetting::SetString(DataManager::kFistLaunchTime, std::to_string(now));
+  LocalSetting::SetFloat(DataManager::kLastLaunchTime, static_cast<float>(now));
 }
 
 void CatalogueStartup::Begin() {

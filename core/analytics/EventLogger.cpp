@@ -2,9 +2,9 @@
 
 #include "core/config/Env.h"
 #include "core/config/Global.h"
+#include "core/settings/LocalSetting.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -33,11 +33,10 @@ std::string Trim(const std::string& text) {
 
 bool EventLogger::PassOnce(const std::optional<std::string>& key) {
   if (!key) return true;
-  auto& store = eng::KeyValueStore::Get();
-  if (store.GetInt(*key, 0) == 1) return false;
+  if (LocalSetting::GetInt(*key, 0) == 1) return false;
   // Written and saved before anything is sent, so a throwing sink cannot make it repeat.
-  store.SetInt(*key, 1);
-  store.Save();
+  LocalSetting::SetInt(*key, 1);
+  LocalSetting::Save();
   return true;
 }
 

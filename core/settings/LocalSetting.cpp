@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoredArrays.h"
 
 namespace {
 eng::KeyValueStore& Store() { return eng::KeyValueStore::Get(); }
@@ -27,6 +28,33 @@ std::string LocalSetting::GetString(std::string_view key, std::string_view defau
 }
 
 void LocalSetting::SetString(std::string_view key, std::string_view val) { Store().SetString(key, val); }
+
+std::vector<int> LocalSetting::GetIntArray(std::string_view key, const std::vector<int>& defaultValue) {
+  std::vector<int> out;
+  return eng::StoredArrays::Read(Store(), key, out) ? out : defaultValue;
+}
+
+void LocalSetting::SetIntArray(std::string_view key, const std::vector<int>& val) {
+  eng::StoredArrays::Write(Store(), key, val);
+}
+
+std::vector<std::string> LocalSetting::GetStringArray(std::string_view key,
+                                                      const std::vector<std::string>& defaultValue) {
+  std::vector<std::string> out;
+  return eng::StoredArrays::Read(Store(), key, out) ? out : defaultValue;
+}
+
+void LocalSetting::SetStringArray(std::string_view key, const std::vector<std::string>& val) {
+  eng::StoredArrays::Write(Store(), key, val);
+}
+
+bool LocalSetting::GetRecordText(std::string_view key, std::string& out) {
+  return Store().GetText(key, eng::KeyValueStore::Kind::Object, out);
+}
+
+void LocalSetting::SetRecordText(std::string_view key, std::string_view json) {
+  Store().SetText(key, eng::KeyValueStore::Kind::Object, json);
+}
 
 void LocalSetting::ReportUnreadableObject(std::string_view key, const std::string& error) {
   static eng::Logger log = eng::GetLogger("LocalSetting");

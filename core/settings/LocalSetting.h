@@ -1,9 +1,12 @@
 #pragma once
-// Typed facade over the key-value settings store. Setters never save: a value is
-// seen by every later read at once and reaches the disk with the store's next
-// Save. Bools are stored as the ints 1 and 0; objects as JSON text.
+// Typed facade over the key-value settings store, the game's one road into it.
+// Setters never save: a value is seen by every later read at once and reaches
+// the disk with the next Save (the caller's, where its data must survive a kill,
+// or the store's own on pause and quit). Bools are stored as the ints 1 and 0;
+// objects as JSON text; arrays and records in the store's own kinds for them.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/JsonBinding.h"
 
@@ -21,6 +24,30 @@ class LocalSetting {
   static void SetFloat(std::string_view key, float val);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static void SetString(std::string_view key, std::string_view val);
+
+  // A key holding another kind (or a damaged array, logged) gives defaultValue.
+  static std::vector<int> GetIntArray(std::string_view key, const std::vector<int>& defaultValue = {});
+  static void SetIntArray(std::string_view key, const std::vector<int>& val);
+  static std::vector<std::string> GetStringArray(std::string_view key,
+                                                 const std::vector<std::string>& defaultValue = {});
+  static void SetStringArray(std::string_view key, const std::vector<std::string>& val);
+
+  // Records (types with Fields, see JsonBinding.h) as JSON text in the store's
+  // record kind, where the player's records have always been kept. False, out
+  // untouched, when the key holds no record or a text that is not a T's.
+  template <class T>
+  static bool GetRecord(std::string_view key, T& out) {
+    std::string text;
+    if (!GetRecordText(key, text)) return false;
+    T parsed = out;
+    if (!eng::json::FromJson(text, parsed)) return false;
+    out = std::move(parsed);
+    return true;
+  }
+  template <class T>
+  static void SetRecord(std::string_view key, const T& value) {
+    SetRecordText(key, eng::json::ToJson(value));
+  }
 
   template <class T>
   static void SetObject(std::string_view key, const T& obj) {
@@ -56,4 +83,6 @@ class LocalSetting {
 
  private:
   static void ReportUnreadableObject(std::string_view key, const std::string& error);
+  static bool GetRecordText(std::string_view key, std::string& out);
+  static void SetRecordText(std::string_view key, std::string_view json);
 };

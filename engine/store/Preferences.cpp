@@ -1,46 +1,14 @@
-#include <nlohmann/json.hpp>
-
-#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoredArrays.h"
 
 namespace eng {
 namespace {
 
 using Kind = KeyValueStore::Kind;
-using Json = nlohmann::ordered_json;
-
-Logger& Log() {
-  static Logger log = GetLogger("Preferences");
-  return log;
-}
 
 KeyValueStore& Store() { return KeyValueStore::Get(); }
 
 void SaveNow() { Store().Save(); }
-
-// Reads a JSON array stored under key whose every item passes check; false when
-// the key holds no such array (a damaged text is logged).
-template <class T, class Check>
-bool ReadArray(std::string_view key, Kind kind, Check check, std::vector<T>& out) {
-  std::string text;
-  if (!Store().GetText(key, kind, text)) return false;
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) {
-    Log()->error("preference '{}' holds a damaged array; using the default", key);
-    return false;
-  }
-  std::vector<T> items;
-  items.reserve(j.size());
-  for (const auto& e : j) {
-    if (!check(e)) {
-      Log()->error("preference '{}' holds an array item of another kind; using the default", key);
-      return false;
-    }
-    items.push_back(e.template get<T>());
-  }
-  out = std::move(items);
-  return true;
-}
 
 }  // namespace
 
@@ -73,28 +41,21 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 
 std::vector<int> Preferences::GetIntArray(std::string_view key, const std::vector<int>& fallback) {
   std::vector<int> out;
-  auto isInt = [](const Json& e) {
-    if (!e.is_number_integer()) return false;
-    auto v = e.get<int64_t>();
-    return v >= INT32_MIN && v <= INT32_MAX;
-  };
-  return ReadArray<int>(key, Kind::IntArray, isInt, out) ? out : fallback;
+  return StoredArrays::Read(Store(), key, out) ? out : fallback;
 }
 
 void Preferences::SetIntArray(std::string_view key, const std::vector<int>& value) {
-  Store().SetText(key, Kind::IntArray, Json(value).dump());
+  StoredArrays::Write(Store(), key, value);
   SaveNow();
 }
 
 std::vector<std::string> Preferences::GetStringArray(std::string_view key, const std::vector<std::string>& fallback) {
   std::vector<std::string> out;
-  auto isString = [](const Json& e) { return e.is_string(); };
-  return ReadArray<std::string>(key, Kind::StringArray, isString, out) ? out : fallback;
+  return StoredArrays::Read(Store(), key, out) ? out : fallback;
 }
 
 void Preferences::SetStringArray(std::string_view key, const std::vector<std::string>& value) {
-  // Invalid UTF-8 must not throw out of a setter: replace it.
-  Store().SetText(key, Kind::StringArray, Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
+  StoredArrays::Write(Store(), key, value);
   SaveNow();
 }
 

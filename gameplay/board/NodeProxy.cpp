@@ -10,7 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/BoardTally.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/ports/IPlanarShadow.h"
 
 namespace DedodiZavo {

@@ -20,7 +20,7 @@
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/ports/IGameQueries.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/ports/ISceneProxy.h"
 #include "gameplay/ports/ITweezer.h"
 

@@ -14,7 +14,7 @@
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/ports/IGameQueries.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/DataManager.h"
 #include "gameplay/ports/IPlanarShadow.h"
 #include "gameplay/ports/ISceneProxy.h"
 #include "gameplay/ports/ITweezer.h"
@@ -113,7 +113,7 @@ void TileProxy::Init() {
 }
 
 void TileProxy::UpdateTheme() {
-  const std::string path = ThemeMaterialPath(eng::ServiceRegistry::Get<PlayRunData>().CurrentThemeId);
+  const std::string path = ThemeMaterialPath(DataManager::Instance().CurrentThemeId());
   if (path.empty() || !MeshRenderer) return;
   auto material = Loader() ? Loader()(path) : nullptr;
   if (!material) {

@@ -69,7 +69,7 @@ class TileProxy : public RecycleMono {
   void SetAlpha(bool alpha) { isAlpha = alpha; }
 
   void Init();
-  void UpdateTheme();
+  void UpdateTheme();  // the player's theme, from the data manager
   void EnableCollider();
   void DisableCollider();
   void SetFill();

@@ -20,7 +20,6 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/net/WebRequest.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/store/KeyValueStore.h"
 
 PIXOLET_REGISTER_COMPONENT(DataManager, "DataManager");
 
@@ -73,11 +72,43 @@ const ZovClient::ZovSwitcherConfig& DefaultSwitches() {
   return defaults;
 }
 
+// Every key of the player data, each built here and nowhere else.
+constexpr const char* kKeyCoin = "KEY_COIN";
+constexpr const char* kKeyGesture = "KEY_GESTURE";
+constexpr const char* kKeyUnlockProgress = "UNLOCK_PROGRESS";
+constexpr const char* kKeyDisplayedLevels = "DISPLAYED_LEVELS";
+constexpr const char* kKeyFinishFirstPic = "IsFinishFirstPic";
 std::string KeyUnlockIds(EProp kind) { return "KEY_UNLOCKIDS" + EnumName(kind); }
 std::string KeyPropUsedId(EProp kind) { return "KEY_PROPUSEDID" + EnumName(kind); }
 std::string KeyIgnore(EProp kind) { return "IGNORE_" + EnumName(kind); }
+std::string KeyFinishReward(const std::string& id) { return id + "GetReward"; }
+std::string KeyFinishUnlockReward(const std::string& metaId) { return metaId + "UnlockGetReward"; }
+std::string KeyFinished(const std::string& metaId) { return metaId + "finished"; }
+// The settings key of a bare picture id (unlocked by an advert, or handed out to a
+// daily slot) and of a daily slot id (the picture handed to it).
+const std::string& KeyPictureId(const std::string& id) { return id; }
+
+// Gives take the download cached under cacheKey, else the built-in copy; take
+// answers whether it could read the text. False when neither was read.
+bool LoadCachedElseBuiltIn(const std::string& cacheKey, const std::string& builtInName, const std::string& what,
+                           const std::function<bool(const std::string& text, const std::string& source)>& take) {
+  const std::string cached = LocalSetting::GetString(cacheKey);
+  if (!cached.empty() && take(cached, cacheKey)) return true;
+  auto text = eng::BuiltinResources::Load<eng::TextAsset>(builtInName);
+  if (!text) {
+    Log()->error("no {}: neither a cached nor the built-in copy {} can be read", what, builtInName);
+    return false;
+  }
+  return take(text->text, builtInName);
+}
 
 }  // namespace
+
+// The process's run record; a test or a tool may stand in another through the registry.
+PlayRunData& eng::NullService<PlayRunData>::Get() {
+  static PlayRunData run;
+  return run;
+}
 
 // ---------------------------------------------------------------- catalogue
 
@@ -181,37 +212,23 @@ void DataManager::LoadLocalConfigIfRemoteFailed(bool isLoginSuccess) {
 }
 
 void DataManager::LoadGameAssets() {
-  const std::string cached = LocalSetting::GetString(Global::APP_KEY_REMOTEASSETLIST);
-  if (!cached.empty()) {
-    if (auto parsed = ParseCatalogue(cached, Global::APP_KEY_REMOTEASSETLIST)) {
-      m_GameAssetsJsonData = std::move(parsed);
-      return;
-    }
-  }
-  const std::string builtInName = "GameAssets1_V4";
-  auto text = eng::BuiltinResources::Load<eng::TextAsset>(builtInName);
-  if (!text) {
-    Log()->error("no catalogue: neither a cached nor the built-in copy {} can be read", builtInName);
-    return;
-  }
-  if (auto parsed = ParseCatalogue(text->text, builtInName)) m_GameAssetsJsonData = std::move(parsed);
+  LoadCachedElseBuiltIn(Global::APP_KEY_REMOTEASSETLIST, "GameAssets1_V4", "catalogue",
+                        [this](const std::string& text, const std::string& source) {
+                          auto parsed = ParseCatalogue(text, source);
+                          if (!parsed) return false;
+                          m_GameAssetsJsonData = std::move(parsed);
+                          return true;
+                        });
 }
 
 void DataManager::LoadUnlockInfo() {
-  const std::string cached = LocalSetting::GetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO);
-  if (!cached.empty()) {
-    if (auto parsed = ParseUnlockList(cached, Global::APP_KEY_REMOTEUNLOCKASSETINFO)) {
-      m_UnlockAssetList = std::move(parsed);
-      return;
-    }
-  }
-  const std::string builtInName = "UnlockAssetInfo_V1";
-  auto text = eng::BuiltinResources::Load<eng::TextAsset>(builtInName);
-  if (!text) {
-    Log()->error("no unlock ladder: neither a cached nor the built-in copy {} can be read", builtInName);
-    return;
-  }
-  if (auto parsed = ParseUnlockList(text->text, builtInName)) m_UnlockAssetList = std::move(parsed);
+  LoadCachedElseBuiltIn(Global::APP_KEY_REMOTEUNLOCKASSETINFO, "UnlockAssetInfo_V1", "unlock ladder",
+                        [this](const std::string& text, const std::string& source) {
+                          auto parsed = ParseUnlockList(text, source);
+                          if (!parsed) return false;
+                          m_UnlockAssetList = std::move(parsed);
+                          return true;
+                        });
 }
 
 const std::vector<UnlockAssetInfo>& DataManager::UnlockAssetInfos() const {
@@ -220,7 +237,7 @@ const std::vector<UnlockAssetInfo>& DataManager::UnlockAssetInfos() const {
 }
 
 int64_t DataManager::GetInstallDays() const {
-  const std::string first = eng::KeyValueStore::Get().GetString(kFistLaunchTime);
+  const std::string first = LocalSetting::GetString(kFistLaunchTime);
   int64_t firstSeconds = 0;
   auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), firstSeconds);
   if (first.empty() || ec != std::errc() || end != first.data() + first.size()) {
@@ -231,10 +248,11 @@ int64_t DataManager::GetInstallDays() const {
   return (now - firstSeconds) / 86400;
 }
 
-std::vector<std::string> DataManager::getAllOrder() const { return eng::Preferences::GetStringArray(kAllOrder); }
+std::vector<std::string> DataManager::getAllOrder() const { return LocalSetting::GetStringArray(kAllOrder); }
 
 void DataManager::saveALLOrder(const std::vector<std::string>& allMetaIds) {
-  eng::Preferences::SetStringArray(kAllOrder, allMetaIds);
+  LocalSetting::SetStringArray(kAllOrder, allMetaIds);
+  LocalSetting::Save();
 }
 
 void DataManager::BindModel() {
@@ -253,9 +271,9 @@ void DataManager::BindModel() {
   m_GameAssets = data.getRes();
 
   const int64_t installDays = GetInstallDays();
-  const double lastLaunch = std::trunc(static_cast<double>(eng::KeyValueStore::Get().GetFloat(kLastLaunchTime, 0)));
+  const double lastLaunch = std::trunc(static_cast<double>(LocalSetting::GetFloat(kLastLaunchTime, 0)));
   const int today = DayOfYear(eng::Clock::Get().LocalNow());
-  const int lastDay = eng::KeyValueStore::Get().GetInt(kLastDay, 0);
+  const int lastDay = LocalSetting::GetInt(kLastDay, 0);
   auto isNew = [&](GameAssetInfo& info) {
     const int64_t added = info.addDate();
     return installDays != 0 && added > 0 && static_cast<double>(added) >= lastLaunch - 604800;
@@ -292,7 +310,7 @@ void DataManager::BindModel() {
     all = std::move(fresh);
     all.insert(all.end(), unfinished.begin(), unfinished.end());
     all.insert(all.end(), rest.begin(), rest.end());
-    eng::KeyValueStore::Get().SetInt(kLastDay, today);
+    LocalSetting::SetInt(kLastDay, today);  // saved with the next save, like the cached catalogue
     std::vector<std::string> ids;
     for (const auto& info : all) ids.push_back(info->metaId);
     saveALLOrder(ids);
@@ -306,7 +324,7 @@ void DataManager::BindModel() {
 
   for (const auto& info : data.getCustomRes()) {
     info->isCustom = true;
-    info->isAttached = LocalSetting::GetBool(info->metaId, false);
+    info->isAttached = LocalSetting::GetBool(KeyPictureId(info->metaId), false);
     m_AllCustomGameAssets.push_back(info);
   }
 }
@@ -318,7 +336,7 @@ GameAssetInfoPtr DataManager::getNextGameAsset() {
     for (const auto& info : m_AllCustomGameAssets) {
       if (info->metaId != guide->metaId) continue;
       info->isAttached = true;
-      LocalSetting::SetBool(info->metaId, true);
+      LocalSetting::SetBool(KeyPictureId(info->metaId), true);
       break;
     }
     LocalSetting::Save();
@@ -327,7 +345,7 @@ GameAssetInfoPtr DataManager::getNextGameAsset() {
   for (const auto& info : m_AllCustomGameAssets) {
     if (info->isAttached) continue;
     info->isAttached = true;
-    LocalSetting::SetBool(info->metaId, true);
+    LocalSetting::SetBool(KeyPictureId(info->metaId), true);
     LocalSetting::Save();
     return info->clone();
   }
@@ -337,7 +355,7 @@ GameAssetInfoPtr DataManager::getNextGameAsset() {
 }
 
 void DataManager::saveCustomDate(const std::string& customId, const std::string& metaId) {
-  LocalSetting::SetString(customId, metaId);
+  LocalSetting::SetString(KeyPictureId(customId), metaId);
   LocalSetting::Save();
 }
 
@@ -392,6 +410,7 @@ const std::map<std::string, std::string>& DataManager::I18nStrings() {
 }
 
 // ---------------------------------------------------------------- player data
+// Every write of the player data is saved at once: a kill right after loses nothing.
 
 void DataManager::ShowOKDialog(const std::string& text) {
   Log()->error("OKDialog: {}", text);
@@ -399,7 +418,7 @@ void DataManager::ShowOKDialog(const std::string& text) {
 }
 
 int DataManager::Coins() {
-  if (!m_Coins) m_Coins = eng::Preferences::GetInt("KEY_COIN", 0);
+  if (!m_Coins) m_Coins = LocalSetting::GetInt(kKeyCoin, 0);
   return *m_Coins;
 }
 
@@ -412,7 +431,8 @@ void DataManager::SetCoins(int value) {
   } catch (const std::exception& e) {
     Log()->error("CoinsChange handler failed: {}", e.what());
   }
-  eng::Preferences::SetInt("KEY_COIN", value);
+  LocalSetting::SetInt(kKeyCoin, value);
+  LocalSetting::Save();
 }
 
 bool DataManager::CheckCoins(int cost) {
@@ -472,7 +492,7 @@ std::vector<int> DataManager::GetUnlockIdList(EProp kind) {
   auto it = m_UnlockIdListInfo.find(kind);
   if (it == m_UnlockIdListInfo.end()) {
     // A copy of the default list: unlocking later must never grow the defaults.
-    it = m_UnlockIdListInfo.emplace(kind, eng::Preferences::GetIntArray(KeyUnlockIds(kind), GetDefaultIdList(kind)))
+    it = m_UnlockIdListInfo.emplace(kind, LocalSetting::GetIntArray(KeyUnlockIds(kind), GetDefaultIdList(kind)))
              .first;
   }
   return it->second;
@@ -489,7 +509,8 @@ void DataManager::UnlockProp(EProp kind, int id) {
   auto& list = m_UnlockIdListInfo[kind];
   if (std::find(list.begin(), list.end(), id) == list.end()) {
     list.push_back(id);
-    eng::Preferences::SetIntArray(KeyUnlockIds(kind), list);
+    LocalSetting::SetIntArray(KeyUnlockIds(kind), list);
+    LocalSetting::Save();
   }
   eng::MessageBus::Get().Send<EProp, int>(EventsDefine::UnlockProp, kind, id);
   Log()->info("UnlockProp:{}", id);
@@ -500,14 +521,15 @@ int DataManager::GetCurrentUsedPropId(EProp kind) {
   if (it == m_CurrentPropUsedInfo.end()) {
     const auto defaults = GetDefaultIdList(kind);
     const int fallback = defaults.empty() ? 0 : defaults.front();
-    it = m_CurrentPropUsedInfo.emplace(kind, eng::Preferences::GetInt(KeyPropUsedId(kind), fallback)).first;
+    it = m_CurrentPropUsedInfo.emplace(kind, LocalSetting::GetInt(KeyPropUsedId(kind), fallback)).first;
   }
   return it->second;
 }
 
 void DataManager::SetCurrentUsedPropId(EProp kind, int value) {
   m_CurrentPropUsedInfo[kind] = value;
-  eng::Preferences::SetInt(KeyPropUsedId(kind), value);
+  LocalSetting::SetInt(KeyPropUsedId(kind), value);
+  LocalSetting::Save();
 }
 
 int DataManager::CurrentPropId(EProp kind) {
@@ -558,17 +580,18 @@ int DataManager::UnlockRandom(EProp kind) {
   return id;
 }
 
-bool DataManager::isExistLastUsedProp(EProp kind) const { return eng::Preferences::Has(KeyPropUsedId(kind)); }
+bool DataManager::isExistLastUsedProp(EProp kind) const { return LocalSetting::Has(KeyPropUsedId(kind)); }
 
 void DataManager::IgnoreProp(EProp kind, int id) {
-  auto ignored = eng::Preferences::GetIntArray(KeyIgnore(kind), {-1});
+  auto ignored = LocalSetting::GetIntArray(KeyIgnore(kind), {-1});
   if (std::find(ignored.begin(), ignored.end(), id) != ignored.end()) return;
   ignored.push_back(id);
-  eng::Preferences::SetIntArray(KeyIgnore(kind), ignored);
+  LocalSetting::SetIntArray(KeyIgnore(kind), ignored);
+  LocalSetting::Save();
 }
 
 bool DataManager::IsIgnoreProp(EProp kind, int id) const {
-  auto ignored = eng::Preferences::GetIntArray(KeyIgnore(kind), {-1});
+  auto ignored = LocalSetting::GetIntArray(KeyIgnore(kind), {-1});
   return std::find(ignored.begin(), ignored.end(), id) != ignored.end();
 }
 
@@ -577,26 +600,39 @@ bool DataManager::IsPropNeedAd(const std::string& unlockType, EProp kind, int id
 }
 
 bool DataManager::HasGetFinishReward(const std::string& id) const {
-  return eng::Preferences::GetBool(id + "GetReward", false);
+  return LocalSetting::GetBool(KeyFinishReward(id), false);
 }
-void DataManager::SetFinishReward(const std::string& id, bool value) { eng::Preferences::SetBool(id + "GetReward", value); }
+
+void DataManager::SetFinishReward(const std::string& id, bool value) {
+  LocalSetting::SetBool(KeyFinishReward(id), value);
+  LocalSetting::Save();
+}
+
 bool DataManager::HasGetFinishUnlockReward(const std::string& metaId) const {
-  return eng::Preferences::GetBool(metaId + "UnlockGetReward", false);
+  return LocalSetting::GetBool(KeyFinishUnlockReward(metaId), false);
 }
+
 void DataManager::SetFinishUnlockReward(const std::string& metaId, bool value) {
-  eng::Preferences::SetBool(metaId + "UnlockGetReward", value);
+  LocalSetting::SetBool(KeyFinishUnlockReward(metaId), value);
+  LocalSetting::Save();
 }
-int DataManager::UnlockProgress() const { return eng::Preferences::GetInt("UNLOCK_PROGRESS", 0); }
-void DataManager::SetUnlockProgress(int value) { eng::Preferences::SetInt("UNLOCK_PROGRESS", value); }
+
+int DataManager::UnlockProgress() const { return LocalSetting::GetInt(kKeyUnlockProgress, 0); }
+
+void DataManager::SetUnlockProgress(int value) {
+  LocalSetting::SetInt(kKeyUnlockProgress, value);
+  LocalSetting::Save();
+}
 
 const std::vector<std::string>& DataManager::DisplayedLevels() {
-  if (!m_DisplayedLevels) m_DisplayedLevels = eng::Preferences::GetStringArray("DISPLAYED_LEVELS");
+  if (!m_DisplayedLevels) m_DisplayedLevels = LocalSetting::GetStringArray(kKeyDisplayedLevels);
   return *m_DisplayedLevels;
 }
 
 void DataManager::SetDisplayedLevels(std::vector<std::string> levels) {
   m_DisplayedLevels = std::move(levels);
-  eng::Preferences::SetStringArray("DISPLAYED_LEVELS", *m_DisplayedLevels);
+  LocalSetting::SetStringArray(kKeyDisplayedLevels, *m_DisplayedLevels);
+  LocalSetting::Save();
 }
 
 void DataManager::UnlockLevel(const std::string& metaId) {
@@ -608,32 +644,42 @@ void DataManager::UnlockLevel(const std::string& metaId) {
   LogFinishLevel(count);
 }
 
-bool DataManager::isShowGesture() const { return eng::Preferences::GetBool("KEY_GESTURE", false); }
-void DataManager::saveShowGesture() { eng::Preferences::SetBool("KEY_GESTURE", true); }
-bool DataManager::IsFinishFirstPic() const { return eng::Preferences::GetBool("IsFinishFirstPic", false); }
-void DataManager::SetFinishFirstPic() { eng::Preferences::SetBool("IsFinishFirstPic", true); }
+bool DataManager::isShowGesture() const { return LocalSetting::GetBool(kKeyGesture, false); }
 
-bool DataManager::IsGameFinished(const std::string& metaId) const {
-  return LocalSetting::GetBool(metaId + "finished", false);
+void DataManager::saveShowGesture() {
+  LocalSetting::SetBool(kKeyGesture, true);
+  LocalSetting::Save();
 }
 
-void DataManager::SetGameFinished(const std::string& metaId) {
-  LocalSetting::SetBool(metaId + "finished", true);
-  LocalSetting::Save();  // a finish must survive a crash right after it
+bool DataManager::IsFinishFirstPic() const { return LocalSetting::GetBool(kKeyFinishFirstPic, false); }
+
+void DataManager::SetFinishFirstPic() {
+  LocalSetting::SetBool(kKeyFinishFirstPic, true);
+  LocalSetting::Save();
+}
+
+bool DataManager::IsGameFinished(const std::string& metaId) const {
+  return LocalSetting::GetBool(KeyFinished(metaId), false);
+}
+
+void DataManager::SetGameFinished(const std::string& metaId, bool finished) {
+  LocalSetting::SetBool(KeyFinished(metaId), finished);
+  LocalSetting::Save();  // a finish must survive a kill right after it
 }
 
 void DataManager::AdUnlockGamePlay(const std::string& id) {
-  std::string text;
-  if (eng::KeyValueStore::Get().GetText(id, eng::KeyValueStore::Kind::String, text)) {
+  if (!LocalSetting::GetString(KeyPictureId(id)).empty()) {
     // A daily slot's picture id lives under this key; a bool must never replace it.
     Log()->error("AdUnlockGamePlay: '{}' holds a daily slot's picture, not an unlock flag; not written", id);
     return;
   }
-  LocalSetting::SetBool(id, true);
+  LocalSetting::SetBool(KeyPictureId(id), true);
   LocalSetting::Save();
 }
 
-bool DataManager::IsGamePlayAdUnlock(const std::string& id) const { return LocalSetting::GetBool(id, false); }
+bool DataManager::IsGamePlayAdUnlock(const std::string& id) const {
+  return LocalSetting::GetBool(KeyPictureId(id), false);
+}
 
 bool DataManager::IsGamePlayNeedAd(const std::string& type, const std::string& id) const {
   return Global::RemoteConfig().enableAdPicture && GetEnumGameType(type) == GAME_TYPE::AD && !IsGamePlayAdUnlock(id);

@@ -2,8 +2,8 @@
 // The picture catalogue and the player's data. The catalogue is downloaded at
 // launch, cached as text and bound into the views the screens show (the day's
 // order, per-category lists, daily pictures); the player data (coins, props,
-// rewards, progress, advert unlocks) is read lazily and written at once.
-// Main thread only.
+// rewards, progress, advert unlocks) is read lazily and written at once; the
+// run record of the picture being played is kept here too. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +17,7 @@
 #include "engine/step/Step.h"
 #include "gameplay/data/EProp.h"
 #include "gameplay/data/GameAssetInfo.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/data/RemoteGameAssetsDic.h"
 #include "gameplay/data/TempData.h"
 #include "gameplay/data/UnlockAssetInfo.h"
@@ -119,9 +120,10 @@ class DataManager : public Singleton<DataManager> {
   void saveShowGesture();
   bool IsFinishFirstPic() const;
   void SetFinishFirstPic();
-  // metaId + "finished": the picture has been finished before; saved at once.
+  // metaId + "finished": the picture has been finished before. Saved at once, so
+  // a kill right after a finish (or a restart, which clears it) keeps it.
   bool IsGameFinished(const std::string& metaId) const;
-  void SetGameFinished(const std::string& metaId);
+  void SetGameFinished(const std::string& metaId, bool finished = true);
 
   void AdUnlockGamePlay(const std::string& id);
   bool IsGamePlayAdUnlock(const std::string& id) const;
@@ -132,12 +134,14 @@ class DataManager : public Singleton<DataManager> {
   static std::vector<int> ParseIdList(const std::string& text, const std::string& fallbackText,
                                       const std::string& what);
 
-  // Run state of the picture being played.
-  int CurrentMapSize = 10;
-  float startPaintTime = 0;
-  float lastPaintAdTime = 0;
-  int showIntervalAd = 0;
-  std::string currentMetaId;
+  // ---- the run record (values of the picture being played) ----
+  // The one record in use: the process's, or the one a test or tool stood in.
+  static PlayRunData& Run() { return eng::ServiceRegistry::Get<PlayRunData>(); }
+  int CurrentMapSize() const { return Run().CurrentMapSize; }
+  float startPaintTime() const { return Run().startPaintTime; }
+  float lastPaintAdTime() const { return Run().lastPaintAdTime; }
+  int showIntervalAd() const { return Run().showIntervalAd; }
+  const std::string& currentMetaId() const { return Run().currentMetaId; }
 
   static inline TempData TempGameData;
 

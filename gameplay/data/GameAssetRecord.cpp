@@ -5,8 +5,8 @@
 
 #include "core/config/Env.h"
 #include "core/image/AsyncImageDownload.h"
+#include "core/settings/LocalSetting.h"
 #include "engine/base/Log.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -33,9 +33,9 @@ std::shared_ptr<GameAssetsSaveData> GameAssetRecord::GetSaveFile(const GameAsset
 }
 
 std::shared_ptr<GameAssetsSaveData> GameAssetRecord::ReadSaveData(const GameAssetInfo& info, bool needCreate) {
-  if (!needCreate && eng::Preferences::Has(KeyOf(info))) {
+  if (!needCreate && LocalSetting::Has(KeyOf(info))) {
     auto data = std::make_shared<GameAssetsSaveData>();
-    if (eng::Preferences::GetObject(KeyOf(info), *data)) {
+    if (LocalSetting::GetRecord(KeyOf(info), *data)) {
       data->HasFinished = GameAssetsSaveData::FinishedStr2List(data->HasFinishedStr);
       recordCaches[info.metaId] = data;
       return data;
@@ -48,7 +48,8 @@ std::shared_ptr<GameAssetsSaveData> GameAssetRecord::ReadSaveData(const GameAsse
 std::shared_ptr<GameAssetsSaveData> GameAssetRecord::CreateSaveData(const GameAssetInfo& info) {
   auto data = std::make_shared<GameAssetsSaveData>();
   data->TotalCount = info.mapSize * info.mapSize;
-  eng::Preferences::SetObject(KeyOf(info), *data);
+  LocalSetting::SetRecord(KeyOf(info), *data);
+  LocalSetting::Save();
   return data;
 }
 
@@ -69,13 +70,14 @@ void GameAssetRecord::SaveTempData(bool isWriteData, const GameAssetInfo& info,
   recordCaches[info.metaId] = data;
   if (isWriteData || data->IsFinsh) {
     data->HasFinishedStr = GameAssetsSaveData::FinishedList2Str(data->HasFinished);
-    eng::Preferences::SetObject(KeyOf(info), *data);
+    LocalSetting::SetRecord(KeyOf(info), *data);
+    LocalSetting::Save();
     Log()->info("保存完毕{}", data->GameProgress);
   }
 }
 
 void GameAssetRecord::ClearSaveData(const GameAssetInfo& info) {
-  if (!eng::Preferences::Has(KeyOf(info))) return;
+  if (!LocalSetting::Has(KeyOf(info))) return;
   recordCaches[info.metaId] = CreateSaveData(info);
 }
 

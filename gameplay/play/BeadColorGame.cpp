@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/resources/ResourcesManager.h"
-#include "core/settings/LocalSetting.h"
 #include "core/singleton/CoroMgr.h"
 #include "engine/assets/SvgReader.h"
 #include "engine/assets/TextAsset.h"
@@ -29,7 +28,6 @@
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
-#include "gameplay/play/PlayRunData.h"
 #include "gameplay/scene/SceneProxy.h"
 
 using DedodiZavo::PicutreContent;
@@ -164,11 +162,10 @@ std::string BeadColorGame::PlayId() const {
 std::string BeadColorGame::GameMode() const { return IsCustom() ? "daily" : "gallery"; }
 
 void BeadColorGame::SetRunState(float paintTime, const std::string& metaId) {
-  auto& data = DataManager::Instance();
-  PlayRunData& run = eng::ServiceRegistry::Get<PlayRunData>();
-  data.startPaintTime = data.lastPaintAdTime = run.startPaintTime = run.lastPaintAdTime = paintTime;
-  data.currentMetaId = run.currentMetaId = metaId;
-  data.showIntervalAd = run.showIntervalAd = 0;
+  PlayRunData& run = DataManager::Run();
+  run.startPaintTime = run.lastPaintAdTime = paintTime;
+  run.currentMetaId = metaId;
+  run.showIntervalAd = 0;
 }
 
 void BeadColorGame::Refuse(const std::string& why) {
@@ -199,7 +196,7 @@ void BeadColorGame::Start(const Args& data) {
   if (data.size() >= 2) {
     if (auto* cb = std::any_cast<std::function<void()>>(&data[1])) loadingCallback = *cb;
   }
-  DataManager::TempGameData.CurrentGameMapSize = gameAssetInfo->mapSize;
+  DataManager::Run().CurrentGameMapSize = gameAssetInfo->mapSize;
   saveData = GameAssetRecord::GetSaveFile(*gameAssetInfo, true);
   if (!BuildPicture()) return;
   createCoro = CoroMgr::Instance().StartCoro(CreateSteps(), this);
@@ -260,8 +257,7 @@ bool BeadColorGame::BuildPicture() {
   LD = PicutreContents.back()->LD;
   RU = PicutreContents.back()->RU;
   info.mapSize = static_cast<int>(std::ceil(std::max(RU.x - LD.x + 1.0f, RU.z - LD.z + 1.0f)));
-  DataManager::Instance().CurrentMapSize = info.mapSize;
-  eng::ServiceRegistry::Get<PlayRunData>().CurrentMapSize = info.mapSize;
+  DataManager::Run().CurrentMapSize = info.mapSize;
   return true;
 }
 
@@ -441,7 +437,7 @@ void BeadColorGame::OnTotalPictureFinish() {
   playOverSent_ = true;
   const GameAssetInfo& info = *gameAssetInfo;
   auto& data = DataManager::Instance();
-  const float duration = Now() - data.startPaintTime;
+  const float duration = Now() - data.startPaintTime();
   std::string category;
   auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (views.IsViewOpen("MainMenuView", 5)) category = views.SelectedCategory().value_or("");
@@ -456,7 +452,7 @@ void BeadColorGame::OnTotalPictureFinish() {
   analytics.ClearLevel(info.metaId, first.LevelType(), first.LevelSize(), GameMode());
   const bool finishedBefore = data.IsGameFinished(info.metaId);
   eng::MessageBus::Get().Send<bool>("PlayOver", finishedBefore);
-  LocalSetting::SetBool(info.metaId + "finished", true);
+  data.SetGameFinished(info.metaId, true);
 }
 
 void BeadColorGame::OnPlayOver(bool isFinished) {
@@ -536,7 +532,7 @@ void BeadColorGame::Restart() {
   TouchMgr::Instance().KillAllTween();
   CamMgr::Instance().NeedCheck = false;
   eng::ServiceRegistry::Get<IPlayAnalytics>().ClickRestart(gameAssetInfo->metaId);
-  LocalSetting::SetBool(gameAssetInfo->metaId + "finished", false);
+  DataManager::Instance().SetGameFinished(gameAssetInfo->metaId, false);
   GameAssetRecord::ClearSaveData(*gameAssetInfo);
   ReturnTilesToPools();
   for (auto& c : PicutreContents) c->DestroyTileMap();
@@ -556,10 +552,8 @@ void BeadColorGame::Close() {
   if (closed_) return;
   BaseGame::Close();
   ++playGeneration_;
-  auto& data = DataManager::Instance();
-  PlayRunData& run = eng::ServiceRegistry::Get<PlayRunData>();
-  data.startPaintTime = data.lastPaintAdTime = run.startPaintTime = run.lastPaintAdTime = 0.0f;
-  data.currentMetaId.clear();
+  PlayRunData& run = DataManager::Run();
+  run.startPaintTime = run.lastPaintAdTime = 0.0f;
   run.currentMetaId.clear();
   if (svgDoc) {
     svgDoc.reset();

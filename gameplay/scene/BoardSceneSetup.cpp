@@ -4,7 +4,7 @@
 #include "engine/base/ServiceRegistry.h"
 #include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/ProceduralBoardPool.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/DataManager.h"
 #include "gameplay/scene/BoardSceneContent.h"
 #include "gameplay/scene/PlanarShadow.h"
 
@@ -13,10 +13,7 @@ ProceduralBoardPool& BoardSceneSetup::Pool() {
   return pool;
 }
 
-PlayRunData& BoardSceneSetup::Run() {
-  static PlayRunData run;
-  return run;
-}
+PlayRunData& BoardSceneSetup::Run() { return DataManager::Run(); }
 
 SceneProxy* BoardSceneSetup::Install() {
   ProceduralBoardPool& pool = Pool();
@@ -26,6 +23,5 @@ SceneProxy* BoardSceneSetup::Install() {
     if (!obj.GetComponent<PlanarShadow>()) obj.AddComponent<PlanarShadow>();
   };
   eng::ServiceRegistry::Register<IBoardPool>(&pool);
-  eng::ServiceRegistry::Register<PlayRunData>(&Run());
   return BoardSceneContent::Build();
 }

@@ -23,7 +23,8 @@
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/TileGroup.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/DataManager.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/scene/BoardSceneContent.h"
 #include "gameplay/scene/CurlEf.h"
 #include "gameplay/scene/PlanarShadow.h"
@@ -140,7 +141,7 @@ std::shared_ptr<eng::Material> SceneProxy::LoadMaterial(const std::string& path)
   return material;
 }
 
-void SceneProxy::UpdateTheme() { UpdateTheme(eng::ServiceRegistry::Get<PlayRunData>().CurrentThemeId); }
+void SceneProxy::UpdateTheme() { UpdateTheme(DataManager::Instance().CurrentThemeId()); }
 
 void SceneProxy::UpdateTheme(int themeId) {
   const char* const* paths = ThemeMaterials(themeId);

@@ -93,7 +93,7 @@ class SceneProxy : public eng::Component, public ISceneProxy {
 
   // Theme table: floor, table and floor-bottom materials and one decoration set.
   static const char* const* ThemeMaterials(int themeId);  // 3 paths, or none
-  void UpdateTheme();
+  void UpdateTheme();  // the player's theme, from the data manager
   void UpdateTheme(int themeId);
   int UpdateFloor(MapType mapType, int mapSize, float width, float far, const glm::vec3& ld, const glm::vec3& ru);
   void ResetConfig();

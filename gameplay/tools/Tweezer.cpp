@@ -241,7 +241,7 @@ eng::Step Tweezer::ChangeColorStep(glm::vec2 offset) {
   }
   glm::vec3 target = cam->ScreenToWorldPoint({entry->x, entry->y, cam->NearClip()});
   const float e = cam->ScreenToWorldPoint({offset.x * 0.4f, offset.y, cam->NearClip()}).x;
-  const float mapSize = static_cast<float>(DataManager::TempGameData.CurrentGameMapSize);
+  const float mapSize = static_cast<float>(DataManager::TempGameData.CurrentGameMapSize());
   target -= cam->GetTransform().Right() * (e - ((mapSize - 10.0f) / 20.0f + 1.0f));
   auto out = eng::Tweens::Move(GetTransform(), {target.x, start.y, target.z}, 0.25f);
   eng::Tweens::Rotate(GetTransform(), {10, -60, 0}, 0.25f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/config/Env.h"
@@ -58,6 +59,13 @@ class CoreTest : public ::testing::Test {
     ASSERT_TRUE(eng::KeyValueStore::Get().Open(StoreFile()));
   }
   std::string StoreFile() const { return (dir_ / "settings.db").string(); }
+  // The store file as a process started after a kill would read it: only what
+  // was saved, with the process store left open and unsaved.
+  std::unique_ptr<eng::KeyValueStore> OnDisk() const {
+    auto disk = std::make_unique<eng::KeyValueStore>();
+    EXPECT_TRUE(disk->Open(StoreFile()));
+    return disk;
+  }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) eng::Runtime::Get().RunFrame();
   }

@@ -41,7 +41,7 @@
 #include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/ports/IGameQueries.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/ports/IPlanarShadow.h"
 #include "gameplay/ports/ISceneProxy.h"
 #include "gameplay/ports/ITweezer.h"

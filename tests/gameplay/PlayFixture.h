@@ -35,7 +35,7 @@
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
 #include "gameplay/ports/IPlayViews.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneContent.h"
 #include "gameplay/scene/SceneProxy.h"

@@ -2,12 +2,14 @@
 // writes, kept across a restart; coins, props, switches' id lists, advert unlocks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 
 #include "CatalogueFixture.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
+#include "engine/store/StoredArrays.h"
 
 using namespace cattest;
 
@@ -43,7 +45,7 @@ TEST_F(DataTest, FreshPlayerHasEveryDefault) {
       {"settings id false", !d.IsGamePlayAdUnlock("cat0112")},
       {"settings metaId finished false", !d.IsGameFinished("cat0112")},
       {"full tweezer list", d.GetCommonList(EProp::Tweezer) == std::vector<int>{9, 7, 8, 10, 11, 12}},
-      {"CurrentMapSize 10", d.CurrentMapSize == 10},
+      {"CurrentMapSize 10", d.CurrentMapSize() == 10},
   };
   for (const auto& r : rows) EXPECT_TRUE(r.ok) << r.what;
 }
@@ -96,6 +98,64 @@ TEST_F(DataTest, EachSetterWritesItsKeyAndItSurvivesARestart) {
   EXPECT_TRUE(again.IsGamePlayAdUnlock("whale0103"));
   EXPECT_TRUE(again.IsGameFinished("cat0112"));
   EXPECT_TRUE(again.IsIgnoreProp(EProp::Box, 4));
+}
+
+// A kill may come right after any write: each one must be on disk before the next
+// write saves the store for it.
+TEST_F(DataTest, EveryPlayerDataWriteIsOnDiskBeforeTheNextOne) {
+  auto& d = Data();
+  auto ints = [](eng::KeyValueStore& disk, const char* key) {
+    std::vector<int> out;
+    eng::StoredArrays::Read(disk, key, out);
+    return out;
+  };
+  auto texts = [](eng::KeyValueStore& disk, const char* key) {
+    std::vector<std::string> out;
+    eng::StoredArrays::Read(disk, key, out);
+    return out;
+  };
+  struct Row {
+    const char* write;
+    std::function<void()> act;
+    std::function<bool(eng::KeyValueStore&)> onDisk;
+  };
+  const Row rows[] = {
+      {"Coins", [&] { d.SetCoins(120); }, [](auto& disk) { return disk.GetInt("KEY_COIN") == 120; }},
+      {"Coins again", [&] { d.SetCoins(80); }, [](auto& disk) { return disk.GetInt("KEY_COIN") == 80; }},
+      {"UnlockProp", [&] { d.UnlockProp(EProp::Tweezer, 7); },
+       [&](auto& disk) { return ints(disk, "KEY_UNLOCKIDSTweezer") == std::vector<int>{9, 7}; }},
+      {"CurrentTweezerId", [&] { d.SetCurrentTweezerId(7); },
+       [](auto& disk) { return disk.GetInt("KEY_PROPUSEDIDTweezer") == 7; }},
+      {"SetFinishReward", [&] { d.SetFinishReward("2024_3_7", true); },
+       [](auto& disk) { return disk.GetInt("2024_3_7GetReward") == 1; }},
+      {"SetFinishUnlockReward", [&] { d.SetFinishUnlockReward("cat0112", true); },
+       [](auto& disk) { return disk.GetInt("cat0112UnlockGetReward") == 1; }},
+      {"saveShowGesture", [&] { d.saveShowGesture(); }, [](auto& disk) { return disk.GetInt("KEY_GESTURE") == 1; }},
+      {"UnlockProgress", [&] { d.SetUnlockProgress(3); },
+       [](auto& disk) { return disk.GetInt("UNLOCK_PROGRESS") == 3; }},
+      {"UnlockLevel", [&] { d.UnlockLevel("cat0112"); },
+       [&](auto& disk) { return texts(disk, "DISPLAYED_LEVELS") == std::vector<std::string>{"cat0112"}; }},
+      {"SetFinishFirstPic", [&] { d.SetFinishFirstPic(); },
+       [](auto& disk) { return disk.GetInt("IsFinishFirstPic") == 1; }},
+      {"IgnoreProp", [&] { d.IgnoreProp(EProp::Box, 4); },
+       [&](auto& disk) { return ints(disk, "IGNORE_Box") == std::vector<int>{-1, 4}; }},
+      {"saveALLOrder", [&] { d.saveALLOrder({"b", "a"}); },
+       [&](auto& disk) { return texts(disk, "AllOrder") == std::vector<std::string>{"b", "a"}; }},
+      {"AdUnlockGamePlay", [&] { d.AdUnlockGamePlay("whale0103"); },
+       [](auto& disk) { return disk.GetInt("whale0103") == 1; }},
+      {"saveCustomDate", [&] { d.saveCustomDate("2024_3_8", "sun0301"); },
+       [](auto& disk) { return disk.GetString("2024_3_8") == "sun0301"; }},
+      {"SetGameFinished", [&] { d.SetGameFinished("cat0112", true); },
+       [](auto& disk) { return disk.GetInt("cat0112finished") == 1; }},
+      {"SetGameFinished false", [&] { d.SetGameFinished("cat0112", false); },
+       [](auto& disk) { return disk.GetInt("cat0112finished", -1) == 0; }},
+  };
+  LocalSetting::Save();  // what the fixture set up
+  for (const auto& r : rows) {
+    r.act();
+    EXPECT_FALSE(eng::KeyValueStore::Get().HasUnsavedChanges()) << r.write << " left its write unsaved";
+    EXPECT_TRUE(r.onDisk(*OnDisk())) << r.write << " is not on disk";
+  }
 }
 
 TEST_F(DataTest, CoinsAreStoredEvenWhenACoinsChangeSubscriberThrows) {

@@ -18,7 +18,7 @@
 #include "engine/step/Step.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/base/ServiceRegistry.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"

@@ -24,7 +24,8 @@
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/TileGroup.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/play/PlayRunData.h"
+#include "gameplay/data/DataManager.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/scene/BoardSceneContent.h"
 #include "gameplay/scene/CurlEf.h"
 #include "gameplay/scene/PlanarShadow.h"
@@ -136,7 +137,8 @@ TEST_F(SceneTest, VectorBoardsUseTheSecondBaseScaledToTheCircles) {
 TEST_F(SceneTest, ThemesSwapTheFloorMaterialsAndShowOneDecorationSet) {
   eng::SceneObject* sets[] = {scene->objectsDefault, scene->objectsWood, scene->objectsOcean, scene->objectsPink};
   EXPECT_TRUE(sets[0]->ActiveSelf());  // theme 0 at the start
-  run.CurrentThemeId = 2;
+  DataManager::Instance().UnlockProp(EProp::Theme, 2);
+  DataManager::Instance().SetCurrentThemeId(2);  // as the shop chooses it
   eng::MessageBus::Get().Send("UpdateTheme");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sets[i]->ActiveSelf(), i == 2) << i;
   EXPECT_EQ(scene->floor->GetMaterial()->Name(), "Main/Material/BeadOcean.mat");

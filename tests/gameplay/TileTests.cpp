@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "core/settings/LocalSetting.h"
+#include "gameplay/data/DataManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/DetailLevels.h"
 
@@ -242,10 +243,15 @@ TEST_F(TileTest, ThemeMaterialsAndRecycling) {
   BuildSmall();
   TileProxy* tile = board->TileAtCell(0, 0);
   EXPECT_EQ(tile->MeshRenderer->GetMaterial()->Name(), "Main/Material/BeadFloor.mat");
-  run.CurrentThemeId = 5;
+  // The player's choice, made where the shop makes it: in the player data.
+  auto choose = [](int theme) {
+    DataManager::Instance().UnlockProp(EProp::Theme, theme);
+    DataManager::Instance().SetCurrentThemeId(theme);
+  };
+  choose(5);
   eng::MessageBus::Get().Send("UpdateTheme");
   EXPECT_EQ(tile->MeshRenderer->GetMaterial()->Name(), "Main/Material/BeadFloor.mat");
-  run.CurrentThemeId = 2;
+  choose(2);
   eng::MessageBus::Get().Send("UpdateTheme");
   EXPECT_EQ(tile->MeshRenderer->GetMaterial()->Name(), "Main/Material/BeadOcean.mat");
 

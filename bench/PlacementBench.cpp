@@ -37,6 +37,10 @@ class Game : public IGameQueries {
   void SaveData(int, int) override {}
   void BeginMoveToGroupCenter() override {}
   void HideRaycastHighlight() override {}
+  bool IsCustom() const override { return daily; }
+  ProtobufData::PColor GetCurrentColor() const override { return board->GetCurrentColor(); }
+  const TileGroup* GetCurrentTileGroup() const override { return board->GetCurrentTileGroup(); }
+  void ShowRaycastHighlight(int, int) override {}
 };
 
 class Camera : public IWorldCamera {
@@ -44,6 +48,13 @@ class Camera : public IWorldCamera {
   void ResetLastTweezerPutPos() override {}
   void MoveToOtherGroup(MapType, const glm::vec3&, float, std::function<void()> arrived) override { arrived(); }
   glm::vec3 CustomOffset() const override { return {0, 0, -2}; }
+  void CamInit(float, const glm::vec3&, const glm::vec3&, float) override {}
+  void FadeOutCamera(const glm::vec3&, const glm::vec3&, std::function<void()> action, const glm::vec3&, bool,
+                     float) override {
+    if (action) action();
+  }
+  void KillAllTween() override {}
+  void SetCheck(bool) override {}
 };
 
 class QuietAds : public IAdsPlayController {

@@ -11,7 +11,6 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/base/ServiceRegistry.h"
-#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/camera/CamMgr.h"
 
 PIXOLET_REGISTER_COMPONENT(TouchMgr, "TouchMgr")
@@ -191,4 +190,14 @@ void TouchMgr::KillAllTween() {
 
 void TouchMgr::ResetLastTweezerPutPos() {
   if (CamMgr* cam = CamMgr::Existing()) cam->lastTweezerPutPos = glm::vec3(0.0f);
+}
+
+void TouchMgr::SetCheck(bool check) {
+  // Switching the cast on makes the scene camera's caster on first use; off
+  // needs none.
+  if (check) {
+    CamMgr::Instance().SetCheck(true);
+  } else if (CamMgr* cam = CamMgr::Existing()) {
+    cam->SetCheck(false);
+  }
 }

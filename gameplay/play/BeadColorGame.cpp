@@ -22,13 +22,12 @@
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/camera/CamMgr.h"
-#include "gameplay/camera/TouchMgr.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
+#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/play/PlayRunData.h"
 #include "gameplay/scene/SceneProxy.h"
 
@@ -62,6 +61,8 @@ BeadColorGame::SvgSource& SvgSourceFn() {
 }
 
 SceneProxy* Scene() { return SceneProxy::Instance(); }
+
+IWorldCamera& WorldCamera() { return eng::ServiceRegistry::Get<IWorldCamera>(); }
 
 float Now() { return static_cast<float>(eng::Clock::Get().Time()); }
 
@@ -279,7 +280,7 @@ eng::Step BeadColorGame::CreateSteps() {
   if (SceneProxy* scene = Scene()) scene->ResetConfig();
   float margin = 0.0f;
   if (info.isCustom) margin = (Global::IS_IPAD || Global::IS_IPHONEX) ? 3.0f : 6.0f;
-  TouchMgr::Instance().CamInit(static_cast<float>(info.mapSize), LD, RU, margin);
+  WorldCamera().CamInit(static_cast<float>(info.mapSize), LD, RU, margin);
   for (auto& c : PicutreContents) c->CaculateGroupBound();
   co_await eng::NextFrame();
   for (auto& c : PicutreContents) c->NodesInitState();
@@ -298,7 +299,7 @@ void BeadColorGame::BeginMoveToGroupCenter() {
   ++currentPictureIndex_;
   BaseGame::SaveData({-1, -1});
   if (PicutreContent* content = Current()) {
-    CamMgr::Instance().NeedCheck = true;
+    WorldCamera().SetCheck(true);
     std::optional<std::string> category;
     if (eng::ServiceRegistry::Get<IPlayViews>().IsViewOpen("MainMenuView", 5)) category = eng::ServiceRegistry::Get<IPlayViews>().SelectedCategory();
     eng::ServiceRegistry::Get<IPlayAnalytics>().BeginPainting(gameAssetInfo->metaId, gameAssetInfo->mapSize, category);
@@ -330,8 +331,9 @@ void BeadColorGame::EndFilling(bool daily) {
     CoroMgr::Instance().StopCoro(ironWaitCoro_);
     ironWaitCoro_ = CoroMgr::Instance().StartCoro(WaitForIroning(), this);
   };
-  const glm::vec3 offset = daily ? TouchMgr::customOffset() : glm::vec3(0.0f);
-  TouchMgr::Instance().FadeOutCamera(LD, RU, startIroning, offset, false, 0.0f);
+  IWorldCamera& camera = WorldCamera();
+  const glm::vec3 offset = daily ? camera.CustomOffset() : glm::vec3(0.0f);
+  camera.FadeOutCamera(LD, RU, startIroning, offset, false, 0.0f);
   if (!daily) eng::ServiceRegistry::Get<IPlayAnalytics>().Level1FinishBead();
   eng::ServiceRegistry::Get<IAdsPlayController>().StartPlayInterstitial(INTERSTITIAL_PLACE::FinishBeads, nullptr);
 }
@@ -391,7 +393,7 @@ void BeadColorGame::CheckIroningFinish() {
 void BeadColorGame::FinishIroning() {
   if (finishStarted_) return;
   finishStarted_ = true;
-  CamMgr::Instance().NeedCheck = false;
+  WorldCamera().SetCheck(false);
   CoroMgr::Instance().StopCoro(adMaskCoro);
   adMaskCoro = CoroMgr::Instance().StartCoro(AdMaskStep(), this);
   std::weak_ptr<int> alive = alive_;
@@ -420,8 +422,9 @@ void BeadColorGame::FinishIroningAdComplete() {
   showFinishIronAd = true;
   auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (views.IsViewOpen("GameView", 5)) views.HideAdMask();
-  const glm::vec3 offset = IsCustom() ? TouchMgr::customOffset() : glm::vec3(0.0f);
-  TouchMgr::Instance().FadeOutCamera(LD, RU, nullptr, offset, true, gameAssetInfo->zOffset);
+  IWorldCamera& camera = WorldCamera();
+  const glm::vec3 offset = IsCustom() ? camera.CustomOffset() : glm::vec3(0.0f);
+  camera.FadeOutCamera(LD, RU, nullptr, offset, true, gameAssetInfo->zOffset);
   std::weak_ptr<int> alive = alive_;
   const uint64_t generation = playGeneration_;
   auto done = [this, alive, generation] {
@@ -533,8 +536,8 @@ void BeadColorGame::Restart() {
   ++playGeneration_;
   StopTimers();
   if (SceneProxy* scene = Scene()) scene->Reset();
-  TouchMgr::Instance().KillAllTween();
-  CamMgr::Instance().NeedCheck = false;
+  WorldCamera().KillAllTween();
+  WorldCamera().SetCheck(false);
   eng::ServiceRegistry::Get<IPlayAnalytics>().ClickRestart(gameAssetInfo->metaId);
   LocalSetting::SetBool(gameAssetInfo->metaId + "finished", false);
   GameAssetRecord::ClearSaveData(*gameAssetInfo);
@@ -566,11 +569,11 @@ void BeadColorGame::Close() {
     ResourcesManager::UnloadAsset(svgPath);
   }
   if (SceneProxy* scene = Scene()) scene->Reset();
-  if (CamMgr* cam = CamMgr::Existing()) cam->NeedCheck = false;
+  WorldCamera().SetCheck(false);
   BaseGame::SaveData({-1, -1, true});
   StopTimers();
   Unsubscribe();
-  if (TouchMgr* touch = TouchMgr::Existing()) touch->KillAllTween();
+  WorldCamera().KillAllTween();
   currentPictureIndex_ = -1;
   ReturnTilesToPools();
   for (auto& c : PicutreContents) c->DestroyTileMap();

@@ -6,6 +6,7 @@
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
+#include "gameplay/ports/IWorldCamera.h"
 
 namespace {
 
@@ -52,6 +53,23 @@ class NullPlayViews : public IPlayViews {
   std::optional<std::string> SelectedCategory() override { return std::nullopt; }
 };
 
+// No camera to move: every move and zoom is over at once, so play goes on.
+class NullWorldCamera : public IWorldCamera {
+ public:
+  void ResetLastTweezerPutPos() override {}
+  void MoveToOtherGroup(MapType, const glm::vec3&, float, std::function<void()> onArrived) override {
+    if (onArrived) onArrived();
+  }
+  glm::vec3 CustomOffset() const override { return glm::vec3(0.0f); }
+  void CamInit(float, const glm::vec3&, const glm::vec3&, float) override {}
+  void FadeOutCamera(const glm::vec3&, const glm::vec3&, std::function<void()> action, const glm::vec3&, bool,
+                     float) override {
+    if (action) action();
+  }
+  void KillAllTween() override {}
+  void SetCheck(bool) override {}
+};
+
 }  // namespace
 
 IAdsPlayController& eng::NullService<IAdsPlayController>::Get() {
@@ -68,5 +86,9 @@ IPlayAnalytics& eng::NullService<IPlayAnalytics>::Get() {
 }
 IPlayViews& eng::NullService<IPlayViews>::Get() {
   static NullPlayViews service;
+  return service;
+}
+IWorldCamera& eng::NullService<IWorldCamera>::Get() {
+  static NullWorldCamera service;
   return service;
 }

@@ -48,13 +48,6 @@ class Camera : public IWorldCamera {
   void ResetLastTweezerPutPos() override {}
   void MoveToOtherGroup(MapType, const glm::vec3&, float, std::function<void()> arrived) override { arrived(); }
   glm::vec3 CustomOffset() const override { return {0, 0, -2}; }
-  void CamInit(float, const glm::vec3&, const glm::vec3&, float) override {}
-  void FadeOutCamera(const glm::vec3&, const glm::vec3&, std::function<void()> action, const glm::vec3&, bool,
-                     float) override {
-    if (action) action();
-  }
-  void KillAllTween() override {}
-  void SetCheck(bool) override {}
 };
 
 class QuietAds : public IAdsPlayController {

@@ -30,12 +30,14 @@ constexpr float kGroupMaxHeight = 20.0f;
 
 void TouchMgr::OnSingletonCreated() {
   eng::ServiceRegistry::Register<IWorldCamera>(this);
+  eng::ServiceRegistry::Register<IPlayCamera>(this);
   if (!LookCenter) LookCenter = eng::SceneObject::Create("LookCenter", &Object());
 }
 
 void TouchMgr::OnDestroyed() {
   KillAllTween();
   eng::ServiceRegistry::Unregister<IWorldCamera>(this);
+  eng::ServiceRegistry::Unregister<IPlayCamera>(this);
 }
 
 eng::Transform* TouchMgr::LookCenterTransform() {

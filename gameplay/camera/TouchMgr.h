@@ -8,6 +8,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/camera/PicConfig.h"
 
@@ -16,7 +17,7 @@ class Camera;
 class Transform;
 }  // namespace eng
 
-class TouchMgr : public Singleton<TouchMgr>, public IWorldCamera {
+class TouchMgr : public Singleton<TouchMgr>, public IWorldCamera, public IPlayCamera {
  public:
   // The point the camera looks at; made as a child when the scene binds none.
   eng::Ref<eng::SceneObject> LookCenter;

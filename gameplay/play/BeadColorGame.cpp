@@ -26,8 +26,8 @@
 #include "gameplay/data/GameAssetRecord.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IPlayViews.h"
-#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/play/PlayRunData.h"
 #include "gameplay/scene/SceneProxy.h"
 
@@ -62,7 +62,7 @@ BeadColorGame::SvgSource& SvgSourceFn() {
 
 SceneProxy* Scene() { return SceneProxy::Instance(); }
 
-IWorldCamera& WorldCamera() { return eng::ServiceRegistry::Get<IWorldCamera>(); }
+IPlayCamera& PlayCamera() { return eng::ServiceRegistry::Get<IPlayCamera>(); }
 
 float Now() { return static_cast<float>(eng::Clock::Get().Time()); }
 
@@ -280,7 +280,7 @@ eng::Step BeadColorGame::CreateSteps() {
   if (SceneProxy* scene = Scene()) scene->ResetConfig();
   float margin = 0.0f;
   if (info.isCustom) margin = (Global::IS_IPAD || Global::IS_IPHONEX) ? 3.0f : 6.0f;
-  WorldCamera().CamInit(static_cast<float>(info.mapSize), LD, RU, margin);
+  PlayCamera().CamInit(static_cast<float>(info.mapSize), LD, RU, margin);
   for (auto& c : PicutreContents) c->CaculateGroupBound();
   co_await eng::NextFrame();
   for (auto& c : PicutreContents) c->NodesInitState();
@@ -299,7 +299,7 @@ void BeadColorGame::BeginMoveToGroupCenter() {
   ++currentPictureIndex_;
   BaseGame::SaveData({-1, -1});
   if (PicutreContent* content = Current()) {
-    WorldCamera().SetCheck(true);
+    PlayCamera().SetCheck(true);
     std::optional<std::string> category;
     if (eng::ServiceRegistry::Get<IPlayViews>().IsViewOpen("MainMenuView", 5)) category = eng::ServiceRegistry::Get<IPlayViews>().SelectedCategory();
     eng::ServiceRegistry::Get<IPlayAnalytics>().BeginPainting(gameAssetInfo->metaId, gameAssetInfo->mapSize, category);
@@ -331,7 +331,7 @@ void BeadColorGame::EndFilling(bool daily) {
     CoroMgr::Instance().StopCoro(ironWaitCoro_);
     ironWaitCoro_ = CoroMgr::Instance().StartCoro(WaitForIroning(), this);
   };
-  IWorldCamera& camera = WorldCamera();
+  IPlayCamera& camera = PlayCamera();
   const glm::vec3 offset = daily ? camera.CustomOffset() : glm::vec3(0.0f);
   camera.FadeOutCamera(LD, RU, startIroning, offset, false, 0.0f);
   if (!daily) eng::ServiceRegistry::Get<IPlayAnalytics>().Level1FinishBead();
@@ -393,7 +393,7 @@ void BeadColorGame::CheckIroningFinish() {
 void BeadColorGame::FinishIroning() {
   if (finishStarted_) return;
   finishStarted_ = true;
-  WorldCamera().SetCheck(false);
+  PlayCamera().SetCheck(false);
   CoroMgr::Instance().StopCoro(adMaskCoro);
   adMaskCoro = CoroMgr::Instance().StartCoro(AdMaskStep(), this);
   std::weak_ptr<int> alive = alive_;
@@ -422,7 +422,7 @@ void BeadColorGame::FinishIroningAdComplete() {
   showFinishIronAd = true;
   auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (views.IsViewOpen("GameView", 5)) views.HideAdMask();
-  IWorldCamera& camera = WorldCamera();
+  IPlayCamera& camera = PlayCamera();
   const glm::vec3 offset = IsCustom() ? camera.CustomOffset() : glm::vec3(0.0f);
   camera.FadeOutCamera(LD, RU, nullptr, offset, true, gameAssetInfo->zOffset);
   std::weak_ptr<int> alive = alive_;
@@ -536,8 +536,8 @@ void BeadColorGame::Restart() {
   ++playGeneration_;
   StopTimers();
   if (SceneProxy* scene = Scene()) scene->Reset();
-  WorldCamera().KillAllTween();
-  WorldCamera().SetCheck(false);
+  PlayCamera().KillAllTween();
+  PlayCamera().SetCheck(false);
   eng::ServiceRegistry::Get<IPlayAnalytics>().ClickRestart(gameAssetInfo->metaId);
   LocalSetting::SetBool(gameAssetInfo->metaId + "finished", false);
   GameAssetRecord::ClearSaveData(*gameAssetInfo);
@@ -569,11 +569,11 @@ void BeadColorGame::Close() {
     ResourcesManager::UnloadAsset(svgPath);
   }
   if (SceneProxy* scene = Scene()) scene->Reset();
-  WorldCamera().SetCheck(false);
+  PlayCamera().SetCheck(false);
   BaseGame::SaveData({-1, -1, true});
   StopTimers();
   Unsubscribe();
-  WorldCamera().KillAllTween();
+  PlayCamera().KillAllTween();
   currentPictureIndex_ = -1;
   ReturnTilesToPools();
   for (auto& c : PicutreContents) c->DestroyTileMap();

@@ -4,9 +4,9 @@
 #include "engine/base/MainThread.h"
 #include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
+#include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
-#include "gameplay/ports/IWorldCamera.h"
 
 namespace {
 
@@ -53,20 +53,16 @@ class NullPlayViews : public IPlayViews {
   std::optional<std::string> SelectedCategory() override { return std::nullopt; }
 };
 
-// No camera to move: every move and zoom is over at once, so play goes on.
-class NullWorldCamera : public IWorldCamera {
+// No camera to move: every zoom is over at once, so play goes on.
+class NullPlayCamera : public IPlayCamera {
  public:
-  void ResetLastTweezerPutPos() override {}
-  void MoveToOtherGroup(MapType, const glm::vec3&, float, std::function<void()> onArrived) override {
-    if (onArrived) onArrived();
-  }
-  glm::vec3 CustomOffset() const override { return glm::vec3(0.0f); }
   void CamInit(float, const glm::vec3&, const glm::vec3&, float) override {}
   void FadeOutCamera(const glm::vec3&, const glm::vec3&, std::function<void()> action, const glm::vec3&, bool,
                      float) override {
     if (action) action();
   }
   void KillAllTween() override {}
+  glm::vec3 CustomOffset() const override { return glm::vec3(0.0f); }
   void SetCheck(bool) override {}
 };
 
@@ -80,15 +76,15 @@ IBoardAnalytics& eng::NullService<IBoardAnalytics>::Get() {
   static NullBoardAnalytics service;
   return service;
 }
+IPlayCamera& eng::NullService<IPlayCamera>::Get() {
+  static NullPlayCamera service;
+  return service;
+}
 IPlayAnalytics& eng::NullService<IPlayAnalytics>::Get() {
   static NullPlayAnalytics service;
   return service;
 }
 IPlayViews& eng::NullService<IPlayViews>::Get() {
   static NullPlayViews service;
-  return service;
-}
-IWorldCamera& eng::NullService<IWorldCamera>::Get() {
-  static NullWorldCamera service;
   return service;
 }

@@ -377,7 +377,7 @@ void Tweezer::On_TouchUp(const eng::Gesture& gesture) {
   if (daily) {
     if (IGameQueries* game = Game()) game->HideRaycastHighlight();
   }
-  eng::ServiceRegistry::Get<IWorldCamera>().ResetLastTweezerPutPos();
+  if (IWorldCamera* camera = eng::ServiceRegistry::Find<IWorldCamera>()) camera->ResetLastTweezerPutPos();
 }
 
 void Tweezer::setEditModel(bool value) {

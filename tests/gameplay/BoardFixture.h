@@ -169,13 +169,6 @@ class FakeCamera : public IWorldCamera {
     if (f) f();
   }
   glm::vec3 CustomOffset() const override { return {0.0f, 0.0f, -2.0f}; }
-  void CamInit(float, const glm::vec3&, const glm::vec3&, float) override {}
-  void FadeOutCamera(const glm::vec3&, const glm::vec3&, std::function<void()> action, const glm::vec3&, bool,
-                     float) override {
-    if (action) action();
-  }
-  void KillAllTween() override {}
-  void SetCheck(bool) override {}
 };
 
 class FakeAds : public IAdsPlayController {

@@ -37,6 +37,10 @@ class Game : public IGameQueries {
   void SaveData(int, int) override {}
   void BeginMoveToGroupCenter() override {}
   void HideRaycastHighlight() override {}
+  bool IsCustom() const override { return daily; }
+  ProtobufData::PColor GetCurrentColor() const override { return board->GetCurrentColor(); }
+  const TileGroup* GetCurrentTileGroup() const override { return board->GetCurrentTileGroup(); }
+  void ShowRaycastHighlight(int, int) override {}
 };
 
 class Camera : public IWorldCamera {

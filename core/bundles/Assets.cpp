@@ -6,6 +6,7 @@
 #include "core/bundles/Bundles.h"
 #include "core/bundles/FileNotFoundError.h"
 #include "core/bundles/Manifest.h"
+#include "core/bundles/UnloadWhere.h"
 #include "core/bundles/Utility.h"
 #include "core/config/Env.h"
 #include "core/config/Global.h"
@@ -118,30 +119,10 @@ void Assets::UnloadAll() {
 }
 
 void Assets::UnloadGamePlay(const std::string& prefix) {
-  std::vector<std::shared_ptr<Asset>> doomed;
-  for (auto it = assets.begin(); it != assets.end();) {
-    if (it->first.find(prefix) != std::string::npos) {
-      doomed.push_back(it->second);
-      it = assets.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& asset : doomed) asset->Unload();
+  UnloadWhere(assets, [&prefix](const std::string& path) { return path.find(prefix) != std::string::npos; });
 }
 
-void Assets::UnloadExcept(const std::vector<std::string>& paths) {
-  std::vector<std::shared_ptr<Asset>> doomed;
-  for (auto it = assets.begin(); it != assets.end();) {
-    if (std::find(paths.begin(), paths.end(), it->first) == paths.end()) {
-      doomed.push_back(it->second);
-      it = assets.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& asset : doomed) asset->Unload();
-}
+void Assets::UnloadExcept(const std::vector<std::string>& paths) { UnloadAllBut(assets, paths); }
 
 void Assets::UpdateAll() {
   try {

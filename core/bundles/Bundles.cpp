@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/bundles/FileNotFoundError.h"
+#include "core/bundles/UnloadWhere.h"
 #include "core/bundles/Utility.h"
 
 namespace {
@@ -82,18 +83,7 @@ void Bundles::ForceUnload(const std::string& name) {
 
 void Bundles::UnloadGamePlay(const std::string& name) { ForceUnload(name); }
 
-void Bundles::ForceUnloadExceptList(const std::vector<std::string>& names) {
-  std::vector<std::shared_ptr<Bundle>> doomed;
-  for (auto it = bundles.begin(); it != bundles.end();) {
-    if (std::find(names.begin(), names.end(), it->first) == names.end()) {
-      doomed.push_back(it->second);
-      it = bundles.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& bundle : doomed) bundle->Unload();
-}
+void Bundles::ForceUnloadExceptList(const std::vector<std::string>& names) { UnloadAllBut(bundles, names); }
 
 std::vector<std::string> Bundles::GetAllDependenciess(const std::vector<std::string>& names) {
   std::vector<std::string> out;

@@ -18,6 +18,31 @@ void TakeMin(bool hit, const float& candidate, float& best) {
   if (hit && candidate < best) best = candidate;
 }
 
+// The slab test: narrows [enter, exit] to the part of the line o + t d that lies
+// between both planes of every axis of the box; axis becomes the axis whose
+// plane last raised enter. False once the span is empty, or when the line runs
+// parallel to an axis outside its slab.
+bool ClipToSlabs(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const glm::vec3& mx, float& enter,
+                 float& exit, int& axis) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < kTiny) {
+      if (o[i] < mn[i] || o[i] > mx[i]) return false;
+      continue;
+    }
+    const float inv = 1.0f / d[i];
+    float t1 = (mn[i] - o[i]) * inv;
+    float t2 = (mx[i] - o[i]) * inv;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+    }
+    exit = std::min(exit, t2);
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const glm::vec3& mx, float maxDist,
@@ -28,22 +53,8 @@ bool RayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const 
   float tEnter = -std::numeric_limits<float>::infinity();
   float tExit = maxDist;
   int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < kTiny) {
-      if (o[i] < mn[i] || o[i] > mx[i]) return false;
-      continue;
-    }
-    const float inv = 1.0f / d[i];
-    float t1 = (mn[i] - o[i]) * inv;
-    float t2 = (mx[i] - o[i]) * inv;
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > tEnter) {
-      tEnter = t1;
-      axis = i;
-    }
-    tExit = std::min(tExit, t2);
-  }
-  if (axis < 0 || tEnter > tExit || tExit < 0.0f || tEnter < 0.0f) return false;
+  if (!ClipToSlabs(o, d, mn, mx, tEnter, tExit, axis)) return false;
+  if (axis < 0 || tExit < 0.0f || tEnter < 0.0f) return false;
   t = tEnter;
   if (enterAxis) *enterAxis = axis;
   return true;
@@ -53,20 +64,8 @@ bool ClipRayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, co
                  float& tMin, float& tMax) {
   tMin = 0.0f;
   tMax = maxDist;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < kTiny) {
-      if (o[i] < mn[i] || o[i] > mx[i]) return false;
-      continue;
-    }
-    const float inv = 1.0f / d[i];
-    float t1 = (mn[i] - o[i]) * inv;
-    float t2 = (mx[i] - o[i]) * inv;
-    if (t1 > t2) std::swap(t1, t2);
-    tMin = std::max(tMin, t1);
-    tMax = std::min(tMax, t2);
-    if (tMin > tMax) return false;
-  }
-  return true;
+  int axis = -1;
+  return ClipToSlabs(o, d, mn, mx, tMin, tMax, axis);
 }
 
 bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float maxDist, float& t) {

@@ -16,10 +16,9 @@
 #include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/TouchMgr.h"
-#include "gameplay/play/BeadColorGame.h"
-#include "gameplay/play/GameMgr.h"
+#include "gameplay/ports/IGameQueries.h"
 #include "gameplay/ports/ISceneProxy.h"
-#include "gameplay/tools/Tweezer.h"
+#include "gameplay/ports/ITweezer.h"
 
 PIXOLET_REGISTER_COMPONENT(CamMgr, "CamMgr")
 
@@ -41,9 +40,9 @@ void CamMgr::OnUpdate() {
   if (DrawFPS) CountFrame(static_cast<float>(eng::Clock::Get().UnscaledDeltaTime()));
 }
 
-Tweezer* CamMgr::CurrentTweezer() const {
+ITweezer* CamMgr::CurrentTweezer() const {
   ISceneProxy* scene = eng::ServiceRegistry::Find<ISceneProxy>();
-  return scene ? dynamic_cast<Tweezer*>(scene->Tweezer()) : nullptr;
+  return scene ? scene->Tweezer() : nullptr;
 }
 
 eng::Camera* CamMgr::CastCamera() {
@@ -60,15 +59,15 @@ bool CamMgr::CastLoopShouldStop() const {
 
 void CamMgr::CheckPlacement() {
   if (!NeedCheck) return;
-  Tweezer* tweezer = CurrentTweezer();
+  ITweezer* tweezer = CurrentTweezer();
   if (!tweezer) return;
   const TouchMgr* touch = TouchMgr::Existing();
   if (touch && touch->isMovingGroup) return;
   if (!eng::Input::Get().AnyDown()) return;
-  if (tweezer->m_IsChanging || !tweezer->IsOnTouch()) return;
+  if (tweezer->IsChanging() || !tweezer->IsOnTouch()) return;
 
   for (auto& h : hits) h = eng::CastHit{};
-  const glm::vec3 t = tweezer->GetTransform().Position();
+  const glm::vec3 t = tweezer->Position();
   if (IsZero(lastTweezerPutPos)) {
     raycastDown(t);
     return;
@@ -97,10 +96,10 @@ bool CamMgr::raycastDown(const glm::vec3& p) {
   eng::CastOptions options;
   options.layerMask = static_cast<uint32_t>(layerMask);
   const int count = eng::PhysicsWorld::Get().SphereCast(p, 0.15f, dir, ray_dis, hits, options);
-  auto* game = GameMgr::Instance().GetCurrentGame<BeadColorGame>();
+  IGameQueries* game = eng::ServiceRegistry::Find<IGameQueries>();
   const bool daily = game && game->IsCustom();
   if (count == 0) {
-    if (daily) game->hideRaycastHighlight();
+    if (daily) game->HideRaycastHighlight();
     return false;
   }
   for (int i = 0; i < count; ++i) {
@@ -108,11 +107,11 @@ bool CamMgr::raycastDown(const glm::vec3& p) {
     if (!collider || !collider->HasObject()) continue;
     auto* tile = collider->Object().GetComponent<DedodiZavo::TileProxy>();
     if (!tile || tile->hasFill) continue;
-    if (daily) game->showRaycastHighlight(tile->Pic_X, tile->Pic_Y);
+    if (daily) game->ShowRaycastHighlight(tile->Pic_X, tile->Pic_Y);
     if (tile->IsCanHitDown()) tile->RayClick();
     const TouchMgr* touch = TouchMgr::Existing();
     if (!(touch && touch->isMovingGroup)) {
-      if (Tweezer* tweezer = CurrentTweezer()) lastTweezerPutPos = tweezer->GetTransform().Position();
+      if (ITweezer* tweezer = CurrentTweezer()) lastTweezerPutPos = tweezer->Position();
       lastTime = eng::Clock::Get().Time();
     }
     return true;

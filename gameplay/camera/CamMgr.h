@@ -14,7 +14,7 @@
 namespace eng {
 class Camera;
 }
-class Tweezer;
+class ITweezer;
 
 class CamMgr : public Singleton<CamMgr> {
  public:
@@ -52,7 +52,7 @@ class CamMgr : public Singleton<CamMgr> {
   void OnUpdate() override;
 
  private:
-  Tweezer* CurrentTweezer() const;
+  ITweezer* CurrentTweezer() const;
   eng::Camera* CastCamera();
   bool CastLoopShouldStop() const;
   uint64_t castCount_ = 0;

@@ -11,7 +11,6 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/base/ServiceRegistry.h"
-#include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/camera/CamMgr.h"
 
 PIXOLET_REGISTER_COMPONENT(TouchMgr, "TouchMgr")
@@ -31,12 +30,14 @@ constexpr float kGroupMaxHeight = 20.0f;
 
 void TouchMgr::OnSingletonCreated() {
   eng::ServiceRegistry::Register<IWorldCamera>(this);
+  eng::ServiceRegistry::Register<IPlayCamera>(this);
   if (!LookCenter) LookCenter = eng::SceneObject::Create("LookCenter", &Object());
 }
 
 void TouchMgr::OnDestroyed() {
   KillAllTween();
   eng::ServiceRegistry::Unregister<IWorldCamera>(this);
+  eng::ServiceRegistry::Unregister<IPlayCamera>(this);
 }
 
 eng::Transform* TouchMgr::LookCenterTransform() {
@@ -191,4 +192,14 @@ void TouchMgr::KillAllTween() {
 
 void TouchMgr::ResetLastTweezerPutPos() {
   if (CamMgr* cam = CamMgr::Existing()) cam->lastTweezerPutPos = glm::vec3(0.0f);
+}
+
+void TouchMgr::SetCheck(bool check) {
+  // Switching the cast on makes the scene camera's caster on first use; off
+  // needs none.
+  if (check) {
+    CamMgr::Instance().SetCheck(true);
+  } else if (CamMgr* cam = CamMgr::Existing()) {
+    cam->SetCheck(false);
+  }
 }

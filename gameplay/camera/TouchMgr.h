@@ -8,6 +8,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IWorldCamera.h"
 #include "gameplay/camera/PicConfig.h"
 
@@ -16,7 +17,7 @@ class Camera;
 class Transform;
 }  // namespace eng
 
-class TouchMgr : public Singleton<TouchMgr>, public IWorldCamera {
+class TouchMgr : public Singleton<TouchMgr>, public IWorldCamera, public IPlayCamera {
  public:
   // The point the camera looks at; made as a child when the scene binds none.
   eng::Ref<eng::SceneObject> LookCenter;
@@ -35,16 +36,18 @@ class TouchMgr : public Singleton<TouchMgr>, public IWorldCamera {
   void Init();
   void HideCamera();
   void ShowCamera();
-  void CamInit(float map_width, const glm::vec3& LD, const glm::vec3& RU, float offset);
+  void CamInit(float map_width, const glm::vec3& LD, const glm::vec3& RU, float offset) override;
   void MoveToOtherGroup(MapType type, const glm::vec3& p, float width, std::function<void()> finish) override;
   void FadeOutCamera(const glm::vec3& total_ld, const glm::vec3& total_ru, std::function<void()> action,
-                     const glm::vec3& offset, bool useAddSize, float zOffset);
+                     const glm::vec3& offset, bool useAddSize, float zOffset) override;
   static glm::vec3 customOffset();
   glm::vec3 CustomOffset() const override { return customOffset(); }
   // Kills the moves without completing them; tweens left on the look centre complete.
-  void KillAllTween();
+  void KillAllTween() override;
   bool IsMovingGroup() const { return isMovingGroup; }
+  // The cast lives on the scene camera (CamMgr): these two are passed on to it.
   void ResetLastTweezerPutPos() override;
+  void SetCheck(bool check) override;
 
   float GetFitFov() const;
   float GetFitDistance(float width) const;

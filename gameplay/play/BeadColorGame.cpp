@@ -21,12 +21,11 @@
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/ports/IBoardPool.h"
 #include "gameplay/board/TileProxy.h"
-#include "gameplay/camera/CamMgr.h"
-#include "gameplay/camera/TouchMgr.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IPlayViews.h"
 #include "gameplay/scene/SceneProxy.h"
 
@@ -60,6 +59,8 @@ BeadColorGame::SvgSource& SvgSourceFn() {
 }
 
 SceneProxy* Scene() { return SceneProxy::Instance(); }
+
+IPlayCamera& PlayCamera() { return eng::ServiceRegistry::Get<IPlayCamera>(); }
 
 float Now() { return static_cast<float>(eng::Clock::Get().Time()); }
 
@@ -275,7 +276,7 @@ eng::Step BeadColorGame::CreateSteps() {
   if (SceneProxy* scene = Scene()) scene->ResetConfig();
   float margin = 0.0f;
   if (info.isCustom) margin = (Global::IS_IPAD || Global::IS_IPHONEX) ? 3.0f : 6.0f;
-  TouchMgr::Instance().CamInit(static_cast<float>(info.mapSize), LD, RU, margin);
+  PlayCamera().CamInit(static_cast<float>(info.mapSize), LD, RU, margin);
   for (auto& c : PicutreContents) c->CaculateGroupBound();
   co_await eng::NextFrame();
   for (auto& c : PicutreContents) c->NodesInitState();
@@ -294,7 +295,7 @@ void BeadColorGame::BeginMoveToGroupCenter() {
   ++currentPictureIndex_;
   BaseGame::SaveData({-1, -1});
   if (PicutreContent* content = Current()) {
-    CamMgr::Instance().NeedCheck = true;
+    PlayCamera().SetCheck(true);
     std::optional<std::string> category;
     if (eng::ServiceRegistry::Get<IPlayViews>().IsViewOpen("MainMenuView", 5)) category = eng::ServiceRegistry::Get<IPlayViews>().SelectedCategory();
     eng::ServiceRegistry::Get<IPlayAnalytics>().BeginPainting(gameAssetInfo->metaId, gameAssetInfo->mapSize, category);
@@ -326,8 +327,9 @@ void BeadColorGame::EndFilling(bool daily) {
     CoroMgr::Instance().StopCoro(ironWaitCoro_);
     ironWaitCoro_ = CoroMgr::Instance().StartCoro(WaitForIroning(), this);
   };
-  const glm::vec3 offset = daily ? TouchMgr::customOffset() : glm::vec3(0.0f);
-  TouchMgr::Instance().FadeOutCamera(LD, RU, startIroning, offset, false, 0.0f);
+  IPlayCamera& camera = PlayCamera();
+  const glm::vec3 offset = daily ? camera.CustomOffset() : glm::vec3(0.0f);
+  camera.FadeOutCamera(LD, RU, startIroning, offset, false, 0.0f);
   if (!daily) eng::ServiceRegistry::Get<IPlayAnalytics>().Level1FinishBead();
   eng::ServiceRegistry::Get<IAdsPlayController>().StartPlayInterstitial(INTERSTITIAL_PLACE::FinishBeads, nullptr);
 }
@@ -387,7 +389,7 @@ void BeadColorGame::CheckIroningFinish() {
 void BeadColorGame::FinishIroning() {
   if (finishStarted_) return;
   finishStarted_ = true;
-  CamMgr::Instance().NeedCheck = false;
+  PlayCamera().SetCheck(false);
   CoroMgr::Instance().StopCoro(adMaskCoro);
   adMaskCoro = CoroMgr::Instance().StartCoro(AdMaskStep(), this);
   std::weak_ptr<int> alive = alive_;
@@ -416,8 +418,9 @@ void BeadColorGame::FinishIroningAdComplete() {
   showFinishIronAd = true;
   auto& views = eng::ServiceRegistry::Get<IPlayViews>();
   if (views.IsViewOpen("GameView", 5)) views.HideAdMask();
-  const glm::vec3 offset = IsCustom() ? TouchMgr::customOffset() : glm::vec3(0.0f);
-  TouchMgr::Instance().FadeOutCamera(LD, RU, nullptr, offset, true, gameAssetInfo->zOffset);
+  IPlayCamera& camera = PlayCamera();
+  const glm::vec3 offset = IsCustom() ? camera.CustomOffset() : glm::vec3(0.0f);
+  camera.FadeOutCamera(LD, RU, nullptr, offset, true, gameAssetInfo->zOffset);
   std::weak_ptr<int> alive = alive_;
   const uint64_t generation = playGeneration_;
   auto done = [this, alive, generation] {
@@ -529,8 +532,8 @@ void BeadColorGame::Restart() {
   ++playGeneration_;
   StopTimers();
   if (SceneProxy* scene = Scene()) scene->Reset();
-  TouchMgr::Instance().KillAllTween();
-  CamMgr::Instance().NeedCheck = false;
+  PlayCamera().KillAllTween();
+  PlayCamera().SetCheck(false);
   eng::ServiceRegistry::Get<IPlayAnalytics>().ClickRestart(gameAssetInfo->metaId);
   DataManager::Instance().SetGameFinished(gameAssetInfo->metaId, false);
   GameAssetRecord::ClearSaveData(*gameAssetInfo);
@@ -560,11 +563,11 @@ void BeadColorGame::Close() {
     ResourcesManager::UnloadAsset(svgPath);
   }
   if (SceneProxy* scene = Scene()) scene->Reset();
-  if (CamMgr* cam = CamMgr::Existing()) cam->NeedCheck = false;
+  PlayCamera().SetCheck(false);
   BaseGame::SaveData({-1, -1, true});
   StopTimers();
   Unsubscribe();
-  if (TouchMgr* touch = TouchMgr::Existing()) touch->KillAllTween();
+  PlayCamera().KillAllTween();
   currentPictureIndex_ = -1;
   ReturnTilesToPools();
   for (auto& c : PicutreContents) c->DestroyTileMap();

@@ -65,10 +65,12 @@ class BeadColorGame : public BaseGame, public IGameQueries {
   void SaveData(int finishedGroup, int selectedColor) override {}
   void BeginMoveToGroupCenter() override;
   void HideRaycastHighlight() override { hideRaycastHighlight(); }
-
-  ProtobufData::PColor GetCurrentColor() const;
+  bool IsCustom() const override { return gameAssetInfo && gameAssetInfo->isCustom; }
+  ProtobufData::PColor GetCurrentColor() const override;
   // The current group of the current content; none when no content is current.
-  const TileGroup* GetCurrentTileGroup() const;
+  const TileGroup* GetCurrentTileGroup() const override;
+  void ShowRaycastHighlight(int x, int y) override { showRaycastHighlight(x, y); }
+
   const GameAssetInfo& GetGameAssetInfo() const { return *gameAssetInfo; }
   GameAssetInfoPtr GameAsset() const { return gameAssetInfo; }
   const std::vector<DedodiZavo::TileProxy*>& Tiles() const { return tiles; }
@@ -76,7 +78,6 @@ class BeadColorGame : public BaseGame, public IGameQueries {
   size_t ContentCount() const { return PicutreContents.size(); }
   int CurrentPictureIndex() const { return currentPictureIndex_; }
   bool HasFill() const { return hasfill; }
-  bool IsCustom() const { return gameAssetInfo && gameAssetInfo->isCustom; }
   bool IsClosed() const { return closed_; }
   glm::vec3 GetLD() const { return LD; }
   glm::vec3 GetRU() const { return RU; }

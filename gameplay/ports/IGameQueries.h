@@ -1,7 +1,12 @@
 #pragma once
-// What the running game answers to the board and its tiles. The bead game (the
-// play loop of one picture) implements it and registers itself in the service registry
-// while it is held; with none registered the tiles do nothing.
+// What the running game answers to the board, its tiles, the tools and the
+// world camera. The bead game (the play loop of one picture) implements it and
+// registers itself in the service registry while it is held; with none
+// registered the tiles, the tools and the camera's cast do nothing game-specific.
+#include "gameplay/picture/PColor.h"
+
+class TileGroup;
+
 class IGameQueries {
  public:
   virtual ~IGameQueries() = default;
@@ -18,4 +23,13 @@ class IGameQueries {
   virtual void BeginMoveToGroupCenter() = 0;
   // Hides the daily cursor of every content (after a daily removal).
   virtual void HideRaycastHighlight() = 0;
+
+  // The picture in play is a daily picture.
+  virtual bool IsCustom() const = 0;
+  // The current content's colour, white when no content is current (the tweezer's bead).
+  virtual ProtobufData::PColor GetCurrentColor() const = 0;
+  // The current content's current group, none when no content is current.
+  virtual const TileGroup* GetCurrentTileGroup() const = 0;
+  // Daily pictures: the cursor of every content over cell (x, y).
+  virtual void ShowRaycastHighlight(int x, int y) = 0;
 };

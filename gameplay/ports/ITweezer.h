@@ -1,5 +1,5 @@
 #pragma once
-// The tweezer as the board and its tiles use it.
+// The tweezer as the board, its tiles and the world camera's cast use it.
 #include <functional>
 
 #include <glm/glm.hpp>
@@ -21,4 +21,10 @@ class ITweezer {
   // Around a group move of the camera.
   virtual void cameraMoveBegin() = 0;
   virtual void cameraMoveEnd() = 0;
+
+  // What the camera's cast reads every frame: a finger holds the tweezer, it is
+  // not on its colour flight to the palette, and where it is (world space).
+  virtual bool IsOnTouch() const = 0;
+  virtual bool IsChanging() const = 0;
+  virtual glm::vec3 Position() const = 0;
 };

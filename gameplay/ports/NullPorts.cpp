@@ -4,6 +4,7 @@
 #include "engine/base/MainThread.h"
 #include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
+#include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
 
@@ -52,6 +53,19 @@ class NullPlayViews : public IPlayViews {
   std::optional<std::string> SelectedCategory() override { return std::nullopt; }
 };
 
+// No camera to move: every zoom is over at once, so play goes on.
+class NullPlayCamera : public IPlayCamera {
+ public:
+  void CamInit(float, const glm::vec3&, const glm::vec3&, float) override {}
+  void FadeOutCamera(const glm::vec3&, const glm::vec3&, std::function<void()> action, const glm::vec3&, bool,
+                     float) override {
+    if (action) action();
+  }
+  void KillAllTween() override {}
+  glm::vec3 CustomOffset() const override { return glm::vec3(0.0f); }
+  void SetCheck(bool) override {}
+};
+
 }  // namespace
 
 IAdsPlayController& eng::NullService<IAdsPlayController>::Get() {
@@ -60,6 +74,10 @@ IAdsPlayController& eng::NullService<IAdsPlayController>::Get() {
 }
 IBoardAnalytics& eng::NullService<IBoardAnalytics>::Get() {
   static NullBoardAnalytics service;
+  return service;
+}
+IPlayCamera& eng::NullService<IPlayCamera>::Get() {
+  static NullPlayCamera service;
   return service;
 }
 IPlayAnalytics& eng::NullService<IPlayAnalytics>::Get() {

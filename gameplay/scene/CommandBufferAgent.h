@@ -12,6 +12,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/InstanceSet.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderProperties.h"
@@ -47,7 +48,6 @@ struct CameraEventAndPass {
 class CommandBufferAgent {
  public:
   static constexpr int MaxBatchCount = 1022;
-  static constexpr int kStagingSize = 1023;
 
   CommandBufferAgent() = default;
   CommandBufferAgent(std::string name, std::shared_ptr<const eng::Mesh> mesh, std::shared_ptr<eng::Material> material,
@@ -62,18 +62,19 @@ class CommandBufferAgent {
   bool RemoveTransform(int id);
   bool UpdateTransfom(int id, bool active);
   bool UpdateTransfom(int id, const glm::mat4& matrix);
-  void ForceUpdate() { m_IsNeedUpdate = true; }
-  bool IsNeedUpdate() const { return m_IsNeedUpdate; }
+  void ForceUpdate() { m_Instances.MarkChanged(); }
+  bool IsNeedUpdate() const { return m_Instances.IsChanged(); }
   void RemoveCommandBuffers();
   // Rebuilds the buffers when due (or always with force).
   void RebuildIfNeeded(bool force = false);
 
   // Read access for callers and tests.
-  const MatrixData* Find(int id) const;
-  int LiveCount() const { return live_; }
+  const eng::InstanceData* Find(int id) const { return m_Instances.Find(id); }
+  int LiveCount() const { return static_cast<int>(m_Instances.LiveCount()); }
   int BatchCount() const { return m_BacthCount; }
   int OtherCount() const { return m_OtherCount; }
-  const std::vector<MatrixData>& ActiveList() const { return m_ActiveMatrixList; }
+  // The active instances in id order, as the last rebuild drew them.
+  const std::vector<eng::InstanceData>& ActiveList() const { return m_ActiveMatrixList; }
   const std::map<eng::CameraEvent, std::vector<std::shared_ptr<eng::CommandBuffer>>>& Buffers() const {
     return m_BufferDict;
   }
@@ -82,33 +83,22 @@ class CommandBufferAgent {
   void SetCamera(eng::Camera* camera) {
     RemoveCommandBuffers();
     m_Camera = camera;
-    m_IsNeedUpdate = true;
+    m_Instances.MarkChanged();
   }
-
-  // The block a batch of staged instances draws with: one array entry per
-  // instance under every value name (zeros where an instance lacks the value).
-  static void FillInstanceArrays(const MatrixData* staged, int count, eng::PropertyBlock& block);
 
  private:
   void Rebuild();
-  void RecordBatch(const std::string& bufferName, int first, int count);
+  void RecordBatch(const std::string& bufferName, const eng::InstanceSet::Batch& batch);
 
   std::string m_Name;
   std::shared_ptr<const eng::Mesh> m_Mesh;
   std::shared_ptr<eng::Material> m_Mat;
   std::vector<CameraEventAndPass> m_CameraEventAndPasses;
   eng::Ref<eng::Camera> m_Camera;  // empty once the camera is destroyed
-  std::vector<glm::mat4> m_Matrixs;
-  std::vector<MatrixData> m_MatrixDatas;
-  // Index = id; dead slots are kept (live flag) so later ids never shift.
-  std::vector<MatrixData> m_CacheMatrixList;
-  std::vector<bool> liveSlots_;
-  std::vector<int> freeSlots_;
-  int live_ = 0;
-  std::vector<MatrixData> m_ActiveMatrixList;
+  // Ids, slots, the free list and the change flag (a rebuild is due).
+  eng::InstanceSet m_Instances;
+  std::vector<eng::InstanceData> m_ActiveMatrixList;
   std::map<eng::CameraEvent, std::vector<std::shared_ptr<eng::CommandBuffer>>> m_BufferDict;
-  eng::PropertyBlock m_Block;
   int m_BacthCount = 0;
   int m_OtherCount = 0;
-  bool m_IsNeedUpdate = false;
 };

@@ -19,6 +19,8 @@ eng::SceneObject* Box(const char* name, const glm::vec3& position, const glm::ve
 }
 }  // namespace
 
+glm::vec3 StandInTweezer::Position() const { return GetTransform().Position(); }
+
 eng::SceneObject* StandInSceneTools::CreateTweezer(const glm::vec3& position) {
   ++tweezersMade;
   auto* obj = Box("Tweezer", position, {0.3f, 0.3f, 4.0f}, {0.75f, 0.75f, 0.8f, 1.0f});

@@ -20,6 +20,10 @@ class StandInTweezer : public eng::Component, public ITweezer {
   void resetCustom() override {}
   void cameraMoveBegin() override {}
   void cameraMoveEnd() override {}
+  // No finger ever holds it, so the camera's cast never runs through it.
+  bool IsOnTouch() const override { return false; }
+  bool IsChanging() const override { return false; }
+  glm::vec3 Position() const override;
 };
 
 class StandInSceneTools : public ISceneTools {

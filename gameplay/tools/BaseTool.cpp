@@ -7,6 +7,20 @@
 
 void BaseTool::OnCreated() { Load({}); }
 
+eng::SceneObject* BaseTool::LoadOrBuild(const std::string& path, const glm::vec3& position, const glm::vec3& euler,
+                                        eng::SceneObject* parent, BuildModelFn buildModel) {
+  eng::SceneObject* obj = nullptr;
+  if (auto asset = ResourcesManager::Load(path)) obj = ResourcesManager::Instantiate(asset, parent);
+  if (obj) {
+    obj->GetTransform().SetPosition(position);
+    obj->GetTransform().SetEulerAngles(euler);
+  } else {
+    obj = buildModel(position);
+    if (parent) obj->SetParent(parent, false);
+  }
+  return obj;
+}
+
 void BaseTool::OnDestroyed() {
   if (loaded_) Unload();
 }

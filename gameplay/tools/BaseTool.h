@@ -43,6 +43,20 @@ class BaseTool : public eng::Component {
   virtual void On_SwipeEnd(const eng::Gesture& gesture);
 
  protected:
+  using BuildModelFn = eng::SceneObject* (*)(const glm::vec3& position);
+  // A Tool from its template at path (placed at position, turned to euler
+  // degrees, under parent when given), else from buildModel when the template is
+  // not among the resources. The tool releases the template when it unloads.
+  template <class Tool>
+  static Tool* FromTemplate(const std::string& path, const glm::vec3& position, const glm::vec3& euler,
+                            eng::SceneObject* parent, BuildModelFn buildModel) {
+    eng::SceneObject* obj = LoadOrBuild(path, position, euler, parent, buildModel);
+    auto* tool = obj->GetComponent<Tool>();
+    if (!tool) tool = obj->AddComponent<Tool>();
+    tool->m_TemplatePath = path;
+    return tool;
+  }
+
   void OnCreated() override;
   void OnDestroyed() override;
   // The tool's own transform is being tweened (entry slide, colour flight).
@@ -59,5 +73,8 @@ class BaseTool : public eng::Component {
   bool m_Enabled = false;
 
  private:
+  static eng::SceneObject* LoadOrBuild(const std::string& path, const glm::vec3& position, const glm::vec3& euler,
+                                       eng::SceneObject* parent, BuildModelFn buildModel);
+
   bool loaded_ = false;
 };

@@ -70,31 +70,15 @@ eng::SceneObject* Flatiron::BuildModel(const glm::vec3& position) {
   return obj;
 }
 
-static Flatiron* MakeIron(int id, const glm::vec3& position, eng::SceneObject* parent) {
-  const std::string path = Flatiron::TemplatePath(id);
-  eng::SceneObject* obj = nullptr;
-  if (auto asset = ResourcesManager::Load(path)) obj = ResourcesManager::Instantiate(asset, parent);
-  if (obj) {
-    obj->GetTransform().SetPosition(position);
-    obj->GetTransform().SetEulerAngles(Flatiron::SpawnEuler());
-  } else {
-    obj = Flatiron::BuildModel(position);
-    if (parent) obj->SetParent(parent, false);
-  }
-  auto* iron = obj->GetComponent<Flatiron>();
-  if (!iron) iron = obj->AddComponent<Flatiron>();
-  iron->m_TemplatePath = path;
-  return iron;
-}
-
 Flatiron* Flatiron::Create(const glm::vec3& position) {
   s_IsShop = false;
-  return MakeIron(DataManager::Instance().CurrentFlatironId(), position, nullptr);
+  return FromTemplate<Flatiron>(TemplatePath(DataManager::Instance().CurrentFlatironId()), position, SpawnEuler(),
+                                nullptr, &BuildModel);
 }
 
 Flatiron* Flatiron::CreateForShop(eng::SceneObject* parent, int id) {
   s_IsShop = true;
-  Flatiron* iron = MakeIron(id, glm::vec3(0.0f), parent);
+  Flatiron* iron = FromTemplate<Flatiron>(TemplatePath(id), glm::vec3(0.0f), SpawnEuler(), parent, &BuildModel);
   if (parent) iron->GetTransform().SetLocalPosition(glm::vec3(0.0f));
   iron->SetForShop();
   return iron;

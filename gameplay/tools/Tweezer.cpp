@@ -17,12 +17,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
-#include "gameplay/camera/CamMgr.h"
-#include "gameplay/data/DataManager.h"
-#include "gameplay/play/BeadColorGame.h"
-#include "gameplay/play/GameMgr.h"
-#include "gameplay/ports/IPlayViews.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/board/TileGroup.h"
+#include "gameplay/data/DataManager.h"
+#include "gameplay/ports/IGameQueries.h"
+#include "gameplay/ports/IPlayViews.h"
+#include "gameplay/ports/IWorldCamera.h"
 
 PIXOLET_REGISTER_COMPONENT(Tweezer, "Tweezer")
 
@@ -57,7 +57,7 @@ eng::SceneObject* Part(eng::SceneObject* parent, const char* name, std::shared_p
   return obj;
 }
 
-BeadColorGame* Game() { return GameMgr::Instance().GetCurrentGame<BeadColorGame>(); }
+IGameQueries* Game() { return eng::ServiceRegistry::Find<IGameQueries>(); }
 
 }  // namespace
 
@@ -104,31 +104,15 @@ eng::MeshRenderer* Tweezer::BeadRenderer() const {
   return m_BeadObject ? m_BeadObject->GetComponent<eng::MeshRenderer>() : nullptr;
 }
 
-static Tweezer* MakeTweezer(int id, const glm::vec3& position, eng::SceneObject* parent) {
-  const std::string path = Tweezer::TemplatePath(id);
-  eng::SceneObject* obj = nullptr;
-  if (auto asset = ResourcesManager::Load(path)) obj = ResourcesManager::Instantiate(asset, parent);
-  if (obj) {
-    obj->GetTransform().SetPosition(position);
-    obj->GetTransform().SetRotation(Tweezer::SpawnRotation());
-  } else {
-    obj = Tweezer::BuildModel(position);
-    if (parent) obj->SetParent(parent, false);
-  }
-  auto* tweezer = obj->GetComponent<Tweezer>();
-  if (!tweezer) tweezer = obj->AddComponent<Tweezer>();
-  tweezer->m_TemplatePath = path;
-  return tweezer;
-}
-
 Tweezer* Tweezer::Create(const glm::vec3& position) {
   s_IsShop = false;
-  return MakeTweezer(DataManager::Instance().CurrentTweezerId(), position, nullptr);
+  return FromTemplate<Tweezer>(TemplatePath(DataManager::Instance().CurrentTweezerId()), position, SpawnEuler(), nullptr,
+                               &BuildModel);
 }
 
 Tweezer* Tweezer::CreateForShop(eng::SceneObject* parent, int id) {
   s_IsShop = true;
-  Tweezer* t = MakeTweezer(id, glm::vec3(0.0f), parent);
+  Tweezer* t = FromTemplate<Tweezer>(TemplatePath(id), glm::vec3(0.0f), SpawnEuler(), parent, &BuildModel);
   if (parent) t->GetTransform().SetLocalPosition(glm::vec3(0.0f));
   if (id == 0) t->GetTransform().SetLocalScale(t->GetTransform().LocalScale() * 2.0f);
   t->SetForShop();
@@ -193,15 +177,17 @@ void Tweezer::scaleTweezer() {
   m_TopAnchor->GetTransform().SetLocalScale(glm::vec3(s));
 }
 
+glm::vec3 Tweezer::Position() const { return GetTransform().Position(); }
+
 bool Tweezer::IsDaily() const {
-  BeadColorGame* game = Game();
+  IGameQueries* game = Game();
   return game && game->IsCustom();
 }
 
 void Tweezer::ApplyBeadColor() {
   eng::MeshRenderer* r = BeadRenderer();
   if (!r) return;
-  BeadColorGame* game = Game();
+  IGameQueries* game = Game();
   const glm::vec4 c = game ? game->GetCurrentColor().ToVec4() : glm::vec4(1.0f);
   eng::PropertyBlock block;
   const bool black = c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 1.0f;
@@ -389,9 +375,9 @@ void Tweezer::On_TouchUp(const eng::Gesture& gesture) {
   touchLastPoint = glm::vec3(0.0f);
   BaseTool::On_TouchUp(gesture);
   if (daily) {
-    if (BeadColorGame* game = Game()) game->hideRaycastHighlight();
+    if (IGameQueries* game = Game()) game->HideRaycastHighlight();
   }
-  if (CamMgr* cam = CamMgr::Existing()) cam->lastTweezerPutPos = glm::vec3(0.0f);
+  if (IWorldCamera* camera = eng::ServiceRegistry::Find<IWorldCamera>()) camera->ResetLastTweezerPutPos();
 }
 
 void Tweezer::setEditModel(bool value) {
@@ -403,7 +389,7 @@ void Tweezer::setEditModel(bool value) {
 }
 
 void Tweezer::cameraMoveEnd() {
-  BeadColorGame* game = Game();
+  IGameQueries* game = Game();
   const TileGroup* group = game ? game->GetCurrentTileGroup() : nullptr;
   if (group) {
     const glm::vec3 p = group->LD + (group->RD - group->LD) * (2.0f / 3.0f);

@@ -63,6 +63,9 @@ class Tweezer : public BaseTool, public ITweezer {
   void resetCustom() override;
   void cameraMoveBegin() override { DisableTouch(); }
   void cameraMoveEnd() override;
+  bool IsOnTouch() const override { return BaseTool::IsOnTouch(); }
+  bool IsChanging() const override { return m_IsChanging; }
+  glm::vec3 Position() const override;
 
   void Load(const Args& param) override;
   void Unload() override;

@@ -317,3 +317,24 @@ TEST_F(BundleStoreTest, ReferenceCountsBelowZeroAreLogged) {
   EXPECT_TRUE(cap.Contains("bundle:mainshell/a.bundle refCount = 0"));
   EXPECT_TRUE(cap.Contains("Unload mainshell/a.bundle"));
 }
+
+TEST_F(BundleStoreTest, UnloadingAllButAListLeavesExactlyTheListedEntries) {
+  WriteStandardStore();
+  Assets::Initialize();
+  for (const char* path : {"Main/One.txt", "Main/Two.txt", "Main/B/Three.txt"}) ASSERT_TRUE(Assets::Load(path)) << path;
+  const auto names = [](const auto& table) {
+    std::vector<std::string> out;
+    for (const auto& [name, item] : table) out.push_back(name);
+    return out;
+  };
+  // A listed name that is not loaded keeps nothing alive.
+  Assets::UnloadExcept({"Main/Two.txt", "Main/Missing.txt"});
+  EXPECT_EQ(names(Assets::assets), (std::vector<std::string>{"Main/Two.txt"}));
+  EXPECT_EQ(TextOf(Assets::assets.at("Main/Two.txt")), "two");
+  Assets::UnloadGamePlay("Two");
+  EXPECT_TRUE(Assets::assets.empty());
+
+  ASSERT_TRUE(HasBundle("mainshell/a.bundle") && HasBundle("mainshell/b.bundle"));
+  Bundles::ForceUnloadExceptList({"bundles", "mainshell/b.bundle"});
+  EXPECT_EQ(names(Bundles::bundles), (std::vector<std::string>{"bundles", "mainshell/b.bundle"}));
+}

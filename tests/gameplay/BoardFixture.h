@@ -84,6 +84,10 @@ class FakeGame : public IGameQueries {
     if (trace) trace->push_back("GameFinish");
   }
   void HideRaycastHighlight() override { ++cursorHides; }
+  bool IsCustom() const override { return false; }
+  ProtobufData::PColor GetCurrentColor() const override { return {1, 1, 1, 1}; }
+  const TileGroup* GetCurrentTileGroup() const override { return nullptr; }
+  void ShowRaycastHighlight(int, int) override {}
 };
 
 // Puts at once (or holds the completion when hold is on) and records the calls.
@@ -110,6 +114,9 @@ class FakeTweezer : public ITweezer {
   void resetCustom() override { ++resets; }
   void cameraMoveBegin() override { ++moveBegins; }
   void cameraMoveEnd() override { ++moveEnds; }
+  bool IsOnTouch() const override { return false; }
+  bool IsChanging() const override { return false; }
+  glm::vec3 Position() const override { return glm::vec3(0.0f); }
 };
 
 class FakeScene : public ISceneProxy {

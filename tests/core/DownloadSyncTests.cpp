@@ -50,6 +50,7 @@ TEST_F(DownloadSync, AStalledServerIsGivenUpOnAfterTheBound) {
 }
 
 TEST_F(DownloadSync, IsRefusedOffTheMainThread) {
+  eng::MainThread::MarkCurrent();  // as the runtime does at start-up
   std::shared_ptr<eng::WebRequest> request;
   bool called = false;
   std::thread([&] {

@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "core/audio/AudioMgr.h"
+#include "core/resources/AtlasLoader.h"
 #include "core/resources/SourceManager.h"
 #include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
 
 bool ResourceStartup::AfterMainPack() {
   if (done_) return true;
@@ -17,6 +19,10 @@ bool ResourceStartup::AfterMainPack() {
     return false;
   }
   log->info("resource manager initialised");
+  // The late-bound sprite atlases are answered from the bundles from now on.
+  auto* atlasHost = eng::SceneObject::Create("AtlasLoader");
+  atlasHost->KeepAcrossScenes();
+  atlasHost->AddComponent<AtlasLoader>();
   AudioMgr* audio = AudioMgr::CreateFromTemplate();
   if (!audio) {
     log->critical("AudioMgr could not be created");

@@ -54,9 +54,14 @@ bool Assets::Initialize() {
   auto text = bundle->LoadAsset("Manifest.txt", eng::AssetKind::Text);
   if (auto map = text ? text->As<eng::TextAsset>() : nullptr) {
     Manifest::Load(map->text);
+    bundle->Release();
     text->Release();
+    return true;
   }
-  bundle->Release();
+  Log()->error("no Manifest.txt in {}; the asset map stays empty", Utility::GetManifestBundlePath());
+  // A bundle that did not open holds no bytes and keeps its reference; one that
+  // opened without its map would stay open for the process, so it is released.
+  if (bundle->error().empty()) bundle->Release();
   return true;
 }
 

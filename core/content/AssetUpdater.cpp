@@ -272,7 +272,8 @@ eng::Step AssetUpdater::DoLoadCDNFiles(std::map<std::string, AssetFileInfo> file
       continue;
     }
     const std::string address = Env::RemoteAssetsUrl() + fileName;
-    auto request = eng::WebRequest::Get(address);
+    // Bounded like the CDN documents: a stalled server costs one failed try, not the update.
+    auto request = eng::WebRequest::Get(address, Global::NET_TIME_OUT);
     while (!request->IsDone()) {
       loadInfo.sizeProgress = request->Progress();
       Bus().Send<AssetUpdaterDownloadInfo>(AssetHotDefine::UPDATE_PROGRESS, loadInfo);

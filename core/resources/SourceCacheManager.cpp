@@ -1,11 +1,14 @@
 #include "core/resources/SourceCacheManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/bundles/Assets.h"
+#include "core/bundles/Bundles.h"
 #include "core/resources/ResourcesManager.h"
 #include "core/resources/SourceManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/LowMemoryNotice.h"
 
 PIXOLET_REGISTER_COMPONENT(SourceCacheManager, "SourceCacheManager")
 
@@ -24,8 +27,16 @@ void PlaceUnder(eng::SceneObject* obj, eng::SceneObject* parent) {
 
 void SourceCacheManager::InitSourceCacheManager() {
   ReSetSourceCacheManager();
-  // The platform's low-memory notice has no source on our hosts; LowMemoryCallBack
-  // stays callable for when one is wired.
+  if (lowMemoryToken_ == 0) {
+    lowMemoryToken_ = eng::LowMemoryNotice::Add([] {
+      if (auto* manager = SourceCacheManager::Existing()) manager->LowMemoryCallBack();
+    });
+  }
+}
+
+void SourceCacheManager::OnDestroyed() {
+  eng::LowMemoryNotice::Remove(lowMemoryToken_);
+  lowMemoryToken_ = 0;
 }
 
 void SourceCacheManager::ReSetSourceCacheManager() {
@@ -50,13 +61,20 @@ void SourceCacheManager::ReSetSourceCacheManager() {
 }
 
 void SourceCacheManager::LowMemoryCallBack() {
-  // Assets nothing references go in the loader's next pass.
-  std::vector<std::string> unused;
+  size_t unused = 0;
   for (const auto& [path, asset] : Assets::assets) {
-    if (asset->references <= 0) unused.push_back(path);
+    if (asset->references <= 0) ++unused;
   }
-  Log()->warn("low memory: {} unreferenced assets released", unused.size());
+  const size_t openBundles = Bundles::bundles.size();
+  // The loader's own pass, run now instead of next frame: it unloads what nothing
+  // references and then closes the bundles nothing holds.
   Assets::UpdateAll();
+  Log()->warn("low memory: {} unreferenced assets and {} bundles released", unused,
+              openBundles - std::min(openBundles, Bundles::bundles.size()));
+}
+
+void SourceCacheManager::ForceUnloadBundle(const std::vector<std::string>& bundleNames) {
+  for (const auto& name : bundleNames) Bundles::ForceUnload(name);
 }
 
 eng::SceneObject* SourceCacheManager::NewItem(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/singleton/Singleton.h"
 #include "engine/assets/AssetObject.h"
@@ -27,9 +28,14 @@ class SourceCacheManager : public Singleton<SourceCacheManager> {
   std::map<uint64_t, SourceCacheInfo> itemDict;
   std::map<std::string, std::shared_ptr<eng::JsonRecord>> allShaderCatch;
 
+  // Resets the caches and listens for the platform's low-memory notice (once).
   void InitSourceCacheManager();
   void ReSetSourceCacheManager();
+  // Unloads at once every asset nothing references, then closes every bundle
+  // nothing holds; what is in use stays.
   void LowMemoryCallBack();
+  // Closes each named bundle at once, with every object loaded from it.
+  void ForceUnloadBundle(const std::vector<std::string>& bundleNames);
 
   eng::SceneObject* PushUIItemCache(const std::string& path, const std::shared_ptr<eng::AssetObject>& templateAsset);
   eng::SceneObject* GetUIItemCachePoolCatch(const std::string& path);
@@ -43,7 +49,11 @@ class SourceCacheManager : public Singleton<SourceCacheManager> {
   void AddShaderToCatch(const std::shared_ptr<eng::JsonRecord>& shader);
   std::shared_ptr<eng::JsonRecord> GetShaderByCatch(const std::string& name);
 
+ protected:
+  void OnDestroyed() override;
+
  private:
   eng::SceneObject* NewItem(const std::string& path);
   std::map<std::string, std::shared_ptr<eng::AssetObject>> templates_;
+  uint64_t lowMemoryToken_ = 0;
 };

@@ -51,22 +51,47 @@ eng::SceneObject* SourceManager::LoadSyncSource(const std::string& path) {
   }
 }
 
-void SourceManager::LoadSource(const std::string& path, GAME_LOAD_TYPE loadType,
-                               std::function<void(eng::SceneObject*, std::shared_ptr<eng::AssetObject>)> callback) {
+eng::AssetKind SourceManager::KindOf(GAME_LOAD_TYPE type) {
+  switch (type) {
+    case GAME_LOAD_TYPE::UI:
+    case GAME_LOAD_TYPE::UI_ICON: return eng::AssetKind::Template;
+    case GAME_LOAD_TYPE::SHADER: return eng::AssetKind::Shader;
+    case GAME_LOAD_TYPE::MATERIAL: return eng::AssetKind::Material;
+    case GAME_LOAD_TYPE::AUDIOCLIP: return eng::AssetKind::AudioClip;
+  }
+  return eng::AssetKind::Any;
+}
+
+void SourceManager::LoadSource(const std::string& path, GAME_LOAD_TYPE loadType, SourceCallback callback, Args args) {
   if (loadType == GAME_LOAD_TYPE::UI_ICON) {
     if (auto* cached = SourceCacheManager::Instance().GetUIItemCachePoolCatch(path)) {
-      if (callback) callback(cached, nullptr);
+      if (callback) callback(cached, nullptr, args);
       return;
     }
   }
+  const eng::AssetKind kind = KindOf(loadType);
+  const std::string full = GetPathByType(path, loadType);
   StartStep(ResourcesManager::LoadInternalAssetAsync(
-      GetPathByType(path, loadType), eng::AssetKind::Any,
-      [path, loadType, callback](std::shared_ptr<eng::AssetObject> asset, const ResourcesManager::Args&) {
+      full, kind,
+      [path, full, kind, callback](std::shared_ptr<eng::AssetObject> asset, const Args& a) {
+        if (asset && asset->Kind() != kind) {
+          Log()->error("{} is a {}, not a {}", full, eng::AssetKindName(asset->Kind()), eng::AssetKindName(kind));
+          asset.reset();
+        }
+        if (!asset) {
+          Log()->error("LoadSource found no asset at {}", full);
+          if (callback) callback(nullptr, nullptr, a);
+          return;
+        }
         eng::SceneObject* instance = nullptr;
-        if (loadType == GAME_LOAD_TYPE::UI_ICON) instance = SourceCacheManager::Instance().PushUIItemCache(path, asset);
-        if (callback) callback(instance, asset);
+        if (kind == eng::AssetKind::Template) instance = SourceCacheManager::Instance().PushUIItemCache(path, asset);
+        if (callback) callback(instance, asset, a);
       },
-      {}));
+      std::move(args)));
+}
+
+void SourceManager::RefuseTypedTemplate(const std::string& path) {
+  Log()->error("LoadSource of template {} asks for an asset; templates are handed over as instances", path);
 }
 
 void SourceManager::RecoverSource(const std::string& path, eng::SceneObject* obj) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/singleton/Singleton.h"
+#include "engine/physics/PhysicsStepListener.h"
+#include "engine/physics/PhysicsWorld.h"
 
 template <class... A>
 class MulticastEvent {
@@ -61,18 +63,20 @@ class MulticastEvent {
   std::atomic<Token> nextToken_{1};
 };
 
-class FrameEventCenter : public Singleton<FrameEventCenter> {
+class FrameEventCenter : public Singleton<FrameEventCenter>, public eng::PhysicsStepListener {
  public:
   MulticastEvent<> FrameEvent;
-  MulticastEvent<> PhysicsStepEvent;  // raised by RaisePhysicsStep from the physics step
+  MulticastEvent<> PhysicsStepEvent;  // once per step of the physics world
   MulticastEvent<> AfterFrameEvent;
   MulticastEvent<bool> PauseChangedEvent;
   MulticastEvent<bool> FocusChangedEvent;
   MulticastEvent<> QuitEvent;
 
-  void RaisePhysicsStep() { PhysicsStepEvent.Raise(); }
+  void OnPhysicsStep() override { PhysicsStepEvent.Raise(); }
 
  protected:
+  void OnSingletonCreated() override { eng::PhysicsWorld::Get().AddStepListener(this); }
+  void OnDestroyed() override { eng::PhysicsWorld::Get().RemoveStepListener(this); }
   void OnUpdate() override { FrameEvent.Raise(); }
   void OnAfterUpdate() override { AfterFrameEvent.Raise(); }
   void OnPause(bool paused) override { PauseChangedEvent.Raise(paused); }

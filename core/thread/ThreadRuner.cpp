@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeindex>
 #include <typeinfo>
 
 #include "core/thread/ThreadManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace {
 eng::Logger& Log() {
@@ -75,20 +77,21 @@ void ThreadRuner::QueueToWorker(std::shared_ptr<ITask> task) {
 void ThreadRuner::RunOnWorker(const std::shared_ptr<ITask>& handed) {
   auto task = std::dynamic_pointer_cast<ThreadTask>(handed);
   if (!task) {
-    Log()->error("type '{}' not supported!", handed ? typeid(*handed).name() : "null");
+    const std::string name = handed ? eng::ComponentRegistry::NameOf(std::type_index(typeid(*handed))) : "null";
+    Log()->error("type '{}' not supported!", name);
     return;
   }
   try {
     try {
       std::any result;
-      if (task->returnResult_) {
-        if (task->taskWithResult_) result = task->taskWithResult_();
-      } else if (task->task_) {
-        task->task_();
+      if (task->ReturnResult()) {
+        if (task->TaskWithResult()) result = task->TaskWithResult()();
+      } else if (task->Task()) {
+        task->Task()();
       }
-      if (task->complete_) ThreadManager::MainThread(task->complete_);
-      if (task->completeWithResult_) {
-        auto callback = task->completeWithResult_;
+      if (task->Complete()) ThreadManager::MainThread(task->Complete());
+      if (task->CompleteWithResult()) {
+        auto callback = task->CompleteWithResult();
         ThreadManager::MainThread([callback, result] { callback(result); });
       }
     } catch (const std::exception& e) {

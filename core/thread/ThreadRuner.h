@@ -17,12 +17,15 @@ class ThreadRuner : public IThread, public IUpdate, public std::enable_shared_fr
 
   size_t WaitingCount() const;
 
+  // Hands a task to the worker pool. Only thread tasks run there: anything else
+  // is logged as "type '<name>' not supported!" and dropped.
+  static void QueueToWorker(std::shared_ptr<ITask> task);
+
  private:
   friend class ThreadTask;
   ThreadRuner() = default;
   void Add(const std::shared_ptr<ThreadTask>& task);
   void Remove(const ThreadTask* task);
-  static void QueueToWorker(std::shared_ptr<ITask> task);
   static void RunOnWorker(const std::shared_ptr<ITask>& handed);
 
   mutable std::shared_mutex taskRunnerLocker_;

@@ -21,6 +21,13 @@ class ThreadTask : public ITask, public ITaskHandler, public std::enable_shared_
 
   float DelayTime() const { return delayTime_; }
   double StartTime() const { return startTime_; }
+  // Which body runs: TaskWithResult (its result goes to CompleteWithResult) or Task.
+  bool ReturnResult() const { return returnResult_; }
+  const Action& Task() const { return task_; }
+  const Function& TaskWithResult() const { return taskWithResult_; }
+  const Action& Complete() const { return complete_; }
+  const ResultAction& CompleteWithResult() const { return completeWithResult_; }
+  const ErrorAction& Error() const { return error_; }
 
  private:
   friend class ThreadRuner;

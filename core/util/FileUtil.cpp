@@ -1,13 +1,18 @@
 #include "core/util/FileUtil.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "core/config/Env.h"
+#include "core/config/Global.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/net/WebRequest.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +90,26 @@ eng::Step FileUtil::ReadOutFile(std::string path, std::function<void(const std::
   auto text = ReadText(ResolveAppAddress(path));
   if (text && action) action(*text);
   co_return;
+}
+
+std::shared_ptr<eng::WebRequest> FileUtil::DownloadSync(const std::string& path, double timeoutSeconds) {
+  if (!eng::MainThread::IsCurrent()) {
+    Log()->error("DownloadSync of {} refused off the main thread", path);
+    return nullptr;
+  }
+  if (timeoutSeconds <= 0) timeoutSeconds = Global::NET_TIME_OUT;
+  auto request = eng::WebRequest::Get(path, timeoutSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (!request->IsDone()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      Log()->warn("DownloadSync of {} gave up after {} s", path, timeoutSeconds);
+      request->Abort();
+      break;
+    }
+    eng::HttpTransport::Get().WaitIdle(0.01);
+    eng::MainThread::Drain();
+  }
+  return request;
 }
 
 void FileUtil::CreateFolderForFile(const std::string& path) {

@@ -11,6 +11,10 @@
 
 #include "engine/step/Step.h"
 
+namespace eng {
+class WebRequest;
+}
+
 class FileUtil {
  public:
   // Copies one file out of the built-in content folder ("jar:file://...!/assets/x"
@@ -27,6 +31,13 @@ class FileUtil {
   static void CopyFile(const std::string& src, const std::string& dest);
   static void CopyOneFile(const std::string& src, const std::string& dest);
   static eng::Step ReadOutFile(std::string path, std::function<void(const std::string&)> action);
+  // Reads an address and returns the request once it has ended, waiting here.
+  // While it waits, transfers settle and the main-thread queue is drained as at
+  // the start of a frame (other requests' results arrive early too). The engine
+  // clock stands still meanwhile, so the wait is bounded in real time: after
+  // timeoutSeconds (<= 0: the network time-out) the request is aborted. None
+  // when called off the main thread.
+  static std::shared_ptr<eng::WebRequest> DownloadSync(const std::string& path, double timeoutSeconds = 0);
   static void CreateFolder(const std::string& path, bool flag);
   static bool CreateFolder(const std::string& path);
   static void DeleteFolder(const std::string& path);

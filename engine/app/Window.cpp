@@ -8,6 +8,7 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/FrameHooks.h"
+#include "engine/base/LowMemoryNotice.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlBackend.h"
@@ -152,6 +153,7 @@ void Window::PumpEvents() {
         break;
       case SDL_APP_WILLENTERBACKGROUND: Runtime::Get().SetPaused(true); break;
       case SDL_APP_DIDENTERFOREGROUND: Runtime::Get().SetPaused(false); break;
+      case SDL_APP_LOWMEMORY: LowMemoryNotice::Raise(); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (ev.button.which == SDL_TOUCH_MOUSEID) break;

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsStepListener.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerListener.h"
@@ -478,6 +479,23 @@ void PhysicsWorld::Step(double dtIn) {
   }
   SyncDynamic();
   DetectContacts();
+  // A listener may leave (or bring others) while told; walk a copy, skip the gone.
+  const std::vector<PhysicsStepListener*> listeners = stepListeners_;
+  for (PhysicsStepListener* listener : listeners) {
+    if (std::find(stepListeners_.begin(), stepListeners_.end(), listener) != stepListeners_.end()) {
+      listener->OnPhysicsStep();
+    }
+  }
+}
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener* listener) {
+  if (listener && std::find(stepListeners_.begin(), stepListeners_.end(), listener) == stepListeners_.end()) {
+    stepListeners_.push_back(listener);
+  }
+}
+
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener* listener) {
+  stepListeners_.erase(std::remove(stepListeners_.begin(), stepListeners_.end(), listener), stepListeners_.end());
 }
 
 void PhysicsWorld::DetectContacts() {

@@ -16,6 +16,7 @@ namespace eng {
 
 class Collider;
 class Component;
+class PhysicsStepListener;
 class RigidBody;
 
 class PhysicsWorld {
@@ -41,6 +42,9 @@ class PhysicsWorld {
   // contacts. dt is clamped to [0, kMaxStep] so a stalled frame does not fling bodies.
   void Step(double dt);
   static constexpr double kMaxStep = 0.1;
+  // Told at the end of every step, in the order added; each listener once.
+  void AddStepListener(PhysicsStepListener* listener);
+  void RemoveStepListener(PhysicsStepListener* listener);
   // Steps once per frame with the clock's (scaled) frame time, as a frame-begin
   // hook; install it after the input hook so tools moved by gestures are seen.
   void InstallFrameHook();
@@ -116,6 +120,7 @@ class PhysicsWorld {
   bool gridBoundsSet_ = false;
   std::vector<RigidBody*> bodies_;
   bool bodiesChanged_ = false;
+  std::vector<PhysicsStepListener*> stepListeners_;
   std::vector<Contact> contacts_;
   std::vector<Contact> found_;
   std::vector<Event> events_;

@@ -1,5 +1,8 @@
 #include "gameplay/board/NodeProxy.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/audio/AudioMgr.h"
 #include "core/config/Env.h"
 #include "engine/render/DetailLevels.h"
@@ -8,9 +11,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/base/Log.h"
 #include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/data/PlayRunData.h"
+#include "gameplay/ports/ICameraPosTarget.h"
 #include "gameplay/ports/IPlanarShadow.h"
 
 namespace DedodiZavo {
@@ -209,6 +214,20 @@ void NodeProxy::PlayDownSound() {
 
 void NodeProxy::DealMarkIndex() {
   if (MarkIndex > 0) Color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+void NodeProxy::DealMarkMessage() {
+  if (std::find(std::begin(kCameraMessages), std::end(kCameraMessages), MessageType) == std::end(kCameraMessages)) {
+    return;
+  }
+  eng::SceneObject* parent = Object().Parent();
+  auto* target = parent ? parent->GetComponent<ICameraPosTarget>() : nullptr;
+  if (!target) {
+    eng::GetLogger("NodeProxy")->warn("bead {} carries camera message {} but its parent has no camera target",
+                                      Object().Name(), MessageType);
+    return;
+  }
+  target->UpdateCameraPos(MessageType);
 }
 
 void NodeProxy::AttachTally(std::shared_ptr<BoardTally> tally, bool countsForProgress, int cell) {

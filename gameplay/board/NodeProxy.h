@@ -67,6 +67,9 @@ class NodeProxy : public RecycleMono {
   void SetColorIndex(int index) { colorIndex = index; }
   int GetColorIndex() const { return colorIndex; }
   void DealMarkIndex();
+  // Message codes 1 and 10 are handed to the parent's camera target.
+  static constexpr int kCameraMessages[] = {1, 10};
+  void DealMarkMessage();
 
   // The board's running counts (see BoardTally); none for vector beads.
   void AttachTally(std::shared_ptr<BoardTally> tally, bool countsForProgress, int cell);

@@ -10,9 +10,10 @@
 #include "engine/render/ShaderProperties.h"
 #include "engine/scene/Component.h"
 #include "gameplay/camera/PosInfo.h"
+#include "gameplay/ports/ICameraPosTarget.h"
 #include "gameplay/scene/SkinListProxy.h"
 
-class PathProxy : public eng::Component {
+class PathProxy : public eng::Component, public ICameraPosTarget {
  public:
   // Message code that ends the path with the zoom-out.
   static constexpr int kFadeOutMessage = 1;
@@ -28,7 +29,7 @@ class PathProxy : public eng::Component {
   // ru are the corners of the children's spread on the ground.
   void UpdateSkin(int index, const SkinData& currentSkin, const std::vector<std::string>* colors, int layer);
   void SetOffset(const glm::vec3& position);
-  void UpdateCameraPos(int messID);
+  void UpdateCameraPos(int messID) override;
 
   void ReadFields(eng::TemplateFields& fields) override;
 

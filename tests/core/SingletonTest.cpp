@@ -6,6 +6,7 @@
 #include "core/singleton/ObjectDestroySelf.h"
 #include "core/singleton/SingletonClass.h"
 #include "CoreFixture.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace TestSpace {
 class Keeper : public Singleton<Keeper> {
@@ -115,6 +116,22 @@ TEST_F(SingletonTest, ObjectDestroySelfRemovesItsObjectAfterOneSecond) {
   EXPECT_FALSE(alive.expired());
   Frames(4);
   EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(SingletonTest, PhysicsStepEventIsRaisedOncePerPhysicsStep) {
+  auto& center = FrameEventCenter::Instance();
+  int steps = 0;
+  center.PhysicsStepEvent.Add([&] { ++steps; });
+  auto& physics = eng::PhysicsWorld::Get();
+  physics.Step(1.0 / 60.0);
+  physics.Step(0.0);
+  EXPECT_EQ(steps, 2);
+  Frames(2);  // frames without a physics step raise nothing
+  EXPECT_EQ(steps, 2);
+  // Gone with its object: the physics world no longer tells it.
+  eng::DestroyImmediate(&center.Object());
+  physics.Step(1.0 / 60.0);
+  EXPECT_EQ(steps, 2);
 }
 
 TEST_F(SingletonTest, FrameEventsAreRaisedAndHandlersCanLeave) {

@@ -139,6 +139,56 @@ TEST_F(ThreadTest, TaskCallbacksRunOnTheMainThread) {
   EXPECT_EQ(silent, 0);
 }
 
+// Something that is an ITask but not one of ours.
+class ForeignTask : public ITask {
+ public:
+  ITask& Delay(float) override { return *this; }
+  ITask& OnComplete(Action) override { return *this; }
+  ITask& OnComplete(ResultAction) override { return *this; }
+  ITask& OnError(ErrorAction) override { return *this; }
+  std::shared_ptr<ITaskHandler> Start() override { return nullptr; }
+};
+
+TEST_F(ThreadTest, AResultTaskHandsItsResultToTheMainThreadAfterItsPlainCompletion) {
+  ThreadManager::Instance();
+  auto runner = ThreadRuner::Create();
+  auto withResult = runner->Task(std::function<std::any()>([] { return std::any(std::string("painted")); }));
+  auto plain = runner->Task(std::function<void()>([] {}));
+  auto* task = dynamic_cast<ThreadTask*>(withResult.get());
+  ASSERT_TRUE(task);
+  EXPECT_TRUE(task->ReturnResult());
+  EXPECT_TRUE(task->TaskWithResult());
+  EXPECT_FALSE(task->Task());
+  EXPECT_FALSE(dynamic_cast<ThreadTask*>(plain.get())->ReturnResult());
+
+  std::vector<std::string> order;
+  std::thread::id resultThread;
+  withResult->OnComplete(std::function<void()>([&] { order.push_back("complete"); }))
+      .OnComplete(ITask::ResultAction([&](std::any result) {
+        order.push_back("result " + std::any_cast<std::string>(result));
+        resultThread = std::this_thread::get_id();
+      }));
+  EXPECT_TRUE(task->Complete());
+  EXPECT_TRUE(task->CompleteWithResult());
+  withResult->Start();
+  // A plain task with only a result callback hands over an empty result.
+  bool emptyResult = false;
+  plain->OnComplete(ITask::ResultAction([&](std::any result) { emptyResult = !result.has_value(); })).Start();
+  SettleWorkers();
+  EXPECT_EQ(order, (std::vector<std::string>{"complete", "result painted"}));
+  EXPECT_EQ(resultThread, std::this_thread::get_id());
+  EXPECT_TRUE(emptyResult);
+}
+
+TEST_F(ThreadTest, AHandedObjectThatIsNoThreadTaskIsRefused) {
+  eng::LogCapture capture;
+  ThreadRuner::QueueToWorker(std::make_shared<ForeignTask>());
+  ThreadRuner::QueueToWorker(nullptr);
+  eng::WorkerPool::Shared().WaitIdle();
+  EXPECT_TRUE(capture.Contains("ForeignTask' not supported!"));
+  EXPECT_TRUE(capture.Contains("type 'null' not supported!"));
+}
+
 TEST_F(ThreadTest, ChildThreadStartsOnlyTheFirstTask) {
   auto& manager = ThreadManager::Instance();
   std::atomic<int> first{0}, second{0};

@@ -1,9 +1,10 @@
-// pixolet-cdn: a local content CDN. Serves <folder> under /resources/Pixolet/.
+// pixolet-cdn: a local content CDN. Serves one or more folders under /resources/Pixolet/.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,16 +17,18 @@ void OnSignal(int) { g_stop = 1; }
 
 void Usage() {
   std::fputs(
-      "usage: pixolet-cdn --root <folder> [--port N] [--base /resources/Pixolet/]\n"
-      "Serves <folder> as the content CDN on 127.0.0.1 until interrupted.\n"
-      "The folder holds assetVersion.txt, assetList.txt and the pack files.\n",
+      "usage: pixolet-cdn --root <folder> [--root <folder>]... [--port N] [--base /resources/Pixolet/]\n"
+      "Serves the folders as one content CDN on 127.0.0.1 until interrupted; a file\n"
+      "is taken from the first folder that has it. The catalogue and its images are\n"
+      "in content/cdn; the build's cdn folder holds the pictures' own bundles with\n"
+      "their assetVersion.txt and assetList.txt.\n",
       stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root;
+  std::vector<std::string> roots;
   std::string base = "/resources/Pixolet/";
   int port = 0;
   for (int i = 1; i < argc; ++i) {
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--root") {
-      root = value("--root");
+      roots.push_back(value("--root"));
     } else if (arg == "--port") {
       port = std::atoi(value("--port").c_str());
     } else if (arg == "--base") {
@@ -51,11 +54,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (root.empty() || !std::filesystem::is_directory(root)) {
+  if (roots.empty()) {
     std::fprintf(stderr, "pixolet-cdn: --root must name a folder\n");
     return 2;
   }
-  testsupport::LoopbackCdn cdn(root, base);
+  for (const auto& root : roots) {
+    if (!std::filesystem::is_directory(root)) {
+      std::fprintf(stderr, "pixolet-cdn: --root %s is not a folder\n", root.c_str());
+      return 2;
+    }
+  }
+  testsupport::LoopbackCdn cdn(roots, base);
   if (!cdn.Start(port)) {
     std::fprintf(stderr, "pixolet-cdn: cannot listen on 127.0.0.1:%d\n", port);
     return 1;

@@ -14,8 +14,12 @@
 namespace testsupport {
 namespace fs = std::filesystem;
 
+// Stalled requests each hold a server thread until released, and a test may
+// stall every try of an updater: room for all of them.
+constexpr size_t kServerThreads = 48;
+
 struct LoopbackCdn::Impl {
-  std::string root;
+  std::vector<std::string> roots;
   std::string basePath;
   httplib::Server server;
   std::thread thread;
@@ -56,10 +60,12 @@ struct LoopbackCdn::Impl {
     for (const auto& part : fs::path(rel)) {
       if (part == "..") return {};
     }
-    fs::path file = fs::path(root) / rel;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return {};
-    return file.string();
+    for (const auto& root : roots) {
+      fs::path file = fs::path(root) / rel;
+      std::error_code ec;
+      if (fs::is_regular_file(file, ec)) return file.string();
+    }
+    return {};
   }
 
   void Handle(const httplib::Request& req, httplib::Response& res) {
@@ -116,13 +122,18 @@ struct LoopbackCdn::Impl {
   }
 };
 
-LoopbackCdn::LoopbackCdn(std::string root, std::string basePath) : impl_(std::make_unique<Impl>()) {
-  impl_->root = std::move(root);
+LoopbackCdn::LoopbackCdn(std::string root, std::string basePath)
+    : LoopbackCdn(std::vector<std::string>{std::move(root)}, std::move(basePath)) {}
+
+LoopbackCdn::LoopbackCdn(std::vector<std::string> roots, std::string basePath) : impl_(std::make_unique<Impl>()) {
+  if (roots.empty()) roots.emplace_back(".");
+  impl_->roots = std::move(roots);
   if (basePath.empty() || basePath.front() != '/') basePath.insert(basePath.begin(), '/');
   if (basePath.back() != '/') basePath.push_back('/');
   impl_->basePath = std::move(basePath);
   // One request per connection, so Stop never waits on an idle keep-alive socket.
   impl_->server.set_keep_alive_max_count(1);
+  impl_->server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); });
 }
 
@@ -164,7 +175,7 @@ int LoopbackCdn::Port() const { return impl_->port; }
 std::string LoopbackCdn::BaseUrl() const {
   return "http://127.0.0.1:" + std::to_string(impl_->port) + impl_->basePath;
 }
-const std::string& LoopbackCdn::Root() const { return impl_->root; }
+const std::string& LoopbackCdn::Root() const { return impl_->roots.front(); }
 
 void LoopbackCdn::SetFault(const std::string& relPath, Fault fault, int times) {
   std::lock_guard lock(impl_->mutex);

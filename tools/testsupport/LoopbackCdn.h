@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,6 +21,8 @@ class LoopbackCdn {
   };
 
   explicit LoopbackCdn(std::string root, std::string basePath = "/resources/Pixolet/");
+  // Several folders served as one: a path is answered from the first that has it.
+  explicit LoopbackCdn(std::vector<std::string> roots, std::string basePath = "/resources/Pixolet/");
   ~LoopbackCdn();
   LoopbackCdn(const LoopbackCdn&) = delete;
   LoopbackCdn& operator=(const LoopbackCdn&) = delete;
@@ -33,6 +36,7 @@ class LoopbackCdn {
   int Port() const;
   // "http://127.0.0.1:<port>/resources/Pixolet/"
   std::string BaseUrl() const;
+  // The first folder served.
   const std::string& Root() const;
 
   // relPath is relative to the base ("assetVersion.txt", "mainshell/a.bundle").

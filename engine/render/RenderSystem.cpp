@@ -237,7 +237,9 @@ void RenderSystem::RenderFrame() {
   drawCalls_ = 0;
   inFrame_ = true;
   backend_->BeginFrame(screenSize_, lighting_);
+  RunFramePasses(FramePoint::BeforeCameras);
   for (Camera* camera : CamerasInDepthOrder()) DrawCamera(*camera, nullptr);
+  RunFramePasses(FramePoint::AfterCameras);
   backend_->EndFrame();
   inFrame_ = false;
   lastDrawCalls_ = drawCalls_;
@@ -246,6 +248,30 @@ void RenderSystem::RenderFrame() {
     std::string path = std::move(pendingScreenshot);
     pendingScreenshot.clear();
     RequestScreenshot(path);
+  }
+}
+
+int RenderSystem::AddFramePass(FramePoint point, FramePass pass) {
+  const int id = nextPassId_++;
+  framePasses_.push_back({id, point, std::move(pass)});
+  return id;
+}
+
+void RenderSystem::RemoveFramePass(int id) {
+  std::erase_if(framePasses_, [id](const PassEntry& e) { return e.id == id; });
+}
+
+void RenderSystem::RunFramePasses(FramePoint point) {
+  // A pass may add or remove passes; run over a copy of the ids.
+  std::vector<int> ids;
+  for (const PassEntry& e : framePasses_) {
+    if (e.point == point) ids.push_back(e.id);
+  }
+  for (int id : ids) {
+    auto it = std::find_if(framePasses_.begin(), framePasses_.end(), [id](const PassEntry& e) { return e.id == id; });
+    if (it == framePasses_.end()) continue;
+    FramePass pass = it->pass;
+    pass(*backend_);
   }
 }
 

@@ -5,6 +5,7 @@
 // screenshots.
 #include "engine/base/IndexedList.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,14 @@ class RenderSystem {
   void RemoveSortingGroup(SortingGroup* g) { --sortingGroups_; }
   void OnTargetReleased(const RenderTarget* target);
 
+  // Work run at fixed points of every frame drawn, in the order added: before
+  // the first camera, and after the last one straight onto the screen (the
+  // interface overlay). Returns an id for RemoveFramePass.
+  enum class FramePoint { BeforeCameras, AfterCameras };
+  using FramePass = std::function<void(RenderBackend& backend)>;
+  int AddFramePass(FramePoint point, FramePass pass);
+  void RemoveFramePass(int id);
+
   std::vector<Camera*> CamerasInDepthOrder() const;
   size_t RendererCount() const { return renderers_.size(); }
 
@@ -96,6 +105,14 @@ class RenderSystem {
   bool inCamera_ = false;
   bool inFrame_ = false;
   std::vector<uint8_t> scratch_;
+  struct PassEntry {
+    int id;
+    FramePoint point;
+    FramePass pass;
+  };
+  std::vector<PassEntry> framePasses_;
+  int nextPassId_ = 1;
+  void RunFramePasses(FramePoint point);
 };
 
 // Writes the last frame drawn to a PNG file (before the first frame: right after

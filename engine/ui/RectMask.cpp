@@ -1,0 +1,9 @@
+#include "engine/ui/RectMask.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace eng {
+
+PIXOLET_REGISTER_COMPONENT(RectMask, "UI.RectMask")
+
+}  // namespace eng

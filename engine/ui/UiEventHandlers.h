@@ -1,0 +1,31 @@
+#pragma once
+// What interface components implement to receive pointer events. Each event
+// goes to the nearest active, enabled component at or above the element under
+// the pointer that implements its interface.
+#include <glm/glm.hpp>
+
+#include "engine/scene/SceneObject.h"
+
+namespace eng {
+
+struct UiPointer {
+  int pointerId = 0;
+  glm::vec2 position{0.0f};       // screen pixels, origin bottom left
+  glm::vec2 pressPosition{0.0f};
+  glm::vec2 delta{0.0f};          // since the last event of this pointer
+  glm::vec2 scrollDelta{0.0f};
+  bool dragging = false;
+  SceneObject* hit = nullptr;     // the element under the pointer, may be null
+};
+
+class PointerDownHandler { public: virtual ~PointerDownHandler() = default; virtual void OnPointerDown(const UiPointer& p) = 0; };
+class PointerUpHandler { public: virtual ~PointerUpHandler() = default; virtual void OnPointerUp(const UiPointer& p) = 0; };
+class PointerClickHandler { public: virtual ~PointerClickHandler() = default; virtual void OnPointerClick(const UiPointer& p) = 0; };
+class PointerEnterHandler { public: virtual ~PointerEnterHandler() = default; virtual void OnPointerEnter(const UiPointer& p) = 0; };
+class PointerExitHandler { public: virtual ~PointerExitHandler() = default; virtual void OnPointerExit(const UiPointer& p) = 0; };
+class BeginDragHandler { public: virtual ~BeginDragHandler() = default; virtual void OnBeginDrag(const UiPointer& p) = 0; };
+class DragHandler { public: virtual ~DragHandler() = default; virtual void OnDrag(const UiPointer& p) = 0; };
+class EndDragHandler { public: virtual ~EndDragHandler() = default; virtual void OnEndDrag(const UiPointer& p) = 0; };
+class ScrollHandler { public: virtual ~ScrollHandler() = default; virtual void OnScroll(const UiPointer& p) = 0; };
+
+}  // namespace eng

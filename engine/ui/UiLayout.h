@@ -1,0 +1,14 @@
+#pragma once
+// The layout pass over one canvas tree: each element's rect inside its parent's,
+// fit to content first, then layout groups place their children.
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectBox.h"
+
+namespace eng {
+
+// Lays out the active children of object, whose rect (local space) is given.
+void LayOutChildren(SceneObject& object, const RectBox& rect);
+// Lays out object inside its parent's rect, then its subtree.
+void LayOutElement(SceneObject& object, const RectBox& parentRect);
+
+}  // namespace eng

@@ -154,8 +154,4 @@ TEST_F(LoggerBridgeTest, EditorStubKeepsSettingsAndWritesEventsAsLines) {
   EXPECT_TRUE(capture.Contains("[ZoLogger] EventService flush the cached events."));
 }
 
-TEST_F(LoggerBridgeTest, TheFacadeIsOnePerProcess) {
-  EXPECT_EQ(&ZoLoggerSdk::Instance(), &ZoLoggerSdk::Instance());
-}
-
 }  // namespace

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/analytics/LogBoardAnalytics.h"
-#include "app/analytics/LogPlayAnalytics.h"
+#include "app/analytics/AnalyticsStartup.h"
+#include "app/analytics/BoardAnalytics.h"
+#include "app/analytics/PlayAnalytics.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
 #include "app/startup/CatalogueStartup.h"
@@ -32,6 +33,7 @@ void DefineOptions() {
   CatalogueStartup::DefineOptions();
   ShowBoard::DefineOptions();
   PlayDriver::DefineOptions();
+  AnalyticsStartup::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -47,10 +49,9 @@ void StartupShell::RegisterServices() {
   registered = true;
   // The switches before login: the back-end client's configuration cache.
   eng::ServiceRegistry::Register<IRemoteSwitchDefaults>(&ZovClient::ZovConfigCache::Instance());
-  // Until the game's event catalogue and the logger events exist, the play
-  // events go to the event logger as they are.
-  static LogBoardAnalytics boardAnalytics;
-  static LogPlayAnalytics playAnalytics;
+  // The play events: the game's event catalogue and the logger events.
+  static BoardAnalytics boardAnalytics;
+  static PlayAnalytics playAnalytics;
   eng::ServiceRegistry::Register<IBoardAnalytics>(&boardAnalytics);
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
 }
@@ -87,7 +88,9 @@ int StartupShell::Run(int argc, char** argv) {
   eng::Input::Get().Install();
   eng::PhysicsWorld::Get().InstallFrameHook();
 
-  // The start-up steps in launch order.
+  // The start-up steps in launch order; the analytics sinks and the logger
+  // events first, until the launcher does this.
+  AnalyticsStartup::Begin();
   StartCoreServices();
   MainPackStartup::Begin();
   // Launch records and the catalogue downloads, until the launch screen does this.

@@ -10,6 +10,14 @@ eng::KeyValueStore& Store() { return eng::KeyValueStore::Get(); }
 
 void LocalSetting::Save() { Store().Save(); }
 bool LocalSetting::Has(std::string_view key) { return Store().Has(key); }
+bool LocalSetting::HasInt(std::string_view key) {
+  std::string text;
+  return Store().GetText(key, eng::KeyValueStore::Kind::Int, text);
+}
+bool LocalSetting::HasFloat(std::string_view key) {
+  std::string text;
+  return Store().GetText(key, eng::KeyValueStore::Kind::Float, text);
+}
 void LocalSetting::Remove(std::string_view key) { Store().Delete(key); }
 
 bool LocalSetting::GetBool(std::string_view key, bool defaultValue) {

@@ -14,6 +14,9 @@ class LocalSetting {
  public:
   static void Save();
   static bool Has(std::string_view key);
+  // The key holds a value stored as an int (or a float), not another kind.
+  static bool HasInt(std::string_view key);
+  static bool HasFloat(std::string_view key);
   static void Remove(std::string_view key);
 
   static bool GetBool(std::string_view key, bool defaultValue);

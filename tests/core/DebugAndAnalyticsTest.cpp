@@ -56,12 +56,12 @@ TEST_F(DebugAndAnalyticsTest, ListenersSeeTheNewValue) {
 struct RecordingSink : IEventLogger {
   static inline std::vector<std::string>* names = nullptr;
   bool throws = false;
-  void LogEvent(const std::string& e, const std::string&, const std::string&) override {
+  void LogEvent(const std::string& e, const EventText&, const EventText&) override {
     names->push_back(e);
     if (throws) throw std::runtime_error("sink down");
   }
   void LogEvent(const std::string& e, const EventParams*) override { names->push_back(e); }
-  void calEvent(const std::string& e, const std::string&, const std::string&, int) override { names->push_back("cal:" + e); }
+  void calEvent(const std::string& e, const EventText&, const EventText&, int) override { names->push_back("cal:" + e); }
   void calEvent(const std::string& e, const EventParams*, int) override { names->push_back("cal:" + e); }
 };
 
@@ -89,20 +89,53 @@ TEST_F(DebugAndAnalyticsTest, WhiteListedEventsAreSentAgainWithTheGroupSuffix) {
   EXPECT_EQ(names, (std::vector<std::string>{"StartGame"}));
 }
 
-TEST_F(DebugAndAnalyticsTest, OnceOnlyKeyIsStoredBeforeSending) {
+TEST_F(DebugAndAnalyticsTest, AThrowingSinkIsLoggedTheOthersServedAndTheOnceOnlyKeyKept) {
   std::vector<std::string> names;
   RecordingSink::names = &names;
-  auto sink = std::make_shared<RecordingSink>();
-  sink->throws = true;
-  EventLogger::Instance().AddEventLogger(sink);
-  EXPECT_THROW(EventLogger::Instance().LogEvent("first_open", "k", "v", std::string("once_first_open")),
-               std::runtime_error);
-  EXPECT_EQ(LocalSetting::GetInt("once_first_open", 0), 1);
+  auto broken = std::make_shared<RecordingSink>();
+  broken->throws = true;
+  EventLogger::Instance().AddEventLogger(broken);
+  EventLogger::Instance().AddEventLogger<RecordingSink>();
   eng::SetLogLevel(eng::LogLevel::Info);
   eng::LogCapture capture;
+  EXPECT_NO_THROW(EventLogger::Instance().LogEvent("first_open", "k", "v", std::string("once_first_open")));
+  EXPECT_EQ(names, (std::vector<std::string>{"first_open", "first_open"})) << "the sink after the broken one still served";
+  EXPECT_TRUE(capture.Contains("RecordingSink failed on first_open: sink down")) << capture.Text();
+  // Saved before the send: another reader of the store file sees it at once.
+  EXPECT_FALSE(eng::KeyValueStore::Get().HasUnsavedChanges());
+  {
+    eng::KeyValueStore other;
+    ASSERT_TRUE(other.Open(StoreFile()));
+    EXPECT_EQ(other.GetInt("once_first_open", 0), 1);
+  }
+  capture.Clear();
   EventLogger::Instance().LogEvent("first_open", "k", "v", std::string("once_first_open"));
-  EXPECT_EQ(names.size(), 1u);
+  EventLogger::Instance().LogEvent("first_open", nullptr, std::string("once_first_open"));
+  EXPECT_EQ(names.size(), 2u);
   EXPECT_FALSE(capture.Contains("first_open"));
+  Restart();
+  EventLogger::Instance().AddEventLogger<RecordingSink>();
+  EventLogger::Instance().LogEvent("first_open", "k", "v", std::string("once_first_open"));
+  EXPECT_EQ(names.size(), 2u) << "a later process keeps the key too";
+}
+
+TEST_F(DebugAndAnalyticsTest, MissingKeyOrValueReadsEmptyInTheInfoLine) {
+  eng::SetLogLevel(eng::LogLevel::Info);
+  eng::LogCapture capture;
+  EventLogger::Instance().LogEvent("ClickBack", std::string("reason"), std::nullopt);
+  EventLogger::Instance().LogEvent("BackHome", nullptr);
+  EXPECT_TRUE(capture.Contains("EventLogger: ClickBack, key:reason, value:\n")) << capture.Text();
+  EXPECT_TRUE(capture.Contains("EventLogger: BackHome\n")) << capture.Text();
+}
+
+TEST_F(DebugAndAnalyticsTest, UserTypeLabels) {
+  const auto& logger = EventLogger::Instance();
+  EXPECT_EQ(logger.UTString(std::string("m2")), "money_user");
+  EXPECT_EQ(logger.UTString(std::string("g")), "good_user");
+  EXPECT_EQ(logger.UTString(std::string("l")), "lady_user");
+  EXPECT_EQ(logger.UTString(std::string("x")), "unknown");
+  EXPECT_EQ(logger.UTString(std::string("")), "unknown");
+  EXPECT_EQ(logger.UTString(std::nullopt), "unknown");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
-// The board's analytics events passed to the event logger, until the game's
-// event catalogue and the logger events are in place.
+// The board's analytics: its colour event through the game's event catalogue,
+// its progress marks through the logger events.
 #include "gameplay/ports/IBoardAnalytics.h"
 
-class LogBoardAnalytics : public IBoardAnalytics {
+class BoardAnalytics : public IBoardAnalytics {
  public:
   void Level1SetColorN(const std::string& metaId, int n, float totalTime) override;
   void LevelProgress(const std::string& levelId, const std::string& levelType, const std::string& levelSize,

@@ -1,9 +1,9 @@
 #pragma once
-// One picture's play events passed to the event logger, until the game's event
-// catalogue and the logger events are in place.
+// One picture's play analytics: the catalogue's events through the game's
+// event catalogue, the level start and clear through the logger events.
 #include "gameplay/ports/IPlayAnalytics.h"
 
-class LogPlayAnalytics : public IPlayAnalytics {
+class PlayAnalytics : public IPlayAnalytics {
  public:
   void ClickReset(const std::string& metaId, int mapSize) override;
   void BeginPainting(const std::string& metaId, int mapSize, const std::optional<std::string>& category) override;
@@ -17,7 +17,4 @@ class LogPlayAnalytics : public IPlayAnalytics {
                   const std::string& gameMode) override;
   void ClearLevel(const std::string& levelId, const std::string& levelType, const std::string& levelSize,
                   const std::string& gameMode) override;
-
-  // Play durations travel in whole tens of seconds.
-  static std::string DurationText(float seconds);
 };

@@ -1,0 +1,163 @@
+// A whole play of a catalogue picture by the game binary leaves its analytics
+// in the stand-ins' records: the catalogue events in attribution.jsonl and
+// social.jsonl, in order, white-listed ones with their A/B copy; the level
+// events in logger.jsonl. A second play on the same data folder lacks the
+// once-per-installation events and carries the raised level counts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+struct GameRun {
+  int code = -1;
+  std::string output;
+};
+
+GameRun PlayLadybug(const fs::path& dataDir, const fs::path& log) {
+  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
+                              "/app/pixolet' --headless --fake-clock --play ladybug0509 --autoplay --data-dir '" +
+                              dataDir.string() + "' > '" + log.string() + "' 2>&1";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+std::vector<ordered_json> Lines(const fs::path& file) {
+  std::vector<ordered_json> lines;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) lines.push_back(ordered_json::parse(line));
+  }
+  return lines;
+}
+
+// The event names in order, colour events folded into one "Level1SetColor…".
+std::vector<std::string> EventNames(const std::vector<ordered_json>& lines) {
+  std::vector<std::string> names;
+  for (const auto& line : lines) {
+    std::string name = line["args"][0];
+    if (name.rfind("Level1SetColor", 0) == 0) {
+      if (!names.empty() && names.back() == "Level1SetColor…") continue;
+      name = "Level1SetColor…";
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> Keys(const ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+const ordered_json* FindEvent(const std::vector<ordered_json>& lines, const std::string& name) {
+  for (const auto& line : lines) {
+    if (line["args"][0] == name) return &line;
+  }
+  return nullptr;
+}
+
+// The logger events, each a name and its start and clear counts.
+std::vector<std::string> LoggerEvents(const std::vector<ordered_json>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    if (line["call"] != "events.logEvent") continue;
+    const auto& params = line["args"][1];
+    out.push_back(line["args"][0].get<std::string>() + " " +
+                  std::to_string(params["start_level_time_total"].get<double>()).substr(0, 3) + " " +
+                  std::to_string(params["clear_level_time_total"].get<double>()).substr(0, 3));
+  }
+  return out;
+}
+
+TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTheFirstTimeOnes) {
+  const fs::path binary = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+  if (!fs::exists(binary)) GTEST_SKIP() << "build the pixolet target first";
+  const fs::path root = fs::temp_directory_path() / ("pixolet_analytics_play_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path data = root / "data";
+  const fs::path services = data / "services";
+
+  const GameRun first = PlayLadybug(data, root / "first.log");
+  ASSERT_EQ(first.code, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  const auto attribution = Lines(services / "attribution.jsonl");
+  const auto social = Lines(services / "social.jsonl");
+  const auto logger = Lines(services / "logger.jsonl");
+
+  // The A/B group is drawn at first launch: the copies carry its suffix.
+  const ordered_json* copy = FindEvent(attribution, "FinishGame_A");
+  const std::string suffix = copy ? "_A" : "_B";
+  const std::vector<std::string> expected = {"BeginPainting",    "Level1SetColor…", "Level1FinishBead",
+                                             "Level1FinishIron", "FinishPainting",  "FinishGame",
+                                             "FinishGame" + suffix};
+  EXPECT_EQ(EventNames(attribution), expected);
+  EXPECT_EQ(EventNames(social), expected);
+
+  const ordered_json* begin = FindEvent(attribution, "BeginPainting");
+  ASSERT_NE(begin, nullptr);
+  EXPECT_EQ(Keys(begin->at("args")[1]), (std::vector<std::string>{"metaID", "mapSize", "size", "categoryID"}));
+  EXPECT_EQ(begin->at("args")[1]["metaID"], "ladybug0509");
+  EXPECT_EQ(begin->at("args")[1]["size"], "large");
+  const ordered_json* socialBegin = FindEvent(social, "BeginPainting");
+  ASSERT_NE(socialBegin, nullptr);
+  EXPECT_EQ(Keys(socialBegin->at("args")[2]), (std::vector<std::string>{"appVersion", "deviceModel", "systemVersion",
+                                                                        "metaID", "mapSize", "size", "categoryID"}));
+  const ordered_json* colour = FindEvent(attribution, "Level1SetColor1");
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(Keys(colour->at("args")[1]), (std::vector<std::string>{"totalTime"}));
+
+  // The logger: set up in order, then the level's events with their counts.
+  ASSERT_GE(logger.size(), 4u);
+  EXPECT_EQ(logger[0], ordered_json::parse(R"j({"call":"settings.setBaseUrlString","args":[""]})j"));
+  EXPECT_EQ(logger[1], ordered_json::parse(R"j({"call":"setMediationProvider","args":["max"]})j"));
+  EXPECT_EQ(logger[2], ordered_json::parse(R"j({"call":"settings.setDebugMode","args":[false]})j"));
+  EXPECT_EQ(logger[3], ordered_json::parse(R"j({"call":"initializeSdk","args":[]})j"));
+  EXPECT_EQ(LoggerEvents(logger), (std::vector<std::string>{"start_level 1.0 0.0", "level_progress 1.0 0.0",
+                                                            "level_progress 1.0 0.0", "level_progress 1.0 0.0",
+                                                            "clear_level 1.0 1.0"}));
+  std::vector<double> progress;
+  for (const auto& line : logger) {
+    if (line["call"] == "events.logEvent" && line["args"][0] == "level_progress") {
+      EXPECT_EQ(Keys(line["args"][1])[0], "progress");
+      EXPECT_TRUE(line["args"][1]["progress"].is_number_float());
+      progress.push_back(line["args"][1]["progress"].get<double>());
+    }
+  }
+  EXPECT_EQ(progress, (std::vector<double>{0.25, 0.5, 0.75}));
+
+  const GameRun second = PlayLadybug(data, root / "second.log");
+  ASSERT_EQ(second.code, 0) << second.output.substr(second.output.size() > 3000 ? second.output.size() - 3000 : 0);
+  const auto again = Lines(services / "attribution.jsonl");
+  const std::vector<ordered_json> secondPlay(again.begin() + static_cast<long>(attribution.size()), again.end());
+  EXPECT_EQ(EventNames(secondPlay), (std::vector<std::string>{"BeginPainting", "Level1SetColor…", "FinishPainting",
+                                                              "FinishGame", "FinishGame" + suffix}));
+  const auto loggerAgain = Lines(services / "logger.jsonl");
+  const std::vector<ordered_json> secondLogger(loggerAgain.begin() + static_cast<long>(logger.size()),
+                                               loggerAgain.end());
+  EXPECT_EQ(LoggerEvents(secondLogger), (std::vector<std::string>{"start_level 2.0 1.0", "level_progress 2.0 1.0",
+                                                                  "level_progress 2.0 1.0", "level_progress 2.0 1.0",
+                                                                  "clear_level 2.0 2.0"}));
+  fs::remove_all(root);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/analytics/EventReferenceArgs.h"
 #include "core/analytics/EventLogger.h"
+#include "core/settings/LocalSetting.h"
 #include "core/util/TextFormatter.h"
 #include "gameplay/board/PicutreContent.h"
 
@@ -40,8 +41,9 @@ void logEvent(const std::string& eventName, const char* key, std::string value, 
 
 // True the first time per installation: the flag is set and saved before the send.
 bool FirstTime(const char* flag) {
-  if (eng::Preferences::GetBool(flag, false)) return false;
-  eng::Preferences::SetBool(flag, true);
+  if (LocalSetting::GetBool(flag, false)) return false;
+  LocalSetting::SetBool(flag, true);
+  LocalSetting::Save();
   return true;
 }
 
@@ -59,9 +61,10 @@ std::string DotEvent::EnumName(Result result) { return result == Result::success
 
 void DotEvent::Level1SetColorN(const EventText& metaId, int n, float totalTime) {
   if (!metaId) return;
-  const std::string first = eng::Preferences::GetString("firstLevelId", "");
+  const std::string first = LocalSetting::GetString("firstLevelId", "");
   if (!first.empty() && first != *metaId) return;
-  eng::Preferences::SetString("firstLevelId", *metaId);
+  LocalSetting::SetString("firstLevelId", *metaId);
+  LocalSetting::Save();
   logEvent("Level1SetColor" + Number(n), "totalTime", parseTime(totalTime));
 }
 

@@ -21,9 +21,9 @@ using Fault = testsupport::LoopbackCdn::Fault;
 
 struct EventNames : IEventLogger {
   std::vector<std::string> names;
-  void LogEvent(const std::string& e, const std::string&, const std::string&) override { names.push_back(e); }
+  void LogEvent(const std::string& e, const EventText&, const EventText&) override { names.push_back(e); }
   void LogEvent(const std::string& e, const EventParams*) override { names.push_back(e); }
-  void calEvent(const std::string& e, const std::string&, const std::string&, int) override { names.push_back(e); }
+  void calEvent(const std::string& e, const EventText&, const EventText&, int) override { names.push_back(e); }
   void calEvent(const std::string& e, const EventParams*, int) override { names.push_back(e); }
 };
 

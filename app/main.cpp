@@ -6,6 +6,7 @@
 #include "app/dev/PlayDriver.h"
 #include "core/config/CoreOptions.h"
 #include "core/content/MainPackStartup.h"
+#include "engine/app/DataFolder.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
   if (!eng::ConfigFromOptions(binaryDir, config, error)) {
     std::fprintf(stderr, "pixolet: %s\n", error.c_str());
     return 2;
+  }
+  if (!eng::PrepareDataFolder(config.dataDir, error)) {
+    std::fprintf(stderr, "pixolet: %s\n", error.c_str());
+    return eng::kDataFolderExitCode;
   }
   if (!ApplyCoreOptions(config, error)) {
     std::fprintf(stderr, "pixolet: %s\n", error.c_str());

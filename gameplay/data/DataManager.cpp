@@ -120,7 +120,7 @@ eng::Step DataManager::GetRemoteConfig(std::string configName, std::function<voi
     if (failCallback) failCallback();
     co_return;
   }
-  Log()->warn("Get {}:\n{}", address, request->Text());
+  Log()->warn("Get {}:\n{}", address, eng::LogPreview(request->Text()));
   try {
     if (successCallback) successCallback(request->Text());
   } catch (const std::exception& e) {

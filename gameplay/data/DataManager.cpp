@@ -73,6 +73,31 @@ const ZovClient::ZovSwitcherConfig& DefaultSwitches() {
   return defaults;
 }
 
+// A picture the game can start: it has an id and, for a bitmap, an image to fetch.
+bool IsPlayable(const GameAssetInfo& info) {
+  if (info.metaId.empty()) return false;
+  return info.MapType() == MapType::svg || !info.imageURL.empty();
+}
+
+size_t PlayablePictures(const RemoteGameAssetsDic& catalogue) {
+  size_t count = 0;
+  for (const auto& [name, pictures] : catalogue.getRes()) {
+    for (const auto& info : pictures) count += info && IsPlayable(*info) ? 1 : 0;
+  }
+  return count;
+}
+
+// A step that names one of the four prop kinds by its ladder key.
+size_t UsableSteps(const UnlockAssetList& ladder) {
+  size_t count = 0;
+  for (const auto& step : ladder.Res) {
+    const bool named = step.asset.count("tweezer") || step.asset.count("flatiron") || step.asset.count("theme") ||
+                       step.asset.count("box");
+    count += named ? 1 : 0;
+  }
+  return count;
+}
+
 std::string KeyUnlockIds(EProp kind) { return "KEY_UNLOCKIDS" + EnumName(kind); }
 std::string KeyPropUsedId(EProp kind) { return "KEY_PROPUSEDID" + EnumName(kind); }
 std::string KeyIgnore(EProp kind) { return "IGNORE_" + EnumName(kind); }
@@ -151,9 +176,14 @@ std::optional<UnlockAssetList> DataManager::ParseUnlockList(const std::string& t
 }
 
 void DataManager::OnCatalogueText(const std::string& text) {
-  // A text that does not read is neither bound nor cached: the earlier cache stays.
+  // A text that does not read, or reads as no playable picture (valid JSON of the
+  // wrong shape), is neither bound nor cached: the earlier cache stays.
   auto parsed = ParseCatalogue(text, "the download");
   if (!parsed) return;
+  if (PlayablePictures(*parsed) == 0) {
+    Log()->error("catalogue from the download has no playable picture; not bound and not cached");
+    return;
+  }
   if (!m_GameAssetsJsonData) {
     m_GameAssetsJsonData = std::move(parsed);
     BindModel();
@@ -164,6 +194,10 @@ void DataManager::OnCatalogueText(const std::string& text) {
 void DataManager::OnUnlockText(const std::string& text) {
   auto parsed = ParseUnlockList(text, "the download");
   if (!parsed) return;
+  if (UsableSteps(*parsed) == 0) {
+    Log()->error("unlock ladder from the download has no step naming a prop; not used and not cached");
+    return;
+  }
   if (!m_UnlockAssetList) m_UnlockAssetList = std::move(parsed);
   LocalSetting::SetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO, text);
 }
@@ -184,8 +218,12 @@ void DataManager::LoadGameAssets() {
   const std::string cached = LocalSetting::GetString(Global::APP_KEY_REMOTEASSETLIST);
   if (!cached.empty()) {
     if (auto parsed = ParseCatalogue(cached, Global::APP_KEY_REMOTEASSETLIST)) {
-      m_GameAssetsJsonData = std::move(parsed);
-      return;
+      if (PlayablePictures(*parsed) > 0) {
+        m_GameAssetsJsonData = std::move(parsed);
+        return;
+      }
+      Log()->error("cached catalogue {} has no playable picture; using the built-in one",
+                   Global::APP_KEY_REMOTEASSETLIST);
     }
   }
   const std::string builtInName = "GameAssets1_V4";
@@ -201,8 +239,12 @@ void DataManager::LoadUnlockInfo() {
   const std::string cached = LocalSetting::GetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO);
   if (!cached.empty()) {
     if (auto parsed = ParseUnlockList(cached, Global::APP_KEY_REMOTEUNLOCKASSETINFO)) {
-      m_UnlockAssetList = std::move(parsed);
-      return;
+      if (UsableSteps(*parsed) > 0) {
+        m_UnlockAssetList = std::move(parsed);
+        return;
+      }
+      Log()->error("cached unlock ladder {} has no step naming a prop; using the built-in one",
+                   Global::APP_KEY_REMOTEUNLOCKASSETINFO);
     }
   }
   const std::string builtInName = "UnlockAssetInfo_V1";

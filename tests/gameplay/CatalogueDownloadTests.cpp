@@ -199,6 +199,24 @@ TEST_F(DataTest, DamagedCataloguePartsGiveEmptyListsAndALogLine) {
   }
 }
 
+TEST_F(DataTest, ALadderWithExtremeLevelsIsSortedWithoutOverflow) {
+  LocalSetting::SetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO,
+                          R"({"Res":[{"asset":{"box":1},"needLevel":2147483647},{"asset":{"tweezer":2},"needLevel":9},)"
+                          R"({"asset":{"theme":3},"needLevel":-2147483648}]})");
+  Data().LoadUnlockInfo();
+  std::vector<int> levels;
+  for (const auto& step : Data().UnlockAssetInfos()) levels.push_back(step.needLevel);
+  EXPECT_EQ(levels, (std::vector<int>{-2147483647 - 1, 9, 2147483647}));
+  UnlockAssetInfo low, high;
+  low.needLevel = -2147483647 - 1;
+  high.needLevel = 2147483647;
+  EXPECT_LT(low.CompareTo(high), 0);
+  EXPECT_GT(high.CompareTo(low), 0);
+  high.needLevel = 5;
+  low.needLevel = 3;
+  EXPECT_EQ(high.CompareTo(low), 2);
+}
+
 TEST_F(DataTest, BindingTwiceDoesNotDoubleAnyList) {
   Launch(2027, 1, 5, 30);
   BindText(ReadFile(kContent / "cdn" / "GameAssets_V4.json"));

@@ -228,8 +228,17 @@ struct KeyValueStore::Impl {
       Rescue({}, CodeText(rc));
       rc = TryOpen(path);
     }
-    if (rc != SQLITE_OK) why = "cannot open it: " + CodeText(rc);
-    return rc == SQLITE_OK;
+    if (rc == SQLITE_OK) return true;
+    why = "cannot open it: " + CodeText(rc);
+    // Locked by another program: until it lets go, read what was saved last from
+    // a copy, so that the game goes on from the player's values, not defaults.
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && saved.empty() &&
+        StoreSalvage::ReadLockedCopy(path, saved)) {
+      Log()->warn("settings store: {} is locked by another program; read {} saved value(s) from a copy", path,
+                  saved.size());
+    }
+    return false;
   }
 
   // The file is damaged: every row that still reads (and what this run knows of
@@ -258,9 +267,10 @@ struct KeyValueStore::Impl {
     int code = SQLITE_OK;
     if (Commit(code, why)) return true;
     if (!IsDamaged(code)) return false;
-    const std::string check = StoreSalvage::QuickCheck(db);
-    if (check == "ok") return false;
-    Rescue(saved, "quick check: " + check);
+    std::string check = "quick check: " + StoreSalvage::QuickCheck(db);
+    if (check == "quick check: ok") check = "integrity check: " + StoreSalvage::IntegrityCheck(db);
+    if (check == "integrity check: ok") return false;
+    Rescue(saved, check);
     if (TryOpen(path) != SQLITE_OK) {
       why = "the rescued file cannot be opened";
       return false;

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/BoundedFile.h"
+#include "engine/base/OutputFile.h"
+
 namespace eng {
 namespace {
 
@@ -19,6 +22,8 @@ bool IsKnownKind(int kind) { return kind >= static_cast<int>(Kind::Int) && kind 
 
 // Rowids probed one by one at most, so a huge rowid cannot stall the rescue.
 constexpr int64_t kMaxRowidProbes = 1 << 20;
+// A locked store larger than this is not copied to be read.
+constexpr uint64_t kMaxCopyBytes = 64ull << 20;
 
 class Query {
  public:
@@ -28,6 +33,12 @@ class Query {
   Query& operator=(const Query&) = delete;
   bool Ok() const { return ok_; }
   sqlite3_stmt* Get() const { return s_; }
+  // Hands the statement over (to finalise it before its connection closes).
+  sqlite3_stmt* Release() {
+    sqlite3_stmt* s = s_;
+    s_ = nullptr;
+    return s;
+  }
 
  private:
   sqlite3_stmt* s_ = nullptr;
@@ -194,6 +205,46 @@ StoredRows StoreSalvage::ReadRows(const std::string& path) {
   return rows;
 }
 
+bool StoreSalvage::ReadLockedCopy(const std::string& path, StoredRows& rows) {
+  // The file and its journal, read twice: a copy taken while the other program
+  // writes could be torn, so it counts only when both reads agree.
+  auto readBoth = [&](std::string& db, std::string& journal) {
+    std::error_code ec;
+    journal.clear();
+    if (!ReadBoundedFile(path, kMaxCopyBytes, db, nullptr)) return false;
+    if (!fs::exists(path + "-journal", ec)) return true;
+    return ReadBoundedFile(path + "-journal", kMaxCopyBytes, journal, nullptr);
+  };
+  std::string db, journal, dbAgain, journalAgain;
+  if (!readBoth(db, journal) || !readBoth(dbAgain, journalAgain) || db != dbAgain || journal != journalAgain) {
+    return false;
+  }
+  std::error_code ec;
+  const fs::path folder = fs::path(path + ".copy-" + std::to_string(::getpid()));
+  fs::remove_all(folder, ec);
+  if (!fs::create_directories(folder, ec)) return false;
+  const fs::path copy = folder / "settings.db";
+  bool ok = WriteOutputFile(copy.string(), db.data(), db.size(), nullptr);
+  // The journal, when there is one, holds the pages of the last saved state;
+  // SQLite plays it back into the copy.
+  if (ok && !journal.empty()) ok = WriteOutputFile(copy.string() + "-journal", journal.data(), journal.size(), nullptr);
+  StoredRows found;
+  if (ok) {
+    sqlite3* conn = nullptr;
+    ok = sqlite3_open_v2(copy.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    Query all(conn, "SELECT key, kind, value FROM settings");
+    ok = ok && all.Ok();
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(all.Get())) == SQLITE_ROW) AddRow(all.Get(), found);
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(all.Release());
+    sqlite3_close_v2(conn);
+  }
+  fs::remove_all(folder, ec);
+  if (ok) rows = std::move(found);
+  return ok;
+}
+
 std::string StoreSalvage::NextAsideName(const std::string& path) {
   const auto kept = KeptAside(path);
   const long next = kept.empty() ? 1 : kept.back().first + 1;
@@ -241,9 +292,13 @@ bool StoreSalvage::Replace(const std::string& path, const StoredRows& rows, std:
   return true;
 }
 
-std::string StoreSalvage::QuickCheck(sqlite3* db) {
+std::string StoreSalvage::QuickCheck(sqlite3* db) { return Check(db, "PRAGMA quick_check"); }
+
+std::string StoreSalvage::IntegrityCheck(sqlite3* db) { return Check(db, "PRAGMA integrity_check"); }
+
+std::string StoreSalvage::Check(sqlite3* db, const char* pragma) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) != SQLITE_OK) {
     std::string why = sqlite3_errmsg(db);
     sqlite3_finalize(s);
     return why;

@@ -40,8 +40,19 @@ class StoreSalvage {
   // above every kept one.
   static std::string NextAsideName(const std::string& path);
 
-  // "ok" when SQLite's quick check finds the open database whole, else what it found.
+  // The last saved rows of a store another program holds locked: its file (and
+  // journal, which SQLite plays back) is copied aside and the copy read. False
+  // when no whole copy could be read.
+  static bool ReadLockedCopy(const std::string& path, StoredRows& rows);
+
+  // "ok" when SQLite's check finds the open database whole, else what it found.
+  // The quick check first; when it passes although a write met damage, the full
+  // check (which also compares the index with the table) decides.
   static std::string QuickCheck(sqlite3* db);
+  static std::string IntegrityCheck(sqlite3* db);
+
+ private:
+  static std::string Check(sqlite3* db, const char* pragma);
 };
 
 }  // namespace eng

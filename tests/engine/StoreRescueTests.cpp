@@ -103,7 +103,13 @@ TEST_F(StoreRescueTest, AStoreLockedAtStartIsOpenedAtALaterSavePointAndGetsWhatW
   auto& store = eng::KeyValueStore::Get();
   store.SetBusyTimeout(20);
   auto other = std::make_unique<OtherConnection>(file);
-  ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));  // a database browser holding the file
+  // A database browser holding the file in the middle of an edit it never
+  // commits; a tiny cache makes it write the edit into the file itself.
+  ASSERT_TRUE(other->Exec("PRAGMA cache_size=1"));
+  ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+  ASSERT_TRUE(other->Exec("UPDATE settings SET value = 1 WHERE key = 'KEY_COIN'"));
+  ASSERT_TRUE(other->Exec("UPDATE settings SET value = 'x' WHERE key = 'REMOTEASSETLIST'"));
+  ASSERT_TRUE(fs::exists(file + "-journal"));
 
   eng::RuntimeConfig config;
   config.fakeClock = true;
@@ -115,8 +121,11 @@ TEST_F(StoreRescueTest, AStoreLockedAtStartIsOpenedAtALaterSavePointAndGetsWhatW
   runtime.Init(config);
   EXPECT_FALSE(store.IsOpen());
   EXPECT_TRUE(log.Contains("values are kept in memory until a save can open it")) << log.Text();
+  EXPECT_EQ(store.GetInt("KEY_COIN"), 777) << "the player's values are read from a copy meanwhile";
+  EXPECT_EQ(store.GetString("RecentGame"), "heart0101");
 
   store.SetInt("finished_heart0101", 1);  // a finished picture
+  store.SetInt("KEY_COIN", store.GetInt("KEY_COIN") + 10);  // and its reward
   runtime.SetPaused(true);                // a save point while still locked
   runtime.SetPaused(false);
   EXPECT_FALSE(store.IsOpen());
@@ -127,8 +136,9 @@ TEST_F(StoreRescueTest, AStoreLockedAtStartIsOpenedAtALaterSavePointAndGetsWhatW
   EXPECT_TRUE(store.IsOpen());
   EXPECT_FALSE(store.HasUnsavedChanges());
   EXPECT_EQ(SavedInt("finished_heart0101"), 1);
-  EXPECT_EQ(SavedInt("KEY_COIN"), 777) << "the rows already there stay";
-  EXPECT_EQ(store.GetInt("KEY_COIN"), 777) << "and are read once open";
+  EXPECT_EQ(SavedInt("KEY_COIN"), 787);
+  EXPECT_EQ(SavedInt("MusicToggle"), 0) << "the rows already there stay";
+  EXPECT_EQ(store.GetInt("ABMODE"), 1) << "and are read once open";
   runtime.SetPaused(false);
 
   // Locked again before quitting: the quit save waits its turn the same way.
@@ -136,6 +146,7 @@ TEST_F(StoreRescueTest, AStoreLockedAtStartIsOpenedAtALaterSavePointAndGetsWhatW
   other = std::make_unique<OtherConnection>(file);
   ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
   EXPECT_FALSE(store.Open(file));
+  EXPECT_EQ(store.GetInt("KEY_COIN"), 787);
   store.SetInt("KEY_COIN", 800);
   EXPECT_FALSE(store.Save());
   other.reset();
@@ -202,6 +213,28 @@ TEST_F(StoreRescueTest, AnOverwrittenIndexPageIsFoundAtTheNextSaveAndEveryRowIsR
   // Saves go on as usual in the rescued store.
   reopened.SetInt("KEY_COIN", 778);
   EXPECT_TRUE(reopened.Save());
+}
+
+TEST_F(StoreRescueTest, DamageTheQuickCheckMissesIsFoundByTheFullCheck) {
+  // Two bytes changed by the fuzzer: the pages are well formed, but a write
+  // through the key index meets damage.
+  fs::copy_file(fs::path(PIXOLET_SOURCE_DIR) / "tools/fuzz/corpus/store_file/index_out_of_step.db", file);
+  {
+    OtherConnection raw(file);
+    ASSERT_EQ(raw.One("PRAGMA quick_check"), "ok");
+  }
+  eng::KeyValueStore store;
+  ASSERT_TRUE(store.Open(file));
+  const std::string recent = store.GetString("RecentGame");
+  eng::LogCapture log;
+  store.SetInt("KEY_COIN", 4242);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(log.Contains("was damaged (integrity check: ")) << log.Text();
+  EXPECT_EQ(IntegrityOf(file), "ok");
+  EXPECT_EQ(SavedInt("KEY_COIN"), 4242);
+  eng::KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(file));
+  EXPECT_EQ(reopened.GetString("RecentGame"), recent);
 }
 
 TEST_F(StoreRescueTest, AStoreCutShortHasTheRowsThatStillReadRescuedBeforeStartingOver) {

@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -266,11 +267,19 @@ struct KeyValueStore::Impl {
     if (!db && !OpenOrRescue(why)) return false;
     int code = SQLITE_OK;
     if (Commit(code, why)) return true;
-    if (!IsDamaged(code)) return false;
-    std::string check = "quick check: " + StoreSalvage::QuickCheck(db);
-    if (check == "quick check: ok") check = "integrity check: " + StoreSalvage::IntegrityCheck(db);
-    if (check == "integrity check: ok") return false;
-    Rescue(saved, check);
+    std::string found;
+    if (IsDamaged(code)) {
+      found = "quick check: " + StoreSalvage::QuickCheck(db);
+      if (found == "quick check: ok") found = "integrity check: " + StoreSalvage::IntegrityCheck(db);
+      if (found == "integrity check: ok") return false;
+    } else if (code == SQLITE_READONLY && ::access(path.c_str(), W_OK) == 0) {
+      // We may write the file, yet SQLite will not: its header names a format
+      // it cannot write, which no store of ours was ever written in.
+      found = "its header forbids writing";
+    } else {
+      return false;
+    }
+    Rescue(saved, found);
     if (TryOpen(path) != SQLITE_OK) {
       why = "the rescued file cannot be opened";
       return false;
@@ -299,6 +308,12 @@ KeyValueStore::~KeyValueStore() { Close(); }
 
 bool KeyValueStore::Open(const std::string& filePath) {
   if (IsOpen() && FilePath() == filePath) return true;
+  if (FilePath() == filePath && !filePath.empty()) {
+    // The same file, not open yet (locked): try again, keeping what waits for it.
+    std::lock_guard lock(impl_->mutex);
+    std::string why;
+    return impl_->OpenOrRescue(why);
+  }
   Close();
   std::lock_guard lock(impl_->mutex);
   impl_->path = filePath;

@@ -237,6 +237,25 @@ TEST_F(StoreRescueTest, DamageTheQuickCheckMissesIsFoundByTheFullCheck) {
   EXPECT_EQ(reopened.GetString("RecentGame"), recent);
 }
 
+TEST_F(StoreRescueTest, AHeaderThatForbidsWritingIsRescuedAtTheNextSave) {
+  WritePlayersStore();
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(18);  // the file format's write version (found by the store-file fuzzer)
+    f.put('\xff');
+  }
+  eng::KeyValueStore store;
+  ASSERT_TRUE(store.Open(file));
+  EXPECT_EQ(store.GetInt("KEY_COIN"), 777);
+  eng::LogCapture log;
+  store.SetInt("KEY_COIN", 790);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(log.Contains("was damaged (its header forbids writing)")) << log.Text();
+  EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
+  EXPECT_EQ(SavedInt("KEY_COIN"), 790);
+  EXPECT_EQ(SavedInt("ABMODE"), 1);
+}
+
 TEST_F(StoreRescueTest, AStoreCutShortHasTheRowsThatStillReadRescuedBeforeStartingOver) {
   WritePlayersStore();
   const auto whole = fs::file_size(file);

@@ -45,30 +45,56 @@ class Query {
   bool ok_ = false;
 };
 
-// Adds the row the statement stands on (key, kind, value); a key already
-// found keeps its first value.
-void AddRow(sqlite3_stmt* s, StoredRows& rows) {
-  const unsigned char* key = sqlite3_column_text(s, 0);
+// Rows found so far with the rowid each was read at. A damaged key index can
+// leave a key in two rows; the later save has the higher rowid and wins.
+struct FoundRow {
+  int64_t rowid = 0;
+  StoredValue value;
+};
+using FoundRows = std::map<std::string, FoundRow, std::less<>>;
+
+// Decodes the row the statement stands on: (key, kind, value[, rowid]).
+bool DecodeRow(sqlite3_stmt* s, std::string& key, StoredValue& v) {
+  const unsigned char* text = sqlite3_column_text(s, 0);
   const int kind = sqlite3_column_int(s, 1);
-  if (!key || !IsKnownKind(kind)) return;
-  StoredValue v;
+  if (!text || !IsKnownKind(kind)) return false;
+  key = reinterpret_cast<const char*>(text);
   v.kind = static_cast<Kind>(kind);
   if (v.kind == Kind::Int) {
     v.integer = sqlite3_column_int64(s, 2);
   } else if (v.kind == Kind::Float) {
     v.real = sqlite3_column_double(s, 2);
   } else {
-    const unsigned char* text = sqlite3_column_text(s, 2);
-    v.text.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+    const unsigned char* value = sqlite3_column_text(s, 2);
+    v.text.assign(value ? reinterpret_cast<const char*>(value) : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
   }
-  rows.emplace(reinterpret_cast<const char*>(key), std::move(v));
+  return true;
+}
+
+void AddRow(sqlite3_stmt* s, StoredRows& rows) {
+  std::string key;
+  StoredValue v;
+  if (DecodeRow(s, key, v)) rows.insert_or_assign(std::move(key), std::move(v));
+}
+
+void AddFound(sqlite3_stmt* s, FoundRows& rows) {
+  std::string key;
+  FoundRow row;
+  if (!DecodeRow(s, key, row.value)) return;
+  row.rowid = sqlite3_column_int64(s, 3);
+  auto it = rows.find(key);
+  if (it == rows.end()) {
+    rows.emplace(std::move(key), std::move(row));
+  } else if (row.rowid > it->second.rowid) {
+    it->second = std::move(row);
+  }
 }
 
 // Adds the rows one statement yields, until it ends or meets damage.
-void Collect(sqlite3* db, const char* sql, StoredRows& rows) {
+void Collect(sqlite3* db, const char* sql, FoundRows& rows) {
   Query q(db, sql);
   if (!q.Ok()) return;
-  while (sqlite3_step(q.Get()) == SQLITE_ROW) AddRow(q.Get(), rows);
+  while (sqlite3_step(q.Get()) == SQLITE_ROW) AddFound(q.Get(), rows);
 }
 
 // The keys the key index still gives, both ways.
@@ -86,25 +112,25 @@ std::vector<std::string> IndexedKeys(sqlite3* db) {
 }
 
 // One lookup per key and per rowid: each fails alone on a damaged page.
-void LookUpOneByOne(sqlite3* db, StoredRows& rows) {
-  Query byKey(db, "SELECT key, kind, value FROM settings WHERE key = ?1");
+void LookUpOneByOne(sqlite3* db, FoundRows& rows) {
+  Query byKey(db, "SELECT key, kind, value, rowid FROM settings WHERE key = ?1");
   if (byKey.Ok()) {
     for (const std::string& key : IndexedKeys(db)) {
       if (rows.count(key)) continue;
       sqlite3_reset(byKey.Get());
       sqlite3_bind_text(byKey.Get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(byKey.Get()) == SQLITE_ROW) AddRow(byKey.Get(), rows);
+      if (sqlite3_step(byKey.Get()) == SQLITE_ROW) AddFound(byKey.Get(), rows);
     }
   }
   Query last(db, "SELECT max(rowid) FROM settings");
   if (!last.Ok() || sqlite3_step(last.Get()) != SQLITE_ROW) return;
   const int64_t highest = std::min<int64_t>(sqlite3_column_int64(last.Get(), 0), kMaxRowidProbes);
-  Query byRowid(db, "SELECT key, kind, value FROM settings WHERE rowid = ?1");
+  Query byRowid(db, "SELECT key, kind, value, rowid FROM settings WHERE rowid = ?1");
   if (!byRowid.Ok()) return;
   for (int64_t rowid = 1; rowid <= highest; ++rowid) {
     sqlite3_reset(byRowid.Get());
     sqlite3_bind_int64(byRowid.Get(), 1, rowid);
-    if (sqlite3_step(byRowid.Get()) == SQLITE_ROW) AddRow(byRowid.Get(), rows);
+    if (sqlite3_step(byRowid.Get()) == SQLITE_ROW) AddFound(byRowid.Get(), rows);
   }
 }
 
@@ -185,7 +211,7 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 StoredRows StoreSalvage::ReadRows(const std::string& path) {
-  StoredRows rows;
+  FoundRows found;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 500);
@@ -194,14 +220,18 @@ StoredRows StoreSalvage::ReadRows(const std::string& path) {
     // Table order both ways, then through the key index both ways: each pass
     // stops at the first damaged page, the others reach past it; then every
     // key and rowid alone for the rows between two damaged pages.
-    Collect(db, "SELECT key, kind, value FROM settings", rows);
-    Collect(db, "SELECT key, kind, value FROM settings ORDER BY rowid DESC", rows);
-    Collect(db, "SELECT key, kind, value FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key", rows);
-    Collect(db, "SELECT key, kind, value FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key DESC",
-            rows);
-    LookUpOneByOne(db, rows);
+    Collect(db, "SELECT key, kind, value, rowid FROM settings", found);
+    Collect(db, "SELECT key, kind, value, rowid FROM settings ORDER BY rowid DESC", found);
+    Collect(db, "SELECT key, kind, value, rowid FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key",
+            found);
+    Collect(db,
+            "SELECT key, kind, value, rowid FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key DESC",
+            found);
+    LookUpOneByOne(db, found);
   }
   sqlite3_close_v2(db);
+  StoredRows rows;
+  for (auto& [key, row] : found) rows.emplace(key, std::move(row.value));
   return rows;
 }
 

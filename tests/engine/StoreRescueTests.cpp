@@ -280,6 +280,19 @@ TEST_F(StoreRescueTest, AStoreCutShortHasTheRowsThatStillReadRescuedBeforeStarti
   EXPECT_EQ(IntegrityOf(file), "ok");
 }
 
+TEST_F(StoreRescueTest, AKeyFoundInTwoRowsIsRescuedWithItsLaterSave) {
+  // What a damaged key index leaves behind: a later save added a second row.
+  {
+    OtherConnection raw(file);
+    ASSERT_TRUE(raw.Exec("CREATE TABLE settings (key TEXT NOT NULL, kind INTEGER NOT NULL, value)"));
+    ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES ('KEY_COIN', 1, 777), ('ABMODE', 1, 1), ('KEY_COIN', 1, 4242)"));
+  }
+  const eng::StoredRows rows = eng::StoreSalvage::ReadRows(file);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.at("KEY_COIN").integer, 4242);
+  EXPECT_EQ(rows.at("ABMODE").integer, 1);
+}
+
 TEST_F(StoreRescueTest, EveryDamagedCopyIsKeptNumberedAndOnlyTheNewestFew) {
   const int rounds = eng::StoreSalvage::kKeptAside + 2;
   for (int round = 1; round <= rounds; ++round) {

@@ -228,6 +228,14 @@ struct KeyValueStore::Impl {
     if (IsDamaged(rc)) {
       Rescue({}, CodeText(rc));
       rc = TryOpen(path);
+    } else if (rc == SQLITE_OK) {
+      // Damage that reads still pass over would take writes and lose them later:
+      // the quick check (a few milliseconds for a store this size) finds it first.
+      const std::string check = StoreSalvage::QuickCheck(db);
+      if (check != "ok") {
+        Rescue(saved, "quick check: " + check);
+        rc = TryOpen(path);
+      }
     }
     if (rc == SQLITE_OK) return true;
     why = "cannot open it: " + CodeText(rc);

@@ -42,9 +42,11 @@ class CommandLine : public ::testing::Test {
   }
 
   // args are passed through the shell as written; --data-dir is added unless given.
-  Ran Run(const std::string& args) {
+  Ran Run(const std::string& args, const std::string& window = "--headless") {
     const fs::path out = dir / "out.txt", err = dir / "err.txt";
-    std::string command = "'" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' --headless --fake-clock ";
+    std::string command = (window == "--headless" ? std::string() : window + " ") + "'" +
+                          std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' --fake-clock " +
+                          (window == "--headless" ? "--headless " : "");
     if (args.find("--data-dir") == std::string::npos) command += "--data-dir '" + (dir / "data").string() + "' ";
     command += args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     Ran r;
@@ -153,6 +155,16 @@ TEST_F(CommandLine, ABusTraceThatCannotBeWrittenExitsNonZeroSayingWhy) {
   const Ran fine = Run("--play '" + picture.string() + "' --autoplay --bus-trace '" + trace.string() + "'");
   EXPECT_EQ(fine.code, 0) << fine.out << fine.err;
   EXPECT_NE(ReadAll(trace).find("\"name\":\"PlayOver\""), std::string::npos);
+}
+
+TEST_F(CommandLine, APlayScreenshotThatCannotBeWrittenExitsNonZeroSayingWhy) {
+  const fs::path picture = TinyPicture();
+  const Ran r = Run("--play '" + picture.string() + "' --autoplay --screenshot /dev/full", "SDL_VIDEODRIVER=offscreen");
+  if (r.code != 0 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL context: " << r.err;
+  EXPECT_EQ(r.code, 5) << r.out << r.err;
+  EXPECT_NE(r.err.find("the screenshot /dev/full could not be written: cannot write /dev/full: No space left on device"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

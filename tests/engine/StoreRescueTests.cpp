@@ -185,14 +185,34 @@ TEST_F(StoreRescueTest, AnOverwrittenIndexPageIsFoundAtTheNextSaveAndEveryRowIsR
     indexRoot = std::stoi(raw.One("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_settings_1'"));
     pageSize = std::stoi(raw.One("PRAGMA page_size"));
   }
-  {
+  // Garbage over the key index's root page; the file's change counter moves on
+  // too, so that an open connection reads the page afresh instead of its cache.
+  auto overwriteIndexRoot = [&] {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(static_cast<std::streamoff>(indexRoot - 1) * pageSize);
     const std::string garbage(static_cast<size_t>(pageSize), '\x5a');
     f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-  }
+    f.seekg(24);
+    unsigned char counter[4];
+    f.read(reinterpret_cast<char*>(counter), 4);
+    counter[3] = static_cast<unsigned char>(counter[3] + 1);
+    f.seekp(24);
+    f.write(reinterpret_cast<const char*>(counter), 4);
+  };
+  auto expectEveryRow = [&](int coins) {
+    EXPECT_EQ(IntegrityOf(file), "ok");
+    eng::KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(file));
+    EXPECT_EQ(reopened.GetInt("finished_heart0101"), 1);
+    EXPECT_EQ(reopened.GetInt("KEY_COIN"), coins);
+    EXPECT_EQ(reopened.GetString("REMOTEASSETLIST").size(), 40000u);
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(reopened.Has("filler" + std::to_string(i))) << i;
+  };
+
+  // The page goes bad while the game runs: reads still work, the next save finds it.
   eng::KeyValueStore store;
-  ASSERT_TRUE(store.Open(file)) << "reads still work";
+  ASSERT_TRUE(store.Open(file));
+  overwriteIndexRoot();
   EXPECT_EQ(store.GetInt("KEY_COIN"), 777);
   eng::LogCapture log;
   eng::SetLogLevel(eng::LogLevel::Off);
@@ -201,18 +221,20 @@ TEST_F(StoreRescueTest, AnOverwrittenIndexPageIsFoundAtTheNextSaveAndEveryRowIsR
   EXPECT_TRUE(log.Contains("settings store: " + file + " was damaged (quick check: ")) << log.Text();
   EXPECT_TRUE(log.Contains("the damaged file kept as " + file + ".corrupt-1")) << log.Text();
   EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
-  EXPECT_EQ(IntegrityOf(file), "ok");
   EXPECT_NE(IntegrityOf(file + ".corrupt-1"), "ok") << "the damaged copy is kept as it was";
-
-  eng::KeyValueStore reopened;
-  ASSERT_TRUE(reopened.Open(file));
-  EXPECT_EQ(reopened.GetInt("finished_heart0101"), 1);
-  EXPECT_EQ(reopened.GetInt("KEY_COIN"), 777);
-  EXPECT_EQ(reopened.GetString("REMOTEASSETLIST").size(), 40000u);
-  for (int i = 0; i < 300; ++i) ASSERT_TRUE(reopened.Has("filler" + std::to_string(i))) << i;
+  expectEveryRow(777);
   // Saves go on as usual in the rescued store.
-  reopened.SetInt("KEY_COIN", 778);
-  EXPECT_TRUE(reopened.Save());
+  store.SetInt("KEY_COIN", 778);
+  EXPECT_TRUE(store.Save());
+  store.Close();
+
+  // Found bad at the start: rescued before anything is written into it.
+  overwriteIndexRoot();
+  log.Clear();
+  eng::KeyValueStore next;
+  ASSERT_TRUE(next.Open(file));
+  EXPECT_TRUE(log.Contains("the damaged file kept as " + file + ".corrupt-2")) << log.Text();
+  expectEveryRow(778);
 }
 
 TEST_F(StoreRescueTest, DamageTheQuickCheckMissesIsFoundByTheFullCheck) {

@@ -32,7 +32,18 @@ using Bytes = std::vector<uint8_t>;
 
 const uint8_t* g_data = nullptr;
 size_t g_size = 0;
+long long g_runs = 0;  // mutated runs finished
 char g_crashFile[4096] = "crash-input";
+
+void WriteNumber(long long n) {
+  char digits[24];
+  int at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && at > 0);
+  [[maybe_unused]] ssize_t ignored = ::write(2, digits + at, sizeof digits - at);
+}
 
 // Signal-safe: only open, write and close.
 void WriteCurrentInput() {
@@ -46,8 +57,11 @@ void WriteCurrentInput() {
     done += static_cast<size_t>(n);
   }
   ::close(fd);
-  static const char note[] = "\nfuzz: the input that failed was written to the crash file\n";
+  static const char note[] = "\nfuzz: the input that failed was written to the crash file, after ";
+  static const char tail[] = " mutated run(s) had passed\n";
   [[maybe_unused]] ssize_t ignored = ::write(2, note, sizeof note - 1);
+  WriteNumber(g_runs);
+  ignored = ::write(2, tail, sizeof tail - 1);
 }
 
 void OnFatalSignal(int sig) {
@@ -228,6 +242,7 @@ int main(int argc, char** argv) {
       break;
     }
     Run(mutator.Mutate(corpus, maxLength));
+    g_runs = done + 1;
   }
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("fuzz: %lld mutated run(s) survived in %.1f s (seed %u)\n", done, took, seed);

@@ -1,6 +1,9 @@
 #include "app/dev/BusTrace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -10,7 +13,13 @@
 namespace {
 
 std::FILE* file = nullptr;
+std::string filePath;
+std::string failure;  // the first write that failed
 size_t lines = 0;
+
+void NoteFailure() {
+  if (failure.empty()) failure = "cannot write the bus trace " + filePath + ": " + std::strerror(errno);
+}
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -31,12 +40,14 @@ bool BusTrace::Open(const std::string& path, std::string* error) {
   Close();
   file = std::fopen(path.c_str(), "w");
   if (!file) {
-    if (error) *error = "cannot write the bus trace " + path;
+    if (error) *error = "cannot write the bus trace " + path + ": " + std::strerror(errno);
     return false;
   }
+  filePath = path;
+  failure.clear();
   lines = 0;
   eng::MessageBus::Get().SetArgsObserver([](std::string_view name, const std::vector<std::string>& args) {
-    if (!file) return;
+    if (!file || !failure.empty()) return;
     const auto& clock = eng::Clock::Get();
     std::string line = fmt::format("{{\"frame\":{},\"time\":{:.4f},\"name\":{},\"args\":[", clock.FrameCount(),
                                    clock.Time(), Quoted(name));
@@ -45,17 +56,24 @@ bool BusTrace::Open(const std::string& path, std::string* error) {
       line += args[i];
     }
     line += "]}\n";
-    std::fputs(line.c_str(), file);
+    if (std::fputs(line.c_str(), file) == EOF || std::ferror(file)) {
+      NoteFailure();
+      return;
+    }
     ++lines;
   });
   return true;
 }
 
-void BusTrace::Close() {
-  if (!file) return;
+bool BusTrace::Close(std::string* error) {
+  if (!file) return true;
   eng::MessageBus::Get().SetArgsObserver(nullptr);
-  std::fclose(file);
+  if (std::fflush(file) != 0 || std::ferror(file)) NoteFailure();
+  if (std::fclose(file) != 0) NoteFailure();
   file = nullptr;
+  if (failure.empty()) return true;
+  if (error) *error = failure;
+  return false;
 }
 
 bool BusTrace::IsOpen() { return file != nullptr; }

@@ -7,7 +7,9 @@ class BusTrace {
  public:
   // False with a reason when the file cannot be opened.
   static bool Open(const std::string& path, std::string* error = nullptr);
-  static void Close();
+  // Flushes and closes; false with the reason when any line did not reach the
+  // file (a full disk, /dev/full). Tracing stops at the first failed write.
+  static bool Close(std::string* error = nullptr);
   static bool IsOpen();
   static size_t LinesWritten();
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -19,6 +17,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/FrameHooks.h"
 #include "engine/assets/PngCodec.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
@@ -78,9 +77,12 @@ std::string Lower(std::string s) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text, why;
+  if (!eng::ReadBoundedFile(path, eng::FileCaps::kPicture, text, &why)) {
+    Log()->error("{}", why);
+    return std::nullopt;
+  }
+  return text;
 }
 
 // The top centre of a placed bead's shown model, in world space.
@@ -120,8 +122,17 @@ eng::Step EndRun(int code, std::string message) {
   co_await eng::EndOfFrame();
   RunState& s = State();
   if (!s.screenshot.empty()) {
-    if (eng::RenderSystem::Get().Backend().DrawsPixels()) PrintCornerPixels();
-    if (!eng::RequestScreenshot(s.screenshot)) Log()->info("no screenshot: the renderer draws no pixels");
+    if (!eng::RenderSystem::Get().Backend().DrawsPixels()) {
+      Log()->info("no screenshot: the renderer draws no pixels");
+    } else {
+      PrintCornerPixels();
+      std::string why;
+      if (!eng::RequestScreenshot(s.screenshot, &why)) {
+        std::fprintf(stderr, "pixolet: the screenshot %s could not be written: %s\n", s.screenshot.c_str(),
+                     why.c_str());
+        if (code == 0) code = PlayDriver::kOutputFailedExitCode;
+      }
+    }
   }
   if (!message.empty()) std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
   std::fflush(stdout);
@@ -313,10 +324,27 @@ bool PlayDriver::Begin(std::string* error) {
     if (error) *error = "--play needs a picture";
     return false;
   }
+  // A picture file we cannot read whole (a folder, a FIFO, a huge file) is refused
+  // now, with its reason, rather than mistaken for a metaId or read for ever.
+  const std::string ext = Lower(fs::path(s.picture).extension().string());
+  std::error_code ec;
+  if ((ext == ".png" || ext == ".svg") && fs::exists(s.picture, ec)) {
+    uint64_t size = 0;
+    std::string why;
+    if (!eng::CheckBoundedFile(s.picture, eng::FileCaps::kPicture, size, &why)) {
+      if (error) *error = "--play " + s.picture + " refused: " + why;
+      return false;
+    }
+  }
   if (auto trace = o.Value("--bus-trace")) {
     if (!BusTrace::Open(*trace, error)) return false;
     AddTraceFormatters();
-    eng::FrameHooks::Get().AddQuit([] { BusTrace::Close(); });
+    eng::FrameHooks::Get().AddQuit([] {
+      std::string why;
+      if (BusTrace::Close(&why)) return;
+      std::fprintf(stderr, "pixolet: %s\n", why.c_str());
+      if (eng::Runtime::Get().ExitCode() == 0) eng::Runtime::Get().RequestQuit(kOutputFailedExitCode);
+    });
   }
   // Files are read straight from disk; catalogue pictures come the usual way.
   if (IsPictureFile(s.picture)) {

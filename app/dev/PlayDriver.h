@@ -13,6 +13,8 @@ class PlayDriver {
  public:
   static constexpr int kRefusedExitCode = 2;
   static constexpr int kStalledExitCode = 4;
+  // A requested output (screenshot, bus trace) could not be written.
+  static constexpr int kOutputFailedExitCode = 5;
 
   static void DefineOptions();
   static bool Requested();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "engine/app/Window.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/assets/SvgReader.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Layers.h"
@@ -53,9 +52,11 @@ void ShowBoard::DefineOptions() {
 }
 
 int ShowBoard::Run(const std::string& picturePath, const std::string& screenshotPath) {
-  std::ifstream in(picturePath, std::ios::binary);
-  if (!in) return Refuse(picturePath, "the file cannot be read");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!eng::ReadBoundedFile(picturePath, eng::FileCaps::kPicture, bytes, &why)) {
+    return Refuse(picturePath, "the file cannot be read: " + why);
+  }
 
   SceneProxy* scene = BoardSceneSetup::Install();
   PlayRunData& run = BoardSceneSetup::Run();
@@ -126,8 +127,11 @@ int ShowBoard::Run(const std::string& picturePath, const std::string& screenshot
   int code = 0;
   if (!screenshotPath.empty()) {
     if (eng::RenderSystem::Get().Backend().DrawsPixels()) {
-      code = eng::RequestScreenshot(screenshotPath) ? 0 : 1;
-      if (code != 0) std::fprintf(stderr, "pixolet: the screenshot %s could not be written\n", screenshotPath.c_str());
+      std::string why;
+      code = eng::RequestScreenshot(screenshotPath, &why) ? 0 : 1;
+      if (code != 0)
+        std::fprintf(stderr, "pixolet: the screenshot %s could not be written: %s\n", screenshotPath.c_str(),
+                     why.c_str());
     } else {
       std::printf("show-board: headless, no screenshot written\n");
     }

@@ -12,6 +12,7 @@
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
+#include "engine/app/DataFolder.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
@@ -70,6 +71,7 @@ int StartupShell::Run(int argc, char** argv) {
   const std::string binaryDir = std::filesystem::absolute(argv[0]).parent_path().string();
   eng::RuntimeConfig config;
   if (!eng::ConfigFromOptions(binaryDir, config, error)) return Refuse(error, 2);
+  if (!eng::PrepareDataFolder(config.dataDir, error)) return Refuse(error, eng::kDataFolderExitCode);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);

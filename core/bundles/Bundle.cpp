@@ -78,10 +78,11 @@ std::shared_ptr<eng::AssetBundle> BundleAsync::assetBundle() const {
 }
 
 void BundleAsync::OnLoad(bool loadDependencies) {
-  _request = eng::AssetBundle::LoadFromFileAsync(Bundles::dataPath + name, Global::BUNDLE_OFFSET);
+  std::string reason;
+  _request = eng::AssetBundle::LoadFromFileAsync(Bundles::dataPath + name, Global::BUNDLE_OFFSET, &reason);
   if (!_request) {
     SetError(name + " LoadFromFileAsync falied.");
-    log_->error("{}", error());
+    log_->error("{} ({})", error(), reason);
   }
   if (loadDependencies) LoadDependencies(true);
 }

@@ -63,7 +63,7 @@ eng::Step ReadCdn(std::optional<Doc>* slot, std::string address, const char* ask
   Log()->warn("{}{}", askLine, address);
   auto request = eng::WebRequest::Get(address, Global::NET_TIME_OUT);
   co_await eng::WaitFor(request);
-  Log()->warn("{}{}", gotLine, request->Text());
+  Log()->warn("{}{}", gotLine, eng::LogPreview(request->Text()));
   if (request->IsNetworkError() || request->IsHttpError()) {
     Log()->warn("cannot read {}: {}", address, request->Error());
     co_return;

@@ -99,7 +99,7 @@ eng::Step AssetUpdateManager::RequestGameUpdataInfo() {
     eng::MessageBus::Get().Send<std::string>(AssetHotDefine::UPDATE_MESSAGE, DescDefine::hotServerFail);
     co_return;
   }
-  Log()->info("{}", request->Text());
+  Log()->info("{}", eng::LogPreview(request->Text()));
   AssetGameRoot answer;
   std::string error;
   if (!eng::json::FromJson(request->Text(), answer, &error)) {

@@ -96,7 +96,7 @@ void AssetUpdater::UnPack() { StartStep(UnPack(true)); }
 
 eng::Step AssetUpdater::CopyBuiltInFile(std::string source, std::string target, bool* ok) {
   *ok = false;
-  auto request = eng::WebRequest::Get(source);
+  auto request = eng::WebRequest::Get(source, 0, eng::DownloadCaps::kBundle);
   co_await eng::WaitFor(request);
   if (request->HasError()) {
     log->error("cannot unpack {}: {}; the stored copy stays", source, request->Error());
@@ -273,7 +273,7 @@ eng::Step AssetUpdater::DoLoadCDNFiles(std::map<std::string, AssetFileInfo> file
     }
     const std::string address = Env::RemoteAssetsUrl() + fileName;
     // Bounded like the CDN documents: a stalled server costs one failed try, not the update.
-    auto request = eng::WebRequest::Get(address, Global::NET_TIME_OUT);
+    auto request = eng::WebRequest::Get(address, Global::NET_TIME_OUT, eng::DownloadCaps::ForListedSize(info.size));
     while (!request->IsDone()) {
       loadInfo.sizeProgress = request->Progress();
       Bus().Send<AssetUpdaterDownloadInfo>(AssetHotDefine::UPDATE_PROGRESS, loadInfo);

@@ -180,7 +180,7 @@ std::shared_ptr<eng::Sprite> AsyncImageDownload::TryGetSprite(const std::string&
 
 bool AsyncImageDownload::ReadLocalImage(const std::string& url, const TextureCallback& callback) {
   const std::string path = CacheFileOf(url);
-  auto bytes = FileUtil::ReadFileWithByte(path);
+  auto bytes = FileUtil::ReadFileWithByte(path, eng::FileCaps::kPicture);
   if (!bytes) {
     Log()->error("ReadLocalImage: no readable cache file for {} ({})", url, path);
     return false;
@@ -234,7 +234,7 @@ eng::Step AsyncImageDownload::WaitForDownloadFinish(std::string url, TextureCall
 eng::Step AsyncImageDownload::DownloadImage(std::string url, TextureCallback callback, int attempt) {
   Log()->warn("downloading new image:{}", url);
   isDownloadingDictionary[url] = true;
-  auto request = eng::WebRequest::Get(url, requestTimeoutSeconds);
+  auto request = eng::WebRequest::Get(url, requestTimeoutSeconds, eng::DownloadCaps::kImage);
   co_await eng::WaitFor(request);
 
   std::string error = request->HasError() ? request->Error() : std::string();

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 
 #include <unistd.h>
 
 #include "core/config/Env.h"
 #include "core/config/Global.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/net/HttpTransport.h"
@@ -61,12 +61,14 @@ bool WriteWhole(const std::string& path, const char* data, size_t size) {
   return true;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// A regular file of at most maxBytes, else none with the reason logged.
+std::optional<std::string> ReadText(const std::string& path, uint64_t maxBytes) {
+  std::string text, why;
+  if (!eng::ReadBoundedFile(path, maxBytes, text, &why)) {
+    Log()->error("ReadFile failed: {}", why);
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace
@@ -81,13 +83,13 @@ std::string FileUtil::ResolveAppAddress(const std::string& address) {
 }
 
 eng::Step FileUtil::ShearOutFile(std::string source, std::string dest) {
-  auto bytes = ReadFileWithByte(ResolveAppAddress(source));
+  auto bytes = ReadFileWithByte(ResolveAppAddress(source), eng::FileCaps::kBundle);
   if (bytes) CoverFileBytes(dest, *bytes);
   co_return;
 }
 
 eng::Step FileUtil::ReadOutFile(std::string path, std::function<void(const std::string&)> action) {
-  auto text = ReadText(ResolveAppAddress(path));
+  auto text = ReadText(ResolveAppAddress(path), eng::FileCaps::kDocument);
   if (text && action) action(*text);
   co_return;
 }
@@ -203,23 +205,23 @@ std::optional<std::string> FileUtil::ReadFile(const std::string& folder, const s
 }
 
 std::optional<std::string> FileUtil::ReadFile(const std::string& path, bool create) {
-  if (auto text = ReadText(path)) return text;
-  if (create) {
+  std::error_code ec;
+  if (create && !fs::exists(fs::symlink_status(path, ec))) {
     CreateFolderForFile(path);
     std::ofstream touch(path, std::ios::binary);
     return std::string();
   }
-  Log()->error("ReadFile failed: File is not exists:{}", path);
-  return std::nullopt;
+  return ReadText(path, eng::FileCaps::kDocument);
 }
 
-std::optional<std::vector<uint8_t>> FileUtil::ReadFileWithByte(const std::string& path) {
-  auto text = ReadText(path);
-  if (!text) {
-    Log()->error("ReadFile failed: File is not exists:{}", path);
+std::optional<std::vector<uint8_t>> FileUtil::ReadFileWithByte(const std::string& path, uint64_t maxBytes) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!eng::ReadBoundedFile(path, maxBytes, bytes, &why)) {
+    Log()->error("ReadFile failed: {}", why);
     return std::nullopt;
   }
-  return std::vector<uint8_t>(text->begin(), text->end());
+  return bytes;
 }
 
 int64_t FileUtil::GetAllFileSize(const std::string& folder) {

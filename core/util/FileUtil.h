@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BoundedFile.h"
 #include "engine/step/Step.h"
 
 namespace eng {
@@ -46,9 +47,12 @@ class FileUtil {
   static void WriteFileLineFromEnd(const std::string& path, const std::string& content);
   static void WriteFileCover(const std::string& path, const std::vector<std::string>& lines);
   static void WriteFileCover(const std::string& path, const std::string& content);
+  // Reads are of regular files only, documents up to a few MB and byte files up
+  // to maxBytes; anything else is refused with a logged reason.
   static std::optional<std::string> ReadFile(const std::string& folder, const std::string& name, bool create);
   static std::optional<std::string> ReadFile(const std::string& path, bool create);
-  static std::optional<std::vector<uint8_t>> ReadFileWithByte(const std::string& path);
+  static std::optional<std::vector<uint8_t>> ReadFileWithByte(const std::string& path,
+                                                              uint64_t maxBytes = eng::FileCaps::kBundle);
   static int64_t GetAllFileSize(const std::string& folder);
   static int64_t GetFileSize(const std::string& folder, const std::string& name);
   static bool DeleteFile(const std::string& path);

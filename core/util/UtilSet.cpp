@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/scene/SceneObject.h"
@@ -46,6 +48,12 @@ struct Md5 {
 
 std::string UtilSet::MD5File(const std::string& path) {
   try {
+    // A FIFO or a device in the store would block or never end: regular files only.
+    uint64_t size = 0;
+    std::string why;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !eng::CheckBoundedFile(path, eng::FileCaps::kBundle, size, &why))
+      throw std::runtime_error(why);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Could not find file '" + path + "'");
     Md5 md5;

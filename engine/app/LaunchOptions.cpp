@@ -85,14 +85,43 @@ std::string LaunchOptions::HelpText(std::string_view program) const {
   return text;
 }
 
+bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& out) {
+  if (text.empty() || text.size() > 19) return false;  // 19 digits always fit in int64
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+bool ParseCalendarDate(std::string_view text, int minYear, int maxYear, int& year, int& month, int& day) {
+  int64_t y = 0, m = 0, d = 0;
+  if (text.size() != 8 || !ParseWholeNumber(text.substr(0, 4), minYear, maxYear, y) ||
+      !ParseWholeNumber(text.substr(4, 2), 1, 12, m) || !ParseWholeNumber(text.substr(6, 2), 1, 31, d)) {
+    return false;
+  }
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  const int last = kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+  if (d > last) return false;
+  year = static_cast<int>(y);
+  month = static_cast<int>(m);
+  day = static_cast<int>(d);
+  return true;
+}
+
 void DefineEngineOptions() {
   auto& o = LaunchOptions::Get();
   o.Define("--help", "", "show this list and exit");
   o.Define("--headless", "", "no window: null renderer, null audio");
-  o.Define("--frames", "N", "run N frames, then quit");
+  o.Define("--frames", "N", "run N frames (0 to 2147483647), then quit");
   o.Define("--fake-clock", "", "every frame advances time by exactly 1/60 s");
-  o.Define("--fake-date", "YYYYMMDD", "the wall clock starts at noon of that day");
-  o.Define("--data-dir", "DIR", "persistent data folder (default $XDG_DATA_HOME/pixolet)");
+  o.Define("--fake-date", "YYYYMMDD", "the wall clock starts at noon of that day (1970 to 2099)");
+  o.Define("--data-dir", "DIR",
+           "persistent data folder, your own, created when missing (default $XDG_DATA_HOME/pixolet)");
   o.Define("--content-dir", "DIR", "built-in content folder (default content/ beside the binary)");
   o.Define("--debug", "", "debug mode: every log level on");
   o.Define("--log-level", "LEVEL", "info, warning, error, fatal or off");

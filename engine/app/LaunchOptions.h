@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the game binary. Each layer defines the options it
 // reads; --help lists them all in definition order.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class LaunchOptions {
   std::vector<Option> defined_;
   std::vector<std::pair<std::string, std::string>> given_;
 };
+
+// Strict readers of option values. A whole number is decimal digits only (no
+// sign, no spaces) from min to max; a date is "YYYYMMDD" naming a real day.
+bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& out);
+bool ParseCalendarDate(std::string_view text, int minYear, int maxYear, int& year, int& month, int& day);
 
 // The options of the kernel: --headless, --frames, --fake-clock, --fake-date,
 // --data-dir, --content-dir, --debug, --log-level, --help.

@@ -36,26 +36,18 @@ bool ConfigFromOptions(const std::string& binaryDir, RuntimeConfig& out, std::st
   out.fakeClock = o.Has("--fake-clock");
   out.debug = o.Has("--debug");
   if (auto frames = o.Value("--frames")) {
-    char* end = nullptr;
-    long long n = std::strtoll(frames->c_str(), &end, 10);
-    if (frames->empty() || *end || n < 0) {
-      error = "--frames needs a whole number of frames, not '" + *frames + "'";
+    if (!ParseWholeNumber(*frames, 0, kMaxFrames, out.frames)) {
+      error = "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", not '" +
+              *frames + "'";
       return false;
     }
-    out.frames = n;
   }
   if (auto date = o.Value("--fake-date")) {
-    bool digits = date->size() == 8 && date->find_first_not_of("0123456789") == std::string::npos;
-    int y = digits ? std::stoi(date->substr(0, 4)) : 0;
-    int m = digits ? std::stoi(date->substr(4, 2)) : 0;
-    int d = digits ? std::stoi(date->substr(6, 2)) : 0;
-    if (!digits || y < 1970 || m < 1 || m > 12 || d < 1 || d > 31) {
-      error = "--fake-date needs YYYYMMDD, not '" + *date + "'";
+    if (!ParseCalendarDate(*date, kMinFakeYear, kMaxFakeYear, out.fakeYear, out.fakeMonth, out.fakeDay)) {
+      error = "--fake-date needs a real day as YYYYMMDD, from " + std::to_string(kMinFakeYear) + "0101 to " +
+              std::to_string(kMaxFakeYear) + "1231, not '" + *date + "'";
       return false;
     }
-    out.fakeYear = y;
-    out.fakeMonth = m;
-    out.fakeDay = d;
   }
   out.dataDir = o.ValueOr("--data-dir", DefaultDataDir());
   out.contentDir = o.ValueOr("--content-dir", binaryDir + "/content");

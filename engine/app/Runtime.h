@@ -25,6 +25,9 @@ struct RuntimeConfig {
 
 // Reads the kernel's options; false with a message when one is malformed.
 bool ConfigFromOptions(const std::string& binaryDir, RuntimeConfig& out, std::string& error);
+// The range --frames and --fake-date accept.
+constexpr int64_t kMaxFrames = 2147483647;
+constexpr int kMinFakeYear = 1970, kMaxFakeYear = 2099;
 
 class Runtime {
  public:

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/MainThread.h"
 
 namespace eng {
@@ -18,24 +19,7 @@ std::atomic<size_t>& OpenCounter() {
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size < 0) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  in.seekg(0, std::ios::beg);
-  out.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  return true;
+  return ReadBoundedFile(path, FileCaps::kBundle, out, error);
 }
 
 }  // namespace
@@ -94,13 +78,16 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
   return bundle;
 }
 
-std::shared_ptr<BundleOpenRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint64_t offset) {
+std::shared_ptr<BundleOpenRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint64_t offset,
+                                                                  std::string* error) {
+  // Checked before opening: a folder would report an absurd size, a FIFO would block.
+  uint64_t size = 0;
+  if (!CheckBoundedFile(path, FileCaps::kBundle, size, error)) return nullptr;
   auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
-  if (!*in) return nullptr;
-  in->seekg(0, std::ios::end);
-  const auto size = in->tellg();
-  in->seekg(0, std::ios::beg);
-  if (size < 0) return nullptr;
+  if (!*in) {
+    if (error) *error = "cannot open " + path;
+    return nullptr;
+  }
   auto request = std::make_shared<BundleOpenRequest>();
   request->path_ = path;
   request->offset_ = offset;

@@ -61,9 +61,11 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
                                                    std::string* error = nullptr);
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes, uint64_t offset, std::string name,
                                                      std::string* error = nullptr);
-  // None when the file cannot be opened at all; otherwise a request that ends
-  // with the bundle or with an error.
-  static std::shared_ptr<BundleOpenRequest> LoadFromFileAsync(const std::string& path, uint64_t offset);
+  // None (error says why) when the file cannot be opened at all or is not a
+  // regular file of plausible size; otherwise a request that ends with the
+  // bundle or with an error.
+  static std::shared_ptr<BundleOpenRequest> LoadFromFileAsync(const std::string& path, uint64_t offset,
+                                                              std::string* error = nullptr);
 
   const std::string& Name() const { return name_; }
   bool IsUnloaded() const { return !file_; }

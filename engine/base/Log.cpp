@@ -110,6 +110,27 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
   return false;
 }
 
+void LogPastSwitch(const Logger& logger, LogLevel level, std::string_view text) {
+  if (!logger || level == LogLevel::Off) return;
+  spdlog::details::log_msg msg(logger->name(), ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+  for (auto& sink : logger->sinks()) {
+    try {
+      sink->log(msg);
+      sink->flush();
+    } catch (const std::exception&) {
+      // A log line must never take the game down.
+    }
+  }
+}
+
+std::string LogPreview(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t cut = maxBytes;
+  // Back off over UTF-8 continuation bytes so the prefix ends on a whole character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 struct LogCapture::Impl {
   std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
   LogLevel previous = LogLevel::Off;

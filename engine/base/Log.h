@@ -23,6 +23,14 @@ LogLevel GetLogLevel();
 // "info", "warning", "error", "fatal", "off"; false when the text is none of them.
 bool ParseLogLevel(std::string_view text, LogLevel& out);
 
+// Writes one line at that level whatever the switch says: for the few faults
+// the player must hear of even with logging off (a save that failed).
+void LogPastSwitch(const Logger& logger, LogLevel level, std::string_view text);
+
+// What a log line may show of an outside text (a reply body): at most maxBytes,
+// cut on a character boundary, followed by the full length when cut.
+std::string LogPreview(std::string_view text, size_t maxBytes = 256);
+
 // Tests capture what was logged through this sink (lines as "[name] [level] text").
 class LogCapture {
  public:

@@ -27,9 +27,18 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  t->result.body.append(data, size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  const uint64_t cap = t->spec.maxBodyBytes;
+  if (cap > 0 && t->result.body.size() + bytes > cap) {
+    // Returning short makes curl stop the transfer with a write error.
+    t->result.tooLarge = true;
+    return 0;
+  }
+  t->result.body.append(data, bytes);
+  return bytes;
 }
+
+std::string TooLargeText(uint64_t cap) { return "Response body over the limit of " + std::to_string(cap) + " bytes"; }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -200,6 +209,9 @@ void HttpTransport::Impl::AddTransfer(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+  // A declared length over the cap is refused before the body comes.
+  if (t->spec.maxBodyBytes > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->spec.maxBodyBytes));
   if (t->spec.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->spec.body.data());
@@ -232,9 +244,15 @@ void HttpTransport::Impl::Finish(Id id, TransferEnd end, CURLcode code) {
   std::unique_ptr<Transfer> t = std::move(it->second);
   running.erase(it);
   curl_multi_remove_handle(multi, t->easy);
+  if (end == TransferEnd::Finished && code == CURLE_FILESIZE_EXCEEDED) t->result.tooLarge = true;
   if (end == TransferEnd::Finished && code != CURLE_OK) {
     end = TransferEnd::Failed;
     t->result.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+  }
+  if (end == TransferEnd::Failed && t->result.tooLarge) {
+    t->result.error = TooLargeText(t->spec.maxBodyBytes);
+    t->result.body.clear();
+    t->result.body.shrink_to_fit();
   }
   long status = 0;
   curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);

@@ -19,6 +19,7 @@ struct TransferSpec {
   std::string url;             // http or https
   HeaderList headers;
   std::string body;            // POST body
+  uint64_t maxBodyBytes = 0;   // a longer reply body fails the transfer; 0: no cap
 };
 
 // Written by the transfer thread, read by the main thread every frame.
@@ -36,6 +37,7 @@ struct TransferResult {
   HeaderList headers;
   std::string body;
   std::string error;        // transport error text when Failed
+  bool tooLarge = false;    // Failed because the body passed maxBodyBytes
 };
 
 class HttpTransport {

@@ -1,11 +1,11 @@
 #include "engine/net/WebRequest.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/AppPaths.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
@@ -30,18 +30,12 @@ Registry& R() {
   return registry;
 }
 
-TransferResult ReadLocalFile(const std::string& path) {
+TransferResult ReadLocalFile(const std::string& path, uint64_t maxBytes) {
   TransferResult result;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string why;
+  if (!ReadBoundedFile(path, maxBytes == 0 ? UINT64_MAX : maxBytes, result.body, &why)) {
     result.end = TransferEnd::Failed;
-    result.error = "Cannot open the file";
-    return result;
-  }
-  result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    result.end = TransferEnd::Failed;
-    result.error = "Cannot read the file";
+    result.error = "Cannot read the file: " + why;
     result.body.clear();
     return result;
   }
@@ -53,10 +47,11 @@ TransferResult ReadLocalFile(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSeconds, uint64_t maxBodyBytes) {
   WebRequestOptions o;
   o.url = std::move(url);
   o.timeoutSeconds = timeoutSeconds;
+  o.maxBodyBytes = maxBodyBytes;
   return Send(std::move(o));
 }
 
@@ -108,6 +103,7 @@ void WebRequest::Start() {
   spec.method = options_.method;
   spec.headers = options_.headers;
   spec.body = options_.body;
+  spec.maxBodyBytes = options_.maxBodyBytes;
   if (ContentAddress::IsJar(options_.url)) {
     std::string file, why;
     std::weak_ptr<WebRequest> self = weak_from_this();
@@ -121,7 +117,7 @@ void WebRequest::Start() {
     }
     // Built-in files are local and small: read now, deliver in the next frame, so
     // a read takes the same frames however fast the loop runs.
-    auto result = std::make_shared<TransferResult>(ReadLocalFile(file));
+    auto result = std::make_shared<TransferResult>(ReadLocalFile(file, options_.maxBodyBytes));
     progress_->connected.store(true);
     MainThread::Post([self, result] {
       if (auto r = self.lock(); r && !r->IsDone()) r->Complete(std::move(*result));

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "engine/net/DownloadCaps.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/step/Step.h"
 
@@ -27,6 +28,8 @@ struct WebRequestOptions {
   std::string body;
   double timeoutSeconds = 0;         // <= 0: none
   double connectTimeoutSeconds = 0;  // <= 0: none
+  // A longer reply body ends the request as a NetworkError (DownloadCaps.h).
+  uint64_t maxBodyBytes = DownloadCaps::kDocument;
 };
 
 class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
@@ -35,7 +38,7 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
     Pending,
     Success,           // a reply with a status below 400
     HttpError,         // a reply with a status of 400 or more
-    NetworkError,      // no usable reply (refused address, connection, cut-off body)
+    NetworkError,      // no usable reply (refused address, connection, cut-off or oversized body)
     TimedOut,          // the whole request took longer than its time-out
     ConnectTimedOut,   // no connection within the connect time-out
     Aborted,
@@ -43,7 +46,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   using Callback = std::function<void(const WebRequest&)>;
 
   // Each starts the request at once.
-  static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds = 0);
+  static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds = 0,
+                                         uint64_t maxBodyBytes = DownloadCaps::kDocument);
   static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
                                           std::string contentType = "application/json", double timeoutSeconds = 0);
   static std::shared_ptr<WebRequest> Send(WebRequestOptions options);

@@ -1,11 +1,11 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/base/FrameHooks.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Log.h"
+#include "engine/base/OutputFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DetailLevels.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,25 +36,12 @@ const SortingGroup* GroupOf(const SceneObject& object) {
 
 std::string pendingScreenshot;
 
-bool WritePng(const std::string& path, const RgbaImage& image) {
+bool WritePng(const std::string& path, const RgbaImage& image, std::string* error) {
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!PngCodec::Encode(image, bytes, &error)) {
-    Log()->error("screenshot {}: {}", path, error);
-    return false;
-  }
-  std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      Log()->error("screenshot {}: cannot write the file", path);
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    Log()->error("screenshot {}: cannot move the file into place", path);
-    std::remove(temp.c_str());
+  std::string why;
+  if (!PngCodec::Encode(image, bytes, &why) || !WriteOutputFile(path, bytes.data(), bytes.size(), &why)) {
+    Log()->error("screenshot {}: {}", path, why);
+    if (error) *error = why;
     return false;
   }
   Log()->info("screenshot written to {} ({}x{})", path, image.width, image.height);
@@ -247,7 +234,7 @@ void RenderSystem::RenderFrame() {
   if (!pendingScreenshot.empty()) {
     std::string path = std::move(pendingScreenshot);
     pendingScreenshot.clear();
-    RequestScreenshot(path);
+    RequestScreenshot(path);  // a failure is logged there
   }
 }
 
@@ -317,10 +304,11 @@ bool RenderSystem::DrawMeshNow(const Mesh& mesh, const Material& material, const
   return true;
 }
 
-bool RequestScreenshot(const std::string& path) {
+bool RequestScreenshot(const std::string& path, std::string* error) {
   RenderSystem& system = RenderSystem::Get();
   if (!system.Backend().DrawsPixels()) {
     Log()->info("no screenshot: the {} renderer draws no pixels", system.Backend().Name());
+    if (error) *error = std::string("the ") + system.Backend().Name() + " renderer draws no pixels";
     return false;
   }
   if (system.FramesDrawn() == 0) {
@@ -330,9 +318,10 @@ bool RequestScreenshot(const std::string& path) {
   RgbaImage image;
   if (!system.ReadLastFrame(image)) {
     Log()->error("screenshot {}: the last frame could not be read", path);
+    if (error) *error = "the last frame could not be read";
     return false;
   }
-  return WritePng(path, image);
+  return WritePng(path, image, error);
 }
 
 }  // namespace eng

@@ -116,7 +116,8 @@ class RenderSystem {
 };
 
 // Writes the last frame drawn to a PNG file (before the first frame: right after
-// it). False, writing nothing, when the backend draws no pixels (headless).
-bool RequestScreenshot(const std::string& path);
+// it). False, writing nothing, when the backend draws no pixels (headless) or
+// the file could not be written; error (when given) says which.
+bool RequestScreenshot(const std::string& path, std::string* error = nullptr);
 
 }  // namespace eng

@@ -1,14 +1,19 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
+#include "engine/store/StoreSalvage.h"
 
 namespace eng {
 namespace {
@@ -19,13 +24,7 @@ Logger& Log() {
 }
 
 using Kind = KeyValueStore::Kind;
-
-struct Value {
-  Kind kind = Kind::Int;
-  int64_t integer = 0;
-  double real = 0;
-  std::string text;
-};
+using Value = StoredValue;
 
 bool IsKnownKind(int kind) { return kind >= static_cast<int>(Kind::Int) && kind <= static_cast<int>(Kind::Object); }
 
@@ -62,13 +61,17 @@ bool IsDamaged(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+std::string CodeText(int code) { return sqlite3_errstr(code); }
+
 }  // namespace
 
 struct KeyValueStore::Impl {
   mutable std::mutex mutex;
   sqlite3* db = nullptr;
   std::string path;
-  std::map<std::string, Value, std::less<>> saved;
+  int busyTimeoutMs = 2000;
+  bool failureReported = false;  // a failed save is told once per run
+  StoredRows saved;
   // A key maps to its new value, or to none when deleted since the last save.
   std::map<std::string, std::optional<Value>, std::less<>> pending;
   bool clearAll = false;  // DeleteAll since the last save
@@ -97,7 +100,7 @@ struct KeyValueStore::Impl {
       CloseDb();
       return rc;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     // A rollback journal with full syncs: a crash during a save leaves the last
     // committed state, which SQLite restores from the journal on the next open.
@@ -168,22 +171,32 @@ struct KeyValueStore::Impl {
     return sqlite3_step(s) == SQLITE_DONE;
   }
 
-  bool Commit() {
-    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
+  // Writes every pending change in one transaction. On failure the changes
+  // stay pending; code and message tell what failed.
+  bool Commit(int& code, std::string& message) {
+    code = SQLITE_OK;
+    if (!Exec(db, "BEGIN IMMEDIATE", &code)) {
+      message = sqlite3_errmsg(db);
+      return false;
+    }
     bool ok = true;
-    if (clearAll) ok = Exec(db, "DELETE FROM settings");
+    if (clearAll) ok = Exec(db, "DELETE FROM settings", &code);
     Statement upsert(db, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
     Statement remove(db, "DELETE FROM settings WHERE key = ?1");
-    ok = ok && upsert.Ok() && remove.Ok();
+    if (ok && (!upsert.Ok() || !remove.Ok())) {
+      ok = false;
+      code = !upsert.Ok() ? upsert.PrepareCode() : remove.PrepareCode();
+    }
     size_t rows = 0;
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
       ok = WriteRow(upsert.Get(), remove.Get(), it->first, it->second);
+      if (!ok) code = sqlite3_extended_errcode(db);
       if (ok && probe) probe(++rows);
     }
-    if (ok) ok = Exec(db, "COMMIT");
+    if (ok) ok = Exec(db, "COMMIT", &code);
     if (!ok) {
-      Log()->error("settings store: save failed, {} change(s) kept for the next save: {}", pending.size(),
-                   sqlite3_errmsg(db));
+      message = sqlite3_errmsg(db);
+      Log()->error("settings store: save failed, {} change(s) kept for the next save: {}", pending.size(), message);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
@@ -199,6 +212,97 @@ struct KeyValueStore::Impl {
     clearAll = false;
     return true;
   }
+
+  // Opens the file, rescuing its rows into a fresh store when it is damaged.
+  // Pending changes are kept either way. False while the file cannot be opened
+  // (locked by another program, a folder in its place...).
+  bool OpenOrRescue(std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      why = "it is not a regular file";
+      Log()->error("settings store: {} {}", path, why);
+      return false;
+    }
+    int rc = TryOpen(path);
+    if (IsDamaged(rc)) {
+      Rescue({}, CodeText(rc));
+      rc = TryOpen(path);
+    } else if (rc == SQLITE_OK) {
+      // Damage that reads still pass over would take writes and lose them later:
+      // the quick check (a few milliseconds for a store this size) finds it first.
+      const std::string check = StoreSalvage::QuickCheck(db);
+      if (check != "ok") {
+        Rescue(saved, "quick check: " + check);
+        rc = TryOpen(path);
+      }
+    }
+    if (rc == SQLITE_OK) return true;
+    why = "cannot open it: " + CodeText(rc);
+    // Locked by another program: until it lets go, read what was saved last from
+    // a copy, so that the game goes on from the player's values, not defaults.
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && saved.empty() &&
+        StoreSalvage::ReadLockedCopy(path, saved)) {
+      Log()->warn("settings store: {} is locked by another program; read {} saved value(s) from a copy", path,
+                  saved.size());
+    }
+    return false;
+  }
+
+  // The file is damaged: every row that still reads (and what this run knows of
+  // the ones that do not) goes into a fresh store that takes its place; the
+  // damaged file is kept aside. Closes the connection first.
+  void Rescue(const StoredRows& known, const std::string& why) {
+    CloseDb();
+    StoredRows rows = known;
+    const StoredRows found = StoreSalvage::ReadRows(path);
+    for (const auto& [key, v] : found) rows.emplace(key, v);  // what this run wrote wins
+    std::string aside, error;
+    if (!StoreSalvage::Replace(path, rows, aside, error)) {
+      Log()->error("settings store: {} is damaged ({}) and could not be rescued: {}", path, why, error);
+      return;
+    }
+    LogPastSwitch(Log(), LogLevel::Error,
+                  fmt::format("settings store: {} was damaged ({}); {} row(s) rescued into a fresh store, the damaged "
+                              "file kept as {}",
+                              path, why, rows.size(), aside.empty() ? std::string("(none)") : aside));
+  }
+
+  // Saves, opening the file first when it is not open yet; a damaged file found
+  // while saving is checked and rescued, then the save is tried once more.
+  bool SaveNow(std::string& why) {
+    if (!db && !OpenOrRescue(why)) return false;
+    int code = SQLITE_OK;
+    if (Commit(code, why)) return true;
+    std::string found;
+    if (IsDamaged(code)) {
+      found = "quick check: " + StoreSalvage::QuickCheck(db);
+      if (found == "quick check: ok") found = "integrity check: " + StoreSalvage::IntegrityCheck(db);
+      if (found == "integrity check: ok") return false;
+    } else if (code == SQLITE_READONLY && ::access(path.c_str(), W_OK) == 0) {
+      // We may write the file, yet SQLite will not: its header names a format
+      // it cannot write, which no store of ours was ever written in.
+      found = "its header forbids writing";
+    } else {
+      return false;
+    }
+    Rescue(saved, found);
+    if (TryOpen(path) != SQLITE_OK) {
+      why = "the rescued file cannot be opened";
+      return false;
+    }
+    return Commit(code, why);
+  }
+
+  void ReportFailure(const std::string& why) {
+    if (failureReported) return;
+    failureReported = true;
+    LogPastSwitch(Log(), LogLevel::Error,
+                  fmt::format("settings store: saving {} failed ({}); {} change(s) are kept and saved at the next "
+                              "save point",
+                              path, why, pending.size() + (clearAll ? 1 : 0)));
+  }
 };
 
 KeyValueStore& KeyValueStore::Get() {
@@ -212,27 +316,28 @@ KeyValueStore::~KeyValueStore() { Close(); }
 
 bool KeyValueStore::Open(const std::string& filePath) {
   if (IsOpen() && FilePath() == filePath) return true;
+  if (FilePath() == filePath && !filePath.empty()) {
+    // The same file, not open yet (locked): try again, keeping what waits for it.
+    std::lock_guard lock(impl_->mutex);
+    std::string why;
+    return impl_->OpenOrRescue(why);
+  }
   Close();
   std::lock_guard lock(impl_->mutex);
   impl_->path = filePath;
   impl_->pending.clear();
   impl_->saved.clear();
   impl_->clearAll = false;
+  impl_->failureReported = false;
   std::error_code ec;
   auto folder = std::filesystem::path(filePath).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  int rc = impl_->TryOpen(filePath);
-  if (IsDamaged(rc)) {
-    // Keep the damaged file for inspection rather than overwrite what the player had.
-    std::string aside = filePath + ".corrupt";
-    std::filesystem::remove(aside, ec);
-    std::filesystem::rename(filePath, aside, ec);
-    std::filesystem::remove(filePath + "-journal", ec);
-    Log()->error("settings store: {} is damaged; kept it as {} and started a new store", filePath, aside);
-    rc = impl_->TryOpen(filePath);
+  std::string why;
+  const bool open = impl_->OpenOrRescue(why);
+  if (!open) {
+    Log()->error("settings store: {}: {}; values are kept in memory until a save can open it", filePath, why);
   }
-  if (rc != SQLITE_OK) Log()->error("settings store: values are kept in memory only until {} can be opened", filePath);
-  return rc == SQLITE_OK;
+  return open;
 }
 
 void KeyValueStore::Close() {
@@ -277,7 +382,13 @@ void KeyValueStore::SetText(std::string_view key, Kind kind, std::string_view te
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
   std::lock_guard lock(impl_->mutex);
   const Value* v = impl_->Lookup(key);
-  return v && v->kind == Kind::Int ? static_cast<int>(v->integer) : fallback;
+  if (!v || v->kind != Kind::Int) return fallback;
+  if (v->integer < INT32_MIN || v->integer > INT32_MAX) {
+    Log()->error("settings store: '{}' holds {}, which is no 32-bit int; using the default {}", key, v->integer,
+                 fallback);
+    return fallback;
+  }
+  return static_cast<int>(v->integer);
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
@@ -323,11 +434,17 @@ bool KeyValueStore::HasUnsavedChanges() const {
 bool KeyValueStore::Save() {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->clearAll && impl_->pending.empty()) return true;
-  if (!impl_->db) {
-    Log()->warn("settings store is not open; {} change(s) kept in memory only", impl_->pending.size());
-    return false;
-  }
-  return impl_->Commit();
+  if (impl_->path.empty()) return false;  // never opened: memory only
+  std::string why;
+  if (impl_->SaveNow(why)) return true;
+  impl_->ReportFailure(why);
+  return false;
+}
+
+void KeyValueStore::SetBusyTimeout(int milliseconds) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->busyTimeoutMs = milliseconds;
+  if (impl_->db) sqlite3_busy_timeout(impl_->db, milliseconds);
 }
 
 void KeyValueStore::SetSaveProbe(std::function<void(size_t)> probe) {

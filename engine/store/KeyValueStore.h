@@ -26,10 +26,12 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // Opens (or creates) the store file. A store already open on another file is
-  // saved and closed first; opening the file already open changes nothing. A file
-  // that is not a readable store is kept aside as filePath + ".corrupt" and a
-  // fresh one is started. False (the store then keeps values in memory only)
-  // when the file cannot be opened at all.
+  // saved and closed first; opening the file already open changes nothing. A
+  // damaged file has every row that still reads rescued into a fresh store that
+  // takes its place; the damaged file is kept aside as filePath + ".corrupt-N"
+  // (the newest few are kept). False when the file cannot be opened now (locked
+  // by another program): values are then kept in memory and each save tries
+  // to open it again, then writes them.
   bool Open(const std::string& filePath);
   void Close();  // saves first
   bool IsOpen() const;
@@ -38,6 +40,7 @@ class KeyValueStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+  // A stored number outside the 32-bit range gives the fallback, logged.
   int GetInt(std::string_view key, int fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0) const;
   std::string GetString(std::string_view key, std::string_view fallback = "") const;
@@ -45,8 +48,12 @@ class KeyValueStore {
   void Delete(std::string_view key);
   void DeleteAll();
   // Commits every change since the last save in one transaction. On failure the
-  // changes stay pending and the next Save tries again.
+  // changes stay pending and the next Save tries again; the first failure of a
+  // run is logged at error level, with the file, even with logging off. A save
+  // that meets a damaged file checks it and rescues its rows (see Open).
   bool Save();
+  // How long opening and saving wait for another program's lock (default 2 s).
+  void SetBusyTimeout(int milliseconds);
   bool HasUnsavedChanges() const;
 
   // Hooks Save into the runtime's pause and quit notices (of the process store).

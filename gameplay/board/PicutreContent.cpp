@@ -192,6 +192,25 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
     Log()->error("picture {} refused: {} circles is more than {}", metaId, circles, kMaxCircles);
     return false;
   }
+  // Where every circle lands, worked out in double before anything becomes an int
+  // or a position: a circle far outside the viewport (1e9, 3.4e38) makes a board
+  // larger than any board may be, and is refused like one.
+  double lowX = INFINITY, highX = -INFINITY, lowZ = INFINITY, highZ = -INFINITY;
+  bool outside = false;
+  doc.ForEachCircle([&](const eng::SvgElement& circle) {
+    const double x = static_cast<double>(circle.cx) / doc.width * 23.0;
+    const double z = (1.0 - static_cast<double>(circle.cy) / doc.height) * 23.0;
+    if (!(std::abs(x) <= kMaxBoardSide) || !(std::abs(z) <= kMaxBoardSide)) outside = true;
+    lowX = std::min(lowX, x);
+    highX = std::max(highX, x);
+    lowZ = std::min(lowZ, z);
+    highZ = std::max(highZ, z);
+  });
+  if (outside || (circles > 0 && (highX - lowX > kMaxBoardSide || highZ - lowZ > kMaxBoardSide))) {
+    Log()->error("picture {} refused: its circles reach beyond {} cells (x {} to {}, z {} to {})", metaId,
+                 kMaxBoardSide, lowX, highX, lowZ, highZ);
+    return false;
+  }
   const PaletteIndex palette = IndexPalette(Picture.ColorTypes);
   Tiles.reserve(circles);
   float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;

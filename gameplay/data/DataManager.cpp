@@ -78,6 +78,32 @@ constexpr const char* kKeyGesture = "KEY_GESTURE";
 constexpr const char* kKeyUnlockProgress = "UNLOCK_PROGRESS";
 constexpr const char* kKeyDisplayedLevels = "DISPLAYED_LEVELS";
 constexpr const char* kKeyFinishFirstPic = "IsFinishFirstPic";
+
+// A picture the game can start: it has an id and, for a bitmap, an image to fetch.
+bool IsPlayable(const GameAssetInfo& info) {
+  if (info.metaId.empty()) return false;
+  return info.MapType() == MapType::svg || !info.imageURL.empty();
+}
+
+size_t PlayablePictures(const RemoteGameAssetsDic& catalogue) {
+  size_t count = 0;
+  for (const auto& [name, pictures] : catalogue.getRes()) {
+    for (const auto& info : pictures) count += info && IsPlayable(*info) ? 1 : 0;
+  }
+  return count;
+}
+
+// A step that names one of the four prop kinds by its ladder key.
+size_t UsableSteps(const UnlockAssetList& ladder) {
+  size_t count = 0;
+  for (const auto& step : ladder.Res) {
+    const bool named = step.asset.count("tweezer") || step.asset.count("flatiron") || step.asset.count("theme") ||
+                       step.asset.count("box");
+    count += named ? 1 : 0;
+  }
+  return count;
+}
+
 std::string KeyUnlockIds(EProp kind) { return "KEY_UNLOCKIDS" + EnumName(kind); }
 std::string KeyPropUsedId(EProp kind) { return "KEY_PROPUSEDID" + EnumName(kind); }
 std::string KeyIgnore(EProp kind) { return "IGNORE_" + EnumName(kind); }
@@ -151,7 +177,7 @@ eng::Step DataManager::GetRemoteConfig(std::string configName, std::function<voi
     if (failCallback) failCallback();
     co_return;
   }
-  Log()->warn("Get {}:\n{}", address, request->Text());
+  Log()->warn("Get {}:\n{}", address, eng::LogPreview(request->Text()));
   try {
     if (successCallback) successCallback(request->Text());
   } catch (const std::exception& e) {
@@ -182,9 +208,14 @@ std::optional<UnlockAssetList> DataManager::ParseUnlockList(const std::string& t
 }
 
 void DataManager::OnCatalogueText(const std::string& text) {
-  // A text that does not read is neither bound nor cached: the earlier cache stays.
+  // A text that does not read, or reads as no playable picture (valid JSON of the
+  // wrong shape), is neither bound nor cached: the earlier cache stays.
   auto parsed = ParseCatalogue(text, "the download");
   if (!parsed) return;
+  if (PlayablePictures(*parsed) == 0) {
+    Log()->error("catalogue from the download has no playable picture; not bound and not cached");
+    return;
+  }
   if (!m_GameAssetsJsonData) {
     m_GameAssetsJsonData = std::move(parsed);
     BindModel();
@@ -195,6 +226,10 @@ void DataManager::OnCatalogueText(const std::string& text) {
 void DataManager::OnUnlockText(const std::string& text) {
   auto parsed = ParseUnlockList(text, "the download");
   if (!parsed) return;
+  if (UsableSteps(*parsed) == 0) {
+    Log()->error("unlock ladder from the download has no step naming a prop; not used and not cached");
+    return;
+  }
   if (!m_UnlockAssetList) m_UnlockAssetList = std::move(parsed);
   LocalSetting::SetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO, text);
 }
@@ -216,6 +251,12 @@ void DataManager::LoadGameAssets() {
                         [this](const std::string& text, const std::string& source) {
                           auto parsed = ParseCatalogue(text, source);
                           if (!parsed) return false;
+                          // A cache that names no playable picture gives way to the built-in copy.
+                          if (source == Global::APP_KEY_REMOTEASSETLIST && PlayablePictures(*parsed) == 0) {
+                            Log()->error("cached catalogue {} has no playable picture; using the built-in one",
+                                         source);
+                            return false;
+                          }
                           m_GameAssetsJsonData = std::move(parsed);
                           return true;
                         });
@@ -226,6 +267,11 @@ void DataManager::LoadUnlockInfo() {
                         [this](const std::string& text, const std::string& source) {
                           auto parsed = ParseUnlockList(text, source);
                           if (!parsed) return false;
+                          if (source == Global::APP_KEY_REMOTEUNLOCKASSETINFO && UsableSteps(*parsed) == 0) {
+                            Log()->error("cached unlock ladder {} has no step naming a prop; using the built-in one",
+                                         source);
+                            return false;
+                          }
                           m_UnlockAssetList = std::move(parsed);
                           return true;
                         });

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/BoundedFile.h"
+
 namespace {
 void Fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -53,11 +55,11 @@ bool SerializeUtil::ReadData(const std::vector<uint8_t>& bytes, google::protobuf
 }
 
 bool SerializeUtil::ReadData(const std::string& path, google::protobuf::MessageLite& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Fail(error, "could not open " + path);
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!eng::ReadBoundedFile(path, eng::FileCaps::kPicture, bytes, &why)) {
+    Fail(error, why);
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return ReadData(bytes, out, error);
 }

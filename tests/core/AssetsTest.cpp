@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "BundleFixture.h"
 #include "core/bundles/FileNotFoundError.h"
@@ -249,6 +250,36 @@ TEST_F(BundleStoreTest, CorruptOrShortBundlesFailTheirOpenCleanly) {
   EXPECT_TRUE(async->isDone());
   EXPECT_FALSE(async->asset);
   EXPECT_TRUE(cap.Contains("assetBundle is null assetName:Broken.txt bundle:mainshell/c.bundle"));
+}
+
+TEST_F(BundleStoreTest, AFolderOrAFifoWhereABundleShouldBeIsRefusedWithTheLoadersLine) {
+  // A folder named "bundles" once made the reader ask for 2^63 bytes.
+  std::filesystem::create_directories(dir_ / "bundles");
+  {
+    eng::LogCapture cap;
+    EXPECT_THROW(Assets::Initialize(), FileNotFoundError);
+    EXPECT_TRUE(cap.Contains("bundles LoadFromFile failed. (" + (dir_ / "bundles").string() +
+                             " is a folder, not a file)"))
+        << cap.Text();
+  }
+  Assets::Reset();
+  std::filesystem::remove_all(dir_ / "bundles");
+  WriteStandardStore();
+  Assets::Initialize();
+  std::filesystem::remove(dir_ / "mainshell/c.bundle");
+  ASSERT_EQ(::mkfifo((dir_ / "mainshell/c.bundle").c_str(), 0600), 0);
+  eng::LogCapture cap;
+  auto sync = Assets::Load("Main/C/Broken.txt");  // would block for ever on the FIFO
+  EXPECT_FALSE(sync->asset);
+  EXPECT_TRUE(cap.Contains("mainshell/c.bundle LoadFromFile failed. (")) << cap.Text();
+  EXPECT_TRUE(cap.Contains("is not a regular file")) << cap.Text();
+  Assets::Unload("Main/C/Broken.txt");
+  Frames(1);
+  auto async = Assets::LoadAsync("Main/C/Broken.txt");
+  for (int i = 0; i < 5 && !async->isDone(); ++i) Frames(1);
+  EXPECT_TRUE(async->isDone());
+  EXPECT_FALSE(async->asset);
+  EXPECT_TRUE(cap.Contains("mainshell/c.bundle LoadFromFileAsync falied. (")) << cap.Text();
 }
 
 TEST_F(BundleStoreTest, GameplayPathsOpenTheirPackBundleWhenSynchronous) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "core/content/ContentPath.h"
 #include "core/content/ContentVersion.h"
 #include "engine/base/Log.h"
@@ -129,6 +131,18 @@ TEST_F(ContentDocuments, ACorruptStoreDocumentCountsAsMissing) {
   ASSERT_NE(AssetConfigHandle::GetLocalVersionInfo("mainshell"), nullptr);
 }
 
+TEST_F(ContentDocuments, AStoreDocumentThatIsNotARegularFileCountsAsMissing) {
+  const fs::path version = Store() / "assetVersion.txt";
+  fs::create_directories(version);
+  const fs::path list = Store() / "assetList.txt";
+  ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);  // reading it whole would block for ever
+  eng::LogCapture cap;
+  EXPECT_EQ(AssetConfigHandle::GetLocalVersionInfo("mainshell"), nullptr);
+  EXPECT_EQ(AssetConfigHandle::GetLocalFileList("mainshell"), nullptr);
+  EXPECT_TRUE(cap.Contains(version.string() + " is a folder, not a file")) << cap.Text();
+  EXPECT_TRUE(cap.Contains(list.string() + " is not a regular file")) << cap.Text();
+}
+
 TEST_F(ContentDocuments, AWriteCutBeforeTheRenameLeavesTheOldDocumentReadable) {
   ASSERT_TRUE(AssetConfigHandle::SetLocalVersion("mainshell", "1.0.0"));
   // What a crash between writing the temporary file and renaming it leaves behind.
@@ -162,8 +176,9 @@ TEST_F(ContentDocuments, CdnReadsCacheSuccessAndRetryAfterFailure) {
     const char* name;
     Fault fault;
   };
-  const Case failures[] = {{"404", Fault::NotFound}, {"500", Fault::ServerError}, {"bad json", Fault::BadJson},
-                           {"cut short", Fault::CutShort}};
+  const Case failures[] = {{"404", Fault::NotFound},         {"500", Fault::ServerError},
+                           {"bad json", Fault::BadJson},       {"cut short", Fault::CutShort},
+                           {"oversized", Fault::Oversized},    {"oversized, length given", Fault::OversizedDeclared}};
   int hits = 0;
   for (const auto& c : failures) {
     SCOPED_TRACE(c.name);

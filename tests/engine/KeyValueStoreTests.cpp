@@ -234,7 +234,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
   eng::KeyValueStore store;
   ASSERT_TRUE(store.Open(file));
   EXPECT_TRUE(log.Contains("damaged"));
-  EXPECT_TRUE(fs::exists(file + ".corrupt"));
+  EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
   store.SetInt("a", 1);
   EXPECT_TRUE(store.Save());
 }

@@ -99,6 +99,41 @@ TEST_F(NetWebRequest, FailuresAreToldApart) {
   }
 }
 
+TEST_F(NetWebRequest, ABodyOverItsCapIsCutOffAndCountsAsAFailedTry) {
+  cdn_->SetOversizeBytes(3u << 20);
+  WriteFile(root_ / "cdn/exact.bin", std::string(1u << 20, 'e'));
+  WriteFile(root_ / "content/big.bundle", std::string((1u << 20) + 1, 'b'));
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::string url;
+  } cases[] = {
+      {"no length given", Fault::Oversized, Url("huge.json")},
+      {"length given", Fault::OversizedDeclared, Url("huge.json")},
+      {"built-in file", Fault::None, "jar:file://" + (root_ / "content").string() + "!/assets/big.bundle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fault != Fault::None) cdn_->SetFault("huge.json", c.fault, 1);
+    auto request = WebRequest::Get(c.url, 10, 1u << 20);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return request->IsDone(); }));
+    EXPECT_EQ(request->Result(), WebRequest::Outcome::NetworkError);
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_NE(request->Error().find("over the limit of"), std::string::npos) << request->Error();
+    EXPECT_TRUE(request->Text().empty());
+  }
+  auto exact = WebRequest::Get(Url("exact.bin"), 10, 1u << 20);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return exact->IsDone(); }));
+  EXPECT_FALSE(exact->HasError()) << exact->Error();
+  EXPECT_EQ(exact->Text().size(), 1u << 20);
+  // Without a cap of its own a request takes a document's worth.
+  cdn_->SetOversizeBytes(eng::DownloadCaps::kDocument + 1);
+  cdn_->SetFault("huge.json", Fault::Oversized, 1);
+  auto plain = WebRequest::Get(Url("huge.json"), 10);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return plain->IsDone(); }));
+  EXPECT_TRUE(plain->IsNetworkError()) << plain->Error();
+}
+
 TEST_F(NetWebRequest, RefusedConnectionIsANetworkErrorWithoutACode) {
   int port = cdn_->Port();
   cdn_->Stop();

@@ -297,6 +297,48 @@ TEST_F(BoardTest, VectorViewportFallsBackToSizeAndAZeroViewportIsRefused) {
   EXPECT_EQ(board->group_count, 1);
 }
 
+TEST_F(BoardTest, CirclesFarOutsideTheViewportAreRefusedLikeAnOversizedBoard) {
+  // Each of these used to overflow the board's width in a float-to-int cast.
+  const char* documents[] = {
+      R"(<svg viewBox="0 0 23 23"><circle cx="1" cy="1"/><circle cx="1e9" cy="1"/></svg>)",
+      R"(<svg viewBox="0 0 23 23"><circle cx="3.4e38" cy="3.4e38"/></svg>)",
+      R"(<svg viewBox="0 0 23 23"><circle cx="-3.4e38" cy="1"/><circle cx="3.4e38" cy="1"/></svg>)",
+      R"(<svg viewBox="0 0 1e-38 1e-38"><circle cx="1" cy="1"/></svg>)",
+      R"(<svg viewBox="0 0 23 23"><circle cx="0" cy="0"/><circle cx="300" cy="0"/></svg>)",
+  };
+  for (const char* svg : documents) {
+    SCOPED_TRACE(svg);
+    eng::SvgDocument doc;
+    ASSERT_TRUE(eng::SvgReader::Parse(svg, doc));
+    board = std::make_unique<PicutreContent>(0);
+    board->Type = MapType::svg;
+    board->Picture.ColorTypes = PictureColors::Palette(doc);
+    std::vector<TileProxy*> tiles;
+    eng::LogCapture cap;
+    EXPECT_FALSE(board->CreateNodes(doc, 7.0f, tiles));
+    EXPECT_TRUE(cap.Contains("circles reach beyond 256 cells")) << cap.Text();
+    EXPECT_TRUE(tiles.empty());
+    EXPECT_TRUE(board->Tiles.empty());
+  }
+  // An infinite viewport never reaches the circles, and an infinite centre reads as 0.
+  eng::SvgDocument doc;
+  ASSERT_TRUE(eng::SvgReader::Parse(R"(<svg viewBox="0 0 inf inf"><circle cx="1" cy="1"/></svg>)", doc));
+  board = std::make_unique<PicutreContent>(0);
+  board->Type = MapType::svg;
+  std::vector<TileProxy*> tiles;
+  EXPECT_FALSE(board->CreateNodes(doc, 7.0f, tiles));
+  ASSERT_TRUE(eng::SvgReader::Parse(R"(<svg viewBox="0 0 23 23"><circle cx="inf" cy="-inf"/></svg>)", doc));
+  ASSERT_EQ(doc.elements.size(), 1u);
+  EXPECT_EQ(doc.elements[0].cx, 0.0f);
+  EXPECT_EQ(doc.elements[0].cy, 0.0f);
+  // Just inside the limit still builds, with a whole-number size.
+  ASSERT_TRUE(eng::SvgReader::Parse(R"(<svg viewBox="0 0 23 23"><circle cx="0" cy="23"/><circle cx="250" cy="23"/></svg>)", doc));
+  board->Picture.ColorTypes = PictureColors::Palette(doc);
+  ASSERT_TRUE(board->CreateNodes(doc, 7.0f, tiles));
+  EXPECT_EQ(board->Picture.Width, 250);
+  EXPECT_EQ(board->Picture.Height, 0);
+}
+
 TEST_F(BoardTest, SvgFillForms) {
   struct Case {
     const char* text;

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "CatalogueFixture.h"
 #include "core/config/Global.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/net/DownloadCaps.h"
 #include "engine/store/KeyValueStore.h"
 #include "tools/testsupport/LoopbackCdn.h"
 
@@ -96,6 +98,60 @@ TEST_F(CatalogueTest, UnusableDownloadsAreNeitherBoundNorCached) {
   }
 }
 
+TEST_F(CatalogueTest, AWrongShapedDownloadNeverPoisonsTheCache) {
+  // Valid JSON, but nothing a catalogue or a ladder is made of.
+  const fs::path cdnRoot = fs::temp_directory_path() / ("pixolet_wrongshape_" + std::to_string(::getpid()));
+  fs::remove_all(cdnRoot);
+  fs::create_directories(cdnRoot);
+  std::ofstream(cdnRoot / kCatalogue) << R"({"category": 5, "Res": [1, 2, 3]})";
+  std::ofstream(cdnRoot / kLadder) << R"({"Res": [{"asset": {"sword": 1}, "needLevel": 3}]})";
+  testsupport::LoopbackCdn liar(cdnRoot.string());
+  ASSERT_TRUE(liar.Start());
+  Env::SetContentCdnBase(liar.BaseUrl());
+  eng::LogCapture cap;
+  LaunchAndEnter();
+  EXPECT_EQ(liar.Hits(kCatalogue), 1);
+  EXPECT_TRUE(cap.Contains("catalogue from the download has no playable picture; not bound and not cached"));
+  EXPECT_TRUE(cap.Contains("unlock ladder from the download has no step naming a prop; not used and not cached"));
+  EXPECT_FALSE(LocalSetting::Has(Global::APP_KEY_REMOTEASSETLIST));
+  EXPECT_FALSE(LocalSetting::Has(Global::APP_KEY_REMOTEUNLOCKASSETINFO));
+  EXPECT_EQ(Data().AllGameAssets().size(), 35u) << "the built-in copy";
+  EXPECT_FALSE(Data().UnlockAssetInfos().empty());
+
+  // A poisoned cache from an older build gives way to the built-in copies, offline.
+  liar.Stop();
+  RestartKeepingGroup();
+  LocalSetting::SetString(Global::APP_KEY_REMOTEASSETLIST, R"({"category": 5, "Res": [1, 2, 3]})");
+  LocalSetting::SetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO, R"({"Res": []})");
+  LaunchAndEnter();
+  EXPECT_EQ(Data().AllGameAssets().size(), 35u);
+  EXPECT_NE(Data().GetInfoByMetaId("heart0101"), nullptr);
+  EXPECT_FALSE(Data().UnlockAssetInfos().empty());
+  fs::remove_all(cdnRoot);
+}
+
+TEST_F(CatalogueTest, AnOversizedDownloadIsAFailedTryAndTheLogShowsOnlyAPrefix) {
+  cdn.SetOversizeBytes(eng::DownloadCaps::kDocument + 1);
+  cdn.SetFault(kCatalogue, Fault::Oversized);
+  cdn.SetFault(kLadder, Fault::OversizedDeclared);
+  eng::LogCapture cap;
+  LaunchAndEnter();
+  EXPECT_TRUE(cap.Contains("over the limit of")) << cap.Text().substr(0, 2000);
+  EXPECT_FALSE(LocalSetting::Has(Global::APP_KEY_REMOTEASSETLIST));
+  EXPECT_EQ(Data().AllGameAssets().size(), 35u) << "the built-in copy";
+  EXPECT_LT(cap.Text().size(), 64u * 1024) << "a body reached the log";
+
+  // A good download is logged by its first bytes and its length only.
+  RestartKeepingGroup();
+  cdn.ClearFaults();
+  cap.Clear();
+  LaunchAndEnter();
+  const std::string body = ReadFile(kContent / "cdn" / kCatalogue);
+  ASSERT_GT(body.size(), 1000u);
+  EXPECT_TRUE(cap.Contains("... (" + std::to_string(body.size()) + " bytes)")) << cap.Text().substr(0, 2000);
+  EXPECT_FALSE(cap.Contains(body.substr(0, 600)));
+}
+
 TEST_F(CatalogueTest, LateDownloadOnlyRefreshesTheCache) {
   Data().InitDataManager();
   Data().LoadLocalConfigIfRemoteFailed(true);  // entered before any answer can arrive
@@ -109,20 +165,26 @@ TEST_F(CatalogueTest, LateDownloadOnlyRefreshesTheCache) {
 }
 
 TEST_F(DataTest, DamagedCataloguePartsGiveEmptyListsAndALogLine) {
+  // A cached copy left with no playable picture gives way to the built-in one
+  // (5 categories, 35 pictures, 8 daily ones).
   struct Case {
     const char* what;
     const char* text;
-    size_t categories, pictures;
+    size_t categories, pictures, daily;
     const char* logLine;
   };
   const Case cases[] = {
-      {"no category", R"({"Res":{"a":[{"metaId":"p1","category":"a"}]}})", 0, 1, "no usable category list"},
-      {"no Res", R"({"category":["a"]})", 1, 0, "catalogue has no Res"},
-      {"Res not an object", R"({"category":["a"],"Res":[1,2]})", 1, 0, "Res is not an object"},
-      {"bad date", R"({"category":["a"],"Res":{"a":[{"metaId":"p1","category":"a","date":"2026-01-05"}]}})", 1, 1,
-       "malformed date"},
-      {"entry not a picture", R"({"category":["a"],"Res":{"a":[7,{"metaId":"p2","category":"a"}]}})", 1, 1,
-       "not a picture; skipped"},
+      {"no category", R"({"Res":{"a":[{"metaId":"p1","category":"a","imageURL":"http://x/p1.png"}]}})", 0, 1, 0,
+       "no usable category list"},
+      {"no Res", R"({"category":["a"]})", 5, 35, 8, "catalogue has no Res"},
+      {"Res not an object", R"({"category":["a"],"Res":[1,2]})", 5, 35, 8, "Res is not an object"},
+      {"bad date",
+       R"({"category":["a"],"Res":{"a":[{"metaId":"p1","category":"a","mapType":"svg","date":"2026-01-05"}]}})", 1, 1,
+       0, "malformed date"},
+      {"entry not a picture", R"({"category":["a"],"Res":{"a":[7,{"metaId":"p2","category":"a","mapType":"svg"}]}})",
+       1, 1, 0, "not a picture; skipped"},
+      {"no picture can be played", R"({"category":["a"],"Res":{"a":[{"metaId":"","mapType":"svg"},{"metaId":"p3"}]}})",
+       5, 35, 8, "has no playable picture; using the built-in one"},
   };
   Launch(2027, 1, 5, 30);
   for (const auto& c : cases) {
@@ -132,9 +194,27 @@ TEST_F(DataTest, DamagedCataloguePartsGiveEmptyListsAndALogLine) {
     BindText(c.text);
     EXPECT_EQ(Data().CategoryNames().size(), c.categories);
     EXPECT_EQ(Data().AllGameAssets().size(), c.pictures);
-    EXPECT_TRUE(Data().AllCustomGameAssets().empty());
-    EXPECT_TRUE(cap.Contains(c.logLine));
+    EXPECT_EQ(Data().AllCustomGameAssets().size(), c.daily);
+    EXPECT_TRUE(cap.Contains(c.logLine)) << cap.Text();
   }
+}
+
+TEST_F(DataTest, ALadderWithExtremeLevelsIsSortedWithoutOverflow) {
+  LocalSetting::SetString(Global::APP_KEY_REMOTEUNLOCKASSETINFO,
+                          R"({"Res":[{"asset":{"box":1},"needLevel":2147483647},{"asset":{"tweezer":2},"needLevel":9},)"
+                          R"({"asset":{"theme":3},"needLevel":-2147483648}]})");
+  Data().LoadUnlockInfo();
+  std::vector<int> levels;
+  for (const auto& step : Data().UnlockAssetInfos()) levels.push_back(step.needLevel);
+  EXPECT_EQ(levels, (std::vector<int>{-2147483647 - 1, 9, 2147483647}));
+  UnlockAssetInfo low, high;
+  low.needLevel = -2147483647 - 1;
+  high.needLevel = 2147483647;
+  EXPECT_LT(low.CompareTo(high), 0);
+  EXPECT_GT(high.CompareTo(low), 0);
+  high.needLevel = 5;
+  low.needLevel = 3;
+  EXPECT_EQ(high.CompareTo(low), 2);
 }
 
 TEST_F(DataTest, BindingTwiceDoesNotDoubleAnyList) {

@@ -18,6 +18,7 @@ std::string Catalogue(const std::vector<std::string>& dates, int daily = 0) {
   auto list = nlohmann::ordered_json::array();
   for (size_t i = 0; i < dates.size(); ++i)
     list.push_back({{"metaId", "p" + std::to_string(i)}, {"type", i % 3 == 2 ? "ad" : "free"},
+                    {"imageURL", "http://cdn.pixolet.invalid/img/p" + std::to_string(i) + ".png"},
                     {"mapType", "image"}, {"category", i == 1 ? "a,b" : "a"}, {"date", dates[i]}});
   root["Res"]["a"] = list;
   auto custom = nlohmann::ordered_json::array();

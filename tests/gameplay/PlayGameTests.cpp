@@ -2,6 +2,8 @@
 #include "tests/gameplay/PlayFixture.h"
 #include "gameplay/ports/IGameQueries.h"
 
+#include <cmath>
+
 #include "core/singleton/CoroMgr.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
@@ -65,6 +67,19 @@ TEST_F(PlayTest, ARefusedPictureLeavesNoGameHeld) {
   EXPECT_FALSE(GameMgr::Instance().CreateBeanGame(Record("badsvg", "svg"), nullptr));
   EXPECT_EQ(eng::MessageBus::Get().SubscriberCount("FillAll"), 0u);
   EXPECT_EQ(eng::ServiceRegistry::Find<IGameQueries>(), nullptr);
+}
+
+TEST_F(PlayTest, AVectorPictureReachingFarOutsideItsViewportIsRefusedBeforeTheCameraMoves) {
+  const glm::vec3 before = camera->GetTransform().Position();
+  svgText = R"(<svg viewBox="0 0 23 23"><circle cx="1" cy="1" fill="#f00"/><circle cx="3.4e38" cy="1e9" fill="#00f"/></svg>)";
+  EXPECT_FALSE(GameMgr::Instance().CreateBeanGame(Record("far", "svg"), nullptr));
+  EXPECT_NE(GameMgr::Instance().LastError().find("could not be built"), std::string::npos)
+      << GameMgr::Instance().LastError();
+  EXPECT_EQ(GameMgr::Instance().GetCurrentGame(), nullptr);
+  Frames(30);
+  const glm::vec3 after = camera->GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(PlayTest, CreatingASecondGameClosesTheFirst) {

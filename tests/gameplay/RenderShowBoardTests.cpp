@@ -2,6 +2,7 @@
 // board drawn with Mesa's software OpenGL (SDL's off-screen driver, else a
 // virtual X server), and the written PNG shows each corner cell's colour.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -158,6 +159,20 @@ TEST_F(ShowBoard, HeadlessBuildsTheBoardAndWritesNothing) {
   EXPECT_FALSE(fs::exists(shot));
 }
 
+TEST_F(ShowBoard, AScreenshotThatCannotBeWrittenExitsNonZeroWithTheReason) {
+  const fs::path picture = WritePicture();
+  const std::string args = "--show-board '" + picture.string() + "' --screenshot /dev/full";
+  RunResult r = Run("SDL_VIDEODRIVER=offscreen", args);
+  if (r.code != 0 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL context: " << r.err;
+  EXPECT_NE(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find("the screenshot /dev/full could not be written: cannot write /dev/full: No space left on device"),
+            std::string::npos)
+      << r.err;
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full is still the device";
+}
+
 TEST_F(ShowBoard, RefusedPicturesExitWithAMessage) {
   const fs::path bad = dir_ / "broken.png";
   std::ofstream(bad) << "not a picture at all";
@@ -165,7 +180,24 @@ TEST_F(ShowBoard, RefusedPicturesExitWithAMessage) {
     fs::path path;
     std::string message;
   };
-  const Case cases[] = {{bad, "not a readable PNG picture"}, {dir_ / "missing.png", "the file cannot be read"}};
+  const fs::path folder = dir_ / "folder.png";
+  fs::create_directories(folder);
+  const fs::path fifo = dir_ / "pipe.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path sparse = dir_ / "huge.png";
+  std::ofstream(sparse) << "x";
+  fs::resize_file(sparse, 3ull << 30);
+  const fs::path far = dir_ / "far.svg";
+  std::ofstream(far) << R"(<svg viewBox="0 0 23 23"><circle cx="1" cy="1"/><circle cx="1e9" cy="1"/></svg>)";
+  const Case cases[] = {
+      {bad, "not a readable PNG picture"},
+      {dir_ / "missing.png", "the file cannot be read"},
+      {folder, "the file cannot be read: " + folder.string() + " is a folder, not a file"},
+      {fifo, "the file cannot be read: " + fifo.string() + " is not a regular file"},
+      {"/dev/zero", "the file cannot be read: /dev/zero is not a regular file"},
+      {sparse, "the file cannot be read: " + sparse.string() + " is 3072 MiB, over the limit of 64 MiB"},
+      {far, "the board could not be built from it"},
+  };
   for (const auto& c : cases) {
     const fs::path shot = dir_ / "refused.png";
     RunResult r = Run("", "--headless --show-board '" + c.path.string() + "' --screenshot '" + shot.string() + "'");

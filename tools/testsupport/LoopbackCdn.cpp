@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -36,6 +37,7 @@ struct LoopbackCdn::Impl {
   std::map<std::string, Rule> rules;
   std::map<std::string, int> hits;
   int totalHits = 0;
+  size_t oversizeBytes = 8u << 20;
 
   Fault TakeFault(const std::string& rel) {
     std::lock_guard lock(mutex);
@@ -74,7 +76,8 @@ struct LoopbackCdn::Impl {
       return;
     }
     std::string rel = req.path.substr(basePath.size());
-    switch (TakeFault(rel)) {
+    const Fault fault = TakeFault(rel);
+    switch (fault) {
       case Fault::NotFound:
         res.status = 404;
         res.set_content("not found", "text/plain");
@@ -100,6 +103,33 @@ struct LoopbackCdn::Impl {
                                    if (offset == 0) sink.write(body->data(), body->size() / 2);
                                    return offset == 0;  // false afterwards: the connection is dropped
                                  });
+        return;
+      }
+      case Fault::Oversized:
+      case Fault::OversizedDeclared: {
+        size_t total = 0;
+        {
+          std::lock_guard lock(mutex);
+          total = oversizeBytes;
+        }
+        auto chunk = std::make_shared<std::string>(64 * 1024, ' ');
+        res.status = 200;
+        auto provide = [chunk, total](size_t offset, httplib::DataSink& sink) {
+          if (offset >= total) {
+            sink.done();
+            return true;
+          }
+          // false once the client has hung up: the server stops sending.
+          return sink.write(chunk->data(), std::min(chunk->size(), total - offset));
+        };
+        if (fault == Fault::OversizedDeclared) {
+          res.set_content_provider(total, "application/json",
+                                   [provide](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
+        } else {
+          res.set_chunked_content_provider("application/json", [provide](size_t offset, httplib::DataSink& sink) {
+            return provide(offset, sink);
+          });
+        }
         return;
       }
       case Fault::None: break;
@@ -189,6 +219,11 @@ void LoopbackCdn::SetFault(const std::string& relPath, Fault fault, int times) {
 void LoopbackCdn::ClearFaults() {
   std::lock_guard lock(impl_->mutex);
   impl_->rules.clear();
+}
+
+void LoopbackCdn::SetOversizeBytes(size_t bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->oversizeBytes = bytes;
 }
 
 void LoopbackCdn::ReleaseStalls() {

@@ -18,6 +18,8 @@ class LoopbackCdn {
     Stall,        // no answer until ReleaseStalls or Stop
     CutShort,     // announces the full length, sends half, drops the connection
     BadJson,      // 200 with a body that is not JSON
+    Oversized,    // 200 with an endless-looking chunked body (OversizeBytes of it), no length given
+    OversizedDeclared,  // 200 announcing and sending OversizeBytes
   };
 
   explicit LoopbackCdn(std::string root, std::string basePath = "/resources/Pixolet/");
@@ -43,6 +45,8 @@ class LoopbackCdn {
   // times < 0: every request; otherwise the next `times` requests, then normal again.
   void SetFault(const std::string& relPath, Fault fault, int times = -1);
   void ClearFaults();
+  // How many bytes an oversized answer sends (default 8 MiB).
+  void SetOversizeBytes(size_t bytes);
   void ReleaseStalls();
 
   // Requests that reached relPath (faulty ones included).

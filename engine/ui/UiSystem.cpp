@@ -175,6 +175,25 @@ void UiSystem::Update() {
   }
 }
 
+void UiSystem::LayOutNow(SceneObject& object) {
+  Canvas* canvas = CanvasOf(object);
+  if (!canvas) return;
+  Canvas& root = *canvas->RootCanvas();
+  PlaceRoot(root);
+  std::vector<SceneObject*> chain;
+  for (SceneObject* o = &object; o != &root.Object(); o = o->Parent()) {
+    if (!o) return;
+    chain.push_back(o);
+  }
+  RectBox rect = root.Object().GetComponent<UiRect>()->Rect();
+  SceneObject* parent = &root.Object();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (LayoutGroup* group = parent->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange(rect);
+    rect = PlaceElement(**it, rect);
+    parent = *it;
+  }
+}
+
 void UiSystem::Rebuild(Canvas& root, RootState& state) {
   state.layers.clear();
   if (!root.Enabled()) return;  // laid out, not drawn

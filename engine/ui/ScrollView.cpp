@@ -20,6 +20,12 @@ namespace {
 
 // Slower than this (units per second) counts as standing still.
 constexpr float kRestSpeed = 1.0f;
+// Closer to an edge than this (units) counts as on it: positions far from the
+// origin cannot land exactly, and a spring that never arrives would move the
+// content, and lay out the canvas, every frame.
+constexpr float kEdgeTolerance = 1e-3f;
+// A spring this close to its edge lands on it.
+constexpr float kSpringArrived = 0.05f;
 
 // A pull past an edge moves the content less the further it goes: never more
 // than the view's size however far the finger goes.
@@ -112,6 +118,7 @@ glm::vec2 ScrollView::OffsetFor(const glm::vec2& position) const {
     }
     if (lo > view.min[a]) offset[a] = view.min[a] - lo;
     else if (hi < view.Max()[a]) offset[a] = view.Max()[a] - hi;
+    if (std::abs(offset[a]) < kEdgeTolerance) offset[a] = 0.0f;
   }
   return offset;
 }
@@ -221,9 +228,13 @@ void ScrollView::OnAfterUpdate() {
           continue;
         }
         if (movement_ == ScrollMovement::Elastic && offset[a] != 0.0f) {
-          float speed = velocity_[a];
-          position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, elasticity_, dt);
-          velocity_[a] = std::abs(speed) < kRestSpeed ? 0.0f : speed;
+          if (std::abs(offset[a]) < kSpringArrived) {
+            position[a] += offset[a];
+            velocity_[a] = 0.0f;
+          } else {
+            // The spring keeps its own speed until it arrives.
+            position[a] = SmoothDamp(position[a], position[a] + offset[a], velocity_[a], elasticity_, dt);
+          }
         } else if (inertia_) {
           velocity_[a] *= std::pow(decelerationRate_, dt);
           if (std::abs(velocity_[a]) < kRestSpeed) velocity_[a] = 0.0f;

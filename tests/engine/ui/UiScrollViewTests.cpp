@@ -73,6 +73,9 @@ TEST_F(ScrollViewTest, AReleaseGlidesOnSlowingDownAndComesToRest) {
   EXPECT_TRUE(rested) << "still moving after ten seconds";
   EXPECT_EQ(view_->Velocity(), glm::vec2(0.0f));
   EXPECT_EQ(ys[ys.size() - 1], ys[ys.size() - 2]);
+  const uint64_t layouts = eng::UiSystem::Get().Stats().layouts;
+  Frames(5);
+  EXPECT_EQ(eng::UiSystem::Get().Stats().layouts, layouts) << "at rest it lays nothing out";
 
   // Without inertia the content stops where the finger left it.
   view_->SetInertia(false);

@@ -21,6 +21,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "sdk/remote/ZovConfigCache.h"
 
 namespace {
@@ -55,6 +57,15 @@ void StartupShell::RegisterServices() {
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
 }
 
+void StartupShell::InstallFrameSystems() {
+  // Frame hooks after the window's: touches and gestures, the interface events
+  // they make, then physics sees tools moved by them.
+  eng::Input::Get().Install();
+  eng::UiEventSystem::Get().Install();
+  eng::PhysicsWorld::Get().InstallFrameHook();
+  eng::UiSystem::Get().Install();
+}
+
 int StartupShell::Run(int argc, char** argv) {
   auto& options = eng::LaunchOptions::Get();
   DefineOptions();
@@ -82,10 +93,7 @@ int StartupShell::Run(int argc, char** argv) {
     return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
   }
 
-  // Frame hooks after the window's: touches and gestures, then physics sees
-  // tools moved by them.
-  eng::Input::Get().Install();
-  eng::PhysicsWorld::Get().InstallFrameHook();
+  InstallFrameSystems();
 
   // The start-up steps in launch order.
   StartCoreServices();

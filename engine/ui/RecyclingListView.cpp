@@ -152,11 +152,10 @@ bool RecyclingListView::FillSpan(float s, float length) {
     return false;
   }
   bool moved = false;
-  // Nothing known of any size yet: learn one first.
+  // Nothing known of any size yet (a list starts at its top): learn the first's.
   if (!measured_ && !(assumed_ > 0)) {
-    const int probe = std::clamp(FirstEndingAfter(s), 0, count_ - 1);
-    const bool fresh = !IsShown(probe);
-    if (RecycledItem* item = BuildItem(probe); item && fresh) moved = Measure(probe, *item) || moved;
+    const bool fresh = !IsShown(0);
+    if (RecycledItem* item = BuildItem(0); item && fresh) moved = Measure(0, *item) || moved;
     if (IsDestroyed()) return false;
   }
   EnsureStarts();

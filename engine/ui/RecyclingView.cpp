@@ -22,8 +22,10 @@ Logger& Log() {
   return logger;
 }
 
-// Passes that may move items because measured sizes differ from the assumed ones.
-constexpr int kFillPasses = 4;
+// Passes that may move items because measured sizes differ from the assumed
+// ones: each measures items it had not seen, so a few are enough unless the
+// assumed size is far off (a move to the end of a long list of unseen items).
+constexpr int kFillPasses = 32;
 
 SceneObject* Placeholder(const std::string& name, SceneObject* parent) {
   SceneObject* o = SceneObject::Create(name, parent);
@@ -247,7 +249,7 @@ void RecyclingView::Fill(int pinIndex, float pinOffset) {
 
 void RecyclingView::ApplyLayoutNow() {
   UiRect* c = Content();
-  if (!c) return;
+  if (!c || IsDestroyed()) return;
   UiSystem::Get().LayOutNow(c->Object());
   for (const auto& [index, ref] : shown_) {
     if (RecycledItem* item = ref.Get()) LayOutElement(item->Object(), c->Rect());
@@ -255,6 +257,7 @@ void RecyclingView::ApplyLayoutNow() {
 }
 
 void RecyclingView::Init(int count, ItemGetter getter) {
+  const auto hold = shared_from_this();  // a getter may destroy the view
   if (Refusing("Init")) return;
   if (!Content()) {
     Log()->error("recycling view '{}' has no content to hold its items", HasObject() ? Object().Name() : "?");
@@ -274,6 +277,7 @@ void RecyclingView::Init(int count, ItemGetter getter) {
 }
 
 void RecyclingView::SetItemCount(int count, bool resetPosition) {
+  const auto hold = shared_from_this();  // a getter may destroy the view
   if (Refusing("SetItemCount")) return;
   count_ = std::max(0, count);
   RecycleOutside(0, count_ - 1);
@@ -295,6 +299,7 @@ void RecyclingView::SetItemCount(int count, bool resetPosition) {
 }
 
 void RecyclingView::RefreshAllShownItem() {
+  const auto hold = shared_from_this();  // a getter may destroy the view
   if (Refusing("RefreshAllShownItem")) return;
   RecycleOutside(0, -1);
   Fill(-1, 0.0f);
@@ -302,6 +307,7 @@ void RecyclingView::RefreshAllShownItem() {
 }
 
 void RecyclingView::RefreshItemByIndex(int index) {
+  const auto hold = shared_from_this();  // a getter may destroy the view
   if (Refusing("RefreshItemByIndex")) return;
   if (RecycledItem* item = ShownItemOf(index)) Recycle(*item);
   Fill(-1, 0.0f);
@@ -309,6 +315,7 @@ void RecyclingView::RefreshItemByIndex(int index) {
 }
 
 void RecyclingView::MoveToItemIndex(int index, float offset) {
+  const auto hold = shared_from_this();  // a getter may destroy the view
   if (Refusing("MoveToItemIndex") || count_ <= 0) return;
   StopMovement();
   OnJump();
@@ -318,6 +325,7 @@ void RecyclingView::MoveToItemIndex(int index, float offset) {
 }
 
 void RecyclingView::AfterScroll() {
+  const auto hold = shared_from_this();  // a getter may destroy the view
   if (building_ || !getter_) return;
   Fill(-1, 0.0f);
 }

@@ -219,6 +219,26 @@ TEST_F(ListTest, MissingTemplatesAndFaultyGettersAreLoggedAndTheRestIsBuilt) {
   eng::SetLogLevel(eng::LogLevel::Off);
 }
 
+TEST_F(ListTest, AViewOrAnItemDestroyedByTheGetterGetsNoMore) {
+  list_->Init(10, [&](RecyclingView& view, int index) -> RecycledItem* {
+    RecycledItem* item = view.NewItem("Row");
+    if (index == 1) eng::DestroyImmediate(&item->Object());
+    return item;
+  });
+  EXPECT_EQ(list_->ShownItemOf(1), nullptr);
+  EXPECT_NE(list_->ShownItemOf(2), nullptr);
+
+  std::vector<int> asked;
+  list_->Init(10, [&](RecyclingView& view, int index) -> RecycledItem* {
+    asked.push_back(index);
+    RecycledItem* item = view.NewItem("Row");
+    if (index == 2) eng::DestroyImmediate(&view.Object());
+    return item;
+  });
+  EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
+  Frames(2);
+}
+
 class PagesTest : public RecyclingTest {
  protected:
   void SetUp() override {

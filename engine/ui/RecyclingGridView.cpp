@@ -61,7 +61,7 @@ bool RecyclingGridView::FillSpan(float s, float length) {
     if (RecycledItem* item = BuildItem(0)) {
       if (UiRect* rect = item->Object().GetComponent<UiRect>()) {
         SetCellSize(PreferredSizeOf(*rect, ViewBox().size.x));
-        moved = true;
+        moved = cellSize_ != glm::vec2(0.0f);
       }
     }
     if (IsDestroyed()) return false;

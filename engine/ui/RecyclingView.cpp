@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/scene/TemplateFields.h"
@@ -72,9 +71,8 @@ RecycledItem* RecyclingView::MakeItem(const std::string& name) {
     }
   }
   if (!object) {
-    static std::set<std::string> reported;
     const std::string source = t == templates_.end() ? std::string("not registered") : t->second.source;
-    if (reported.insert(Object().Name() + "\n" + name + "\n" + source).second) {
+    if (reportedMissing_.insert(name).second) {
       Log()->error("recycling view '{}': item template '{}' ({}) is missing; a placeholder stands in",
                    Object().Name(), name, source);
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ class RecyclingView : public ScrollView {
   void AddItemTemplateFactory(const std::string& name, ItemFactory factory);
   bool HasItemTemplate(const std::string& name) const { return templates_.count(name) != 0; }
 
-  // An item of that template, active under the content: from its pool, else new.
+  // An item of that template, active under the content: from its pool, else
+  // new. Taken in a getter and not handed back, it returns to its pool; taken
+  // anywhere else, it is the caller's.
   RecycledItem* NewItem(const std::string& templateName);
 
   int ItemCount() const { return count_; }
@@ -117,6 +120,7 @@ class RecyclingView : public ScrollView {
   std::vector<Ref<RecycledItem>> taken_;  // handed out by NewItem during a getter call
   bool building_ = false;
   bool reportedEmpty_ = false;
+  std::set<std::string> reportedMissing_;
 };
 
 }  // namespace eng

@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "sdk/remote/ZovConfigCache.h"
 
 namespace {
@@ -57,6 +59,15 @@ void StartupShell::RegisterServices() {
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
 }
 
+void StartupShell::InstallFrameSystems() {
+  // Frame hooks after the window's: touches and gestures, the interface events
+  // they make, then physics sees tools moved by them.
+  eng::Input::Get().Install();
+  eng::UiEventSystem::Get().Install();
+  eng::PhysicsWorld::Get().InstallFrameHook();
+  eng::UiSystem::Get().Install();
+}
+
 int StartupShell::Run(int argc, char** argv) {
   auto& options = eng::LaunchOptions::Get();
   DefineOptions();
@@ -85,10 +96,7 @@ int StartupShell::Run(int argc, char** argv) {
     return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
   }
 
-  // Frame hooks after the window's: touches and gestures, then physics sees
-  // tools moved by them.
-  eng::Input::Get().Install();
-  eng::PhysicsWorld::Get().InstallFrameHook();
+  InstallFrameSystems();
 
   // The start-up steps in launch order; the analytics sinks and the logger
   // events first, until the launcher does this.

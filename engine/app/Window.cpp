@@ -180,6 +180,15 @@ void Window::PumpEvents() {
         send(e);
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        WheelEvent e;
+        const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        e.delta = glm::vec2(ev.wheel.preciseX, ev.wheel.preciseY) * flip;
+        e.position = mousePoint(ev.wheel.mouseX, ev.wheel.mouseY);
+        if (InputEventSink* sink = GetInputEventSink()) sink->OnWheel(e);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

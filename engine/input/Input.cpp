@@ -19,6 +19,9 @@ void Input::OnPointer(const PointerEvent& event) {
   queue_.push_back(event);
 }
 
+void Input::OnKey(const KeyEvent& event) { keyQueue_.push_back(event); }
+void Input::OnWheel(const WheelEvent& event) { wheelQueue_.push_back(event); }
+
 Touch* Input::Find(int fingerId) {
   for (Touch& t : touches_) {
     if (t.fingerId == fingerId) return &t;
@@ -34,6 +37,10 @@ bool Input::AnyDown() const {
 
 void Input::BeginFrame() {
   const double now = Clock::Get().UnscaledTime();
+  wheels_.swap(wheelQueue_);
+  wheelQueue_.clear();
+  keys_.swap(keyQueue_);
+  keyQueue_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return !t.IsDown(); }),
                  touches_.end());
@@ -129,6 +136,10 @@ void Input::Install() {
 void Input::Reset() {
   queue_.clear();
   touches_.clear();
+  wheelQueue_.clear();
+  wheels_.clear();
+  keyQueue_.clear();
+  keys_.clear();
   lastTap_ = {};
 }
 

@@ -19,12 +19,17 @@ class Input : public InputEventSink {
   static constexpr float kMultiTapPixels = 40.0f;
 
   void OnPointer(const PointerEvent& event) override;
+  void OnKey(const KeyEvent& event) override;
+  void OnWheel(const WheelEvent& event) override;
   // Builds this frame's touches from the events received since the last call.
   void BeginFrame();
 
   const std::vector<Touch>& Touches() const { return touches_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* FindTouch(int fingerId) const;
+  // The wheel turns and keys that arrived before this frame, in order.
+  const std::vector<WheelEvent>& Wheels() const { return wheels_; }
+  const std::vector<KeyEvent>& Keys() const { return keys_; }
   // Some finger (or the left button) is down this frame.
   bool AnyDown() const;
 
@@ -40,6 +45,8 @@ class Input : public InputEventSink {
 
   std::vector<PointerEvent> queue_;
   std::vector<Touch> touches_;
+  std::vector<WheelEvent> wheelQueue_, wheels_;
+  std::vector<KeyEvent> keyQueue_, keys_;
   struct LastTap {
     bool valid = false;
     double time = 0;

@@ -17,6 +17,13 @@ struct PointerEvent {
   double time = 0.0;  // unscaled seconds
 };
 
+// A mouse wheel or two-finger scroll at a screen point: delta in notches, x to
+// the right and y away from the user.
+struct WheelEvent {
+  glm::vec2 position{0.0f};
+  glm::vec2 delta{0.0f};
+};
+
 struct KeyEvent {
   int key = 0;  // SDL key code
   bool down = true;
@@ -29,6 +36,7 @@ class InputEventSink {
   virtual ~InputEventSink() = default;
   virtual void OnPointer(const PointerEvent& event) = 0;
   virtual void OnKey(const KeyEvent& event) {}
+  virtual void OnWheel(const WheelEvent& event) {}
 };
 
 // The sink that receives input from now on (null: nobody). Not owned.

@@ -133,6 +133,14 @@ bool TemplateFields::NodeRef(std::string_view name, Ref<SceneObject>& out) {
   return true;
 }
 
+void TemplateFields::NodeRefAt(std::string_view label, std::string path, Ref<SceneObject>& out) {
+  Ref<SceneObject>* target = &out;
+  Defer(label, std::move(path), "node", [target](SceneObject& node) {
+    *target = Ref<SceneObject>(&node);
+    return true;
+  });
+}
+
 bool TemplateFields::AssetPath(std::string_view name, std::string& out) {
   const json::Json* j = Raw(name);
   if (!j || j->is_null()) return false;

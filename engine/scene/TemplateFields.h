@@ -100,6 +100,9 @@ class TemplateFields {
   }
 
   bool NodeRef(std::string_view name, Ref<SceneObject>& out);
+  // A node path found inside a field's value (a list of records): bound like
+  // NodeRef; label names it in log lines. out must stay where it is until bound.
+  void NodeRefAt(std::string_view label, std::string path, Ref<SceneObject>& out);
   // The value is a node path, or {"node": path}.
   template <class T>
   bool ComponentRef(std::string_view name, Ref<T>& out) {

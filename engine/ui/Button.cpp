@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiListeners.h"
 
 namespace eng {
 
@@ -16,17 +17,19 @@ size_t Button::AddOnClick(std::function<void()> listener) {
   return onClick_.size() - 1;
 }
 
-void Button::OnPointerClick(const UiPointer&) {
+void Button::OnPointerClick(const UiPointer&) { Press(); }
+void Button::OnSubmit() { Press(); }
+
+void Button::Press() {
   if (!Interactable()) return;
-  // A listener may add listeners or destroy this button.
-  const auto listeners = onClick_;
-  auto self = shared_from_this();
-  for (const auto& l : listeners) {
-    if (IsDestroyed()) return;
-    if (l) l();
-  }
+  const auto hold = shared_from_this();
+  RunListeners(*this, "click", onClick_);
+  if (!IsDestroyed()) clickCalls_.Invoke("", this);
 }
 
-void Button::ReadFields(TemplateFields& f) { f.Read("interactable", interactable_); }
+void Button::ReadFields(TemplateFields& f) {
+  f.Read("interactable", interactable_);
+  clickCalls_.Read(f, "onClick");
+}
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiListeners.h"
 
 namespace eng {
 
@@ -38,15 +39,15 @@ void Toggle::Apply(bool on, bool notify) {
   }
   isOn_ = on;
   if (!notify) return;
-  const auto listeners = onChanged_;
-  auto self = shared_from_this();
-  for (const auto& l : listeners) {
-    if (IsDestroyed()) return;
-    if (l) l(on);
-  }
+  const auto hold = shared_from_this();
+  RunListeners(*this, "value", onChanged_, on);
+  if (!IsDestroyed()) changeCalls_.Invoke(on ? "true" : "false", this);
 }
 
-void Toggle::OnPointerClick(const UiPointer&) {
+void Toggle::OnPointerClick(const UiPointer&) { Tap(); }
+void Toggle::OnSubmit() { Tap(); }
+
+void Toggle::Tap() {
   if (!Interactable()) return;
   ToggleGroup* g = group_.Get();
   if (isOn_ && g && !g->AllowSwitchOff()) return;
@@ -61,6 +62,7 @@ void Toggle::ReadFields(TemplateFields& f) {
   f.Read("isOn", isOn_);
   f.Read("interactable", interactable_);
   f.ComponentRef("group", group_);  // joined when activated, once the reference is bound
+  changeCalls_.Read(f, "onValueChanged");
 }
 
 void Toggle::OnActivated() {

@@ -17,6 +17,11 @@ Logger& Log() {
   return logger;
 }
 
+// SDL key codes of the keys that submit and cancel.
+constexpr int kKeyReturn = '\r';
+constexpr int kKeyEscape = 27;
+constexpr int kKeyPadEnter = 0x40000058;
+
 // The nearest live component at or above object implementing H.
 template <class H>
 Component* HandlerAbove(SceneObject* object) {
@@ -54,7 +59,10 @@ UiEventSystem& UiEventSystem::Get() {
 void UiEventSystem::Install() {
   if (!installed_) {
     installed_ = true;
-    FrameHooks::Get().AddFrameBegin([this] { Process(Input::Get().Touches()); });
+    FrameHooks::Get().AddFrameBegin([this] {
+      const Input& input = Input::Get();
+      ProcessFrame(input.Touches(), input.Wheels(), input.Keys());
+    });
   }
   GestureRecognizer::Get().SetInterfacePicker([](const glm::vec2& p) { return UiSystem::Get().Pick(p); });
 }
@@ -63,8 +71,13 @@ void UiEventSystem::InjectPointer(const PointerEvent& event) {
   if (InputEventSink* sink = GetInputEventSink()) sink->OnPointer(event);
 }
 
+void UiEventSystem::InjectWheel(const WheelEvent& event) {
+  if (InputEventSink* sink = GetInputEventSink()) sink->OnWheel(event);
+}
+
 void UiEventSystem::Reset() {
   pointers_.clear();
+  selected_.Reset();
   dragThreshold_ = kDefaultDragThreshold;
   installed_ = false;
 }
@@ -85,6 +98,40 @@ void UiEventSystem::Hover(PointerState& s, Component* target, const UiPointer& p
   if (old) Send<PointerExitHandler>(old, [&](PointerExitHandler& h) { h.OnPointerExit(p); }, "exit");
   if (target && s.hover.Get() == target) {
     Send<PointerEnterHandler>(target, [&](PointerEnterHandler& h) { h.OnPointerEnter(p); }, "enter");
+  }
+}
+
+void UiEventSystem::SetSelectedObject(SceneObject* object) {
+  SceneObject* old = selected_.Get();
+  if (old == object) return;
+  selected_ = Ref<SceneObject>(object);
+  if (old) Send<DeselectHandler>(HandlerAbove<DeselectHandler>(old), [](DeselectHandler& h) { h.OnDeselect(); }, "deselect");
+  // A deselect handler may have chosen another object or destroyed this one.
+  if (object && selected_.Get() == object) {
+    Send<SelectHandler>(HandlerAbove<SelectHandler>(object), [](SelectHandler& h) { h.OnSelect(); }, "select");
+  }
+}
+
+void UiEventSystem::Submit() {
+  Send<SubmitHandler>(HandlerAbove<SubmitHandler>(selected_.Get()), [](SubmitHandler& h) { h.OnSubmit(); }, "submit");
+}
+
+void UiEventSystem::Cancel() {
+  Send<CancelHandler>(HandlerAbove<CancelHandler>(selected_.Get()), [](CancelHandler& h) { h.OnCancel(); }, "cancel");
+}
+
+void UiEventSystem::ProcessFrame(const std::vector<Touch>& touches, const std::vector<WheelEvent>& wheels,
+                                 const std::vector<KeyEvent>& keys) {
+  Process(touches);
+  for (const WheelEvent& wheel : wheels) InjectScroll(wheel.position, wheel.delta);
+  for (const KeyEvent& key : keys) {
+    if (!key.down) continue;
+    if (key.key == kKeyReturn || key.key == kKeyPadEnter) Submit();
+    else if (key.key == kKeyEscape) Cancel();
+  }
+  if (SceneObject* selected = selected_.Get()) {
+    Send<UpdateSelectedHandler>(HandlerAbove<UpdateSelectedHandler>(selected),
+                                [](UpdateSelectedHandler& h) { h.OnUpdateSelected(); }, "update-select");
   }
 }
 
@@ -112,6 +159,8 @@ void UiEventSystem::Process(const std::vector<Touch>& touches) {
       s.down = Ref<Component>(HandlerAbove<PointerDownHandler>(p.hit));
       s.click = Ref<Component>(HandlerAbove<PointerClickHandler>(p.hit));
       s.drag = Ref<Component>(HandlerAbove<DragHandler>(p.hit));
+      Component* selectable = HandlerAbove<SelectHandler>(p.hit);
+      SetSelectedObject(selectable ? &selectable->Object() : nullptr);
       Send<PointerDownHandler>(s.down.Get(), [&](PointerDownHandler& h) { h.OnPointerDown(p); }, "down");
       continue;
     }

@@ -2,9 +2,11 @@
 // Turns this frame's touches (SDL pointers and injected ones take the same road
 // through Input) into interface events: down, up, click (down and up under the
 // same handler, no drag begun), enter, exit, begin drag once the pointer moved
-// past the threshold, drag, end drag, and scroll. A handler that throws is
-// logged and dispatch goes on; a component destroyed in its own event gets no
-// more. Main thread only.
+// past the threshold, drag, end drag, and scroll (the window's wheel too). It
+// keeps one selected object: select and deselect, update-select every frame,
+// submit (Return) and cancel (Escape). A handler that throws is logged and
+// dispatch goes on; a component destroyed in its own event gets no more. Main
+// thread only.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,15 +25,28 @@ class UiEventSystem {
   static UiEventSystem& Get();
   static constexpr float kDefaultDragThreshold = 10.0f;
 
-  // A frame-begin hook reading Input's touches (install after Input), and the
-  // gesture recogniser's interface picker. The start-up shell calls it.
+  // A frame-begin hook reading Input's touches, wheel and keys (install after
+  // Input), and the gesture recogniser's interface picker. The start-up shell calls it.
   void Install();
+  // One frame: the touches, then the wheel, the keys and update-select.
+  void ProcessFrame(const std::vector<Touch>& touches, const std::vector<WheelEvent>& wheels,
+                    const std::vector<KeyEvent>& keys);
   void Process(const std::vector<Touch>& touches);
 
   // Injection: the pointer goes to the window's input sink like an SDL event.
   static void InjectPointer(const PointerEvent& event);
-  // A wheel or two-finger scroll at a screen point.
+  // A wheel or two-finger scroll at a screen point, dispatched at once.
   void InjectScroll(const glm::vec2& screen, const glm::vec2& delta);
+  // A wheel turn through the window's input sink, seen next frame like SDL's.
+  static void InjectWheel(const WheelEvent& event);
+
+  // The selected object (null: none). Selecting sends deselect to the old one
+  // first; selecting the selected one again does nothing.
+  SceneObject* SelectedObject() const { return selected_.Get(); }
+  void SetSelectedObject(SceneObject* object);
+  // Submit and cancel to the selected object, as Return and Escape do.
+  void Submit();
+  void Cancel();
 
   float DragThreshold() const { return dragThreshold_; }
   void SetDragThreshold(float pixels) { dragThreshold_ = pixels < 0 ? 0 : pixels; }
@@ -51,6 +66,7 @@ class UiEventSystem {
   void Hover(PointerState& s, Component* target, const UiPointer& p);
 
   std::unordered_map<int, PointerState> pointers_;
+  Ref<SceneObject> selected_;
   float dragThreshold_ = kDefaultDragThreshold;
   bool installed_ = false;
 };

@@ -15,12 +15,15 @@ void LayOutChildren(SceneObject& object, const RectBox& rect) {
 }
 
 void LayOutElement(SceneObject& object, const RectBox& parentRect) {
+  LayOutChildren(object, PlaceElement(object, parentRect));
+}
+
+RectBox PlaceElement(SceneObject& object, const RectBox& parentRect) {
   UiRect* rect = object.GetComponent<UiRect>();
   if (!rect) {
     // A plain node passes its parent's rect on, seen from where it stands.
     const glm::vec2 at(object.GetTransform().LocalPosition());
-    LayOutChildren(object, {parentRect.min - at, parentRect.size});
-    return;
+    return {parentRect.min - at, parentRect.size};
   }
   if (const FitToContent* fit = object.GetComponent<FitToContent>(); fit && fit->Enabled()) {
     const glm::vec2 want = PreferredSizeOf(*rect, parentRect.size.x);
@@ -31,7 +34,7 @@ void LayOutElement(SceneObject& object, const RectBox& parentRect) {
     rect->SetSizeDelta(delta);
   }
   rect->Place(parentRect);
-  LayOutChildren(object, rect->Rect());
+  return rect->Rect();
 }
 
 }  // namespace eng

@@ -10,5 +10,8 @@ namespace eng {
 void LayOutChildren(SceneObject& object, const RectBox& rect);
 // Lays out object inside its parent's rect, then its subtree.
 void LayOutElement(SceneObject& object, const RectBox& parentRect);
+// Fits and places object's own rect only (its subtree is left as it was); the
+// rect object's children see, in its local space.
+RectBox PlaceElement(SceneObject& object, const RectBox& parentRect);
 
 }  // namespace eng

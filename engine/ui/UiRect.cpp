@@ -60,6 +60,14 @@ void UiRect::Place(const RectBox& parentRect) {
   }
 }
 
+RectBox UiRect::BoxIn(const RectBox& parentRect) const {
+  const glm::vec2 anchorLo = parentRect.min + anchorMin_ * parentRect.size;
+  const glm::vec2 anchorHi = parentRect.min + anchorMax_ * parentRect.size;
+  const glm::vec2 size = FiniteOr0(anchorHi - anchorLo + sizeDelta_);
+  const glm::vec2 pivot = FiniteOr0(anchorLo + (anchorHi - anchorLo) * pivot_ + anchoredPosition_);
+  return {pivot - pivot_ * size, size};
+}
+
 std::array<glm::vec3, 4> UiRect::WorldCorners() const {
   const glm::vec2 lo = rect_.min, hi = rect_.Max();
   const Transform& t = GetTransform();

@@ -50,6 +50,8 @@ class UiRect : public Component {
   void SetRootRect(const glm::vec2& size);
   // Computes the rect inside the parent's rect and moves the object's pivot there.
   void Place(const RectBox& parentRect);
+  // Where Place would put the rect, in the parent's local space, without placing it.
+  RectBox BoxIn(const RectBox& parentRect) const;
 
   // Grows with every change of the values above (change detection of the canvas).
   uint64_t Version() const { return version_; }

@@ -16,9 +16,11 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerRaycaster.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/StencilMask.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiStencil.h"
 
 namespace eng {
 
@@ -72,6 +74,7 @@ void Sign(const SceneObject& object, Hasher& h) {
     else if (auto* grp = dynamic_cast<const CanvasGroup*>(raw)) h.Add(grp->Version());
     else if (auto* lg = dynamic_cast<const LayoutGroup*>(raw)) h.Add(lg->Version());
     else if (auto* fit = dynamic_cast<const FitToContent*>(raw)) h.Add(fit->Version());
+    else if (auto* sm = dynamic_cast<const StencilMask*>(raw)) h.Add(sm->Version());
   }
   h.Add(static_cast<uint64_t>(object.ChildCount()));
   for (size_t i = 0; i < object.ChildCount(); ++i) Sign(*object.Child(i), h);
@@ -175,6 +178,25 @@ void UiSystem::Update() {
   }
 }
 
+void UiSystem::LayOutNow(SceneObject& object) {
+  Canvas* canvas = CanvasOf(object);
+  if (!canvas) return;
+  Canvas& root = *canvas->RootCanvas();
+  PlaceRoot(root);
+  std::vector<SceneObject*> chain;
+  for (SceneObject* o = &object; o != &root.Object(); o = o->Parent()) {
+    if (!o) return;
+    chain.push_back(o);
+  }
+  RectBox rect = root.Object().GetComponent<UiRect>()->Rect();
+  SceneObject* parent = &root.Object();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (LayoutGroup* group = parent->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange(rect);
+    rect = PlaceElement(**it, rect);
+    parent = *it;
+  }
+}
+
 void UiSystem::Rebuild(Canvas& root, RootState& state) {
   state.layers.clear();
   if (!root.Enabled()) return;  // laid out, not drawn
@@ -194,7 +216,8 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
     UiGeometry& geometry;
     int& nextClip;
     const std::function<UiLayer*(Canvas&)>& layerFor;
-    void Visit(SceneObject& object, UiLayer* layer, const RectBox* clip, int clipId, float alpha, bool isRoot) {
+    void Visit(SceneObject& object, UiLayer* layer, const RectBox* clip, int clipId, float alpha, bool isRoot,
+               int stencilDepth) {
       if (!object.ActiveSelf()) return;
       if (!isRoot) {
         if (Canvas* nested = object.GetComponent<Canvas>()) {
@@ -218,6 +241,10 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
         clip = &maskRect;
         clipId = nextClip++;
       }
+      const StencilMask* stencil = object.GetComponent<StencilMask>();
+      const bool masking = stencil && stencil->Enabled() && rect && stencilDepth < kMaxStencilDepth;
+      const int depth = stencilDepth + (masking ? 1 : 0);
+      std::vector<std::pair<UiGeometry, std::shared_ptr<Material>>> lowering;  // the mask's own shapes
       for (const auto& c : object.Components()) {
         auto* g = dynamic_cast<UiGraphic*>(c.get());
         if (!g || g->IsDestroyed() || !g->Enabled() || !rect) continue;
@@ -227,14 +254,28 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
         tint.a *= alpha;
         geometry.Clear();
         g->Fill(geometry, rect->Rect(), tint);
-        layer->list.Add(geometry, local, g->GetMaterial(), clip, clipId);
+        const std::shared_ptr<Material>& base = g->GetMaterial() ? g->GetMaterial() : UiDrawList::DefaultMaterial();
+        if (masking) {
+          layer->list.Add(geometry, local, StencilVariant(base, depth, StencilRole::Raise, stencil->ShowMaskGraphic()),
+                          clip, clipId);
+          lowering.emplace_back(geometry, base);
+        } else {
+          layer->list.Add(geometry, local, depth > 0 ? StencilVariant(base, depth, StencilRole::Inside, true) : base,
+                          clip, clipId);
+        }
       }
-      for (size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), layer, clip, clipId, alpha, false);
+      for (size_t i = 0; i < object.ChildCount(); ++i) {
+        Visit(*object.Child(i), layer, clip, clipId, alpha, false, depth);
+      }
+      // After its subtree the mask takes its shape back out of the stencil.
+      for (const auto& [shape, base] : lowering) {
+        layer->list.Add(shape, local, StencilVariant(base, depth, StencilRole::Lower, false), clip, clipId);
+      }
     }
   };
   const std::function<UiLayer*(Canvas&)> make = layerFor;
   Walker walker{toRoot, geometry, nextClip, make};
-  walker.Visit(root.Object(), layerFor(root), nullptr, -1, 1.0f, true);
+  walker.Visit(root.Object(), layerFor(root), nullptr, -1, 1.0f, true, 0);
   for (auto& layer : state.layers) layer->list.End();
   std::stable_sort(state.layers.begin(), state.layers.end(),
                    [](const auto& a, const auto& b) { return a->order < b->order; });
@@ -344,8 +385,10 @@ std::vector<UiHit> UiSystem::RaycastAll(const glm::vec2& screen) {
         bool inMasks = true;
         for (Transform* t = &object.GetTransform(); t && inMasks; t = t->Parent()) {
           RectMask* mask = t->Object().GetComponent<RectMask>();
+          StencilMask* stencil = t->Object().GetComponent<StencilMask>();
+          const bool masks = (mask && mask->Enabled()) || (stencil && stencil->Enabled());
           UiRect* maskRect = t->Object().GetComponent<UiRect>();
-          if (mask && mask->Enabled() && maskRect && !maskRect->ContainsWorldPoint(world)) inMasks = false;
+          if (masks && maskRect && !maskRect->ContainsWorldPoint(world)) inMasks = false;
           if (&t->Object() == &root->Object()) break;
         }
         if (!inMasks || !GroupsBlockHits(object)) continue;

@@ -54,6 +54,9 @@ class UiSystem {
   // Lays out changed canvases and rebuilds their draw lists (the frame's pass
   // calls it; tests may call it directly).
   void Update();
+  // Places the rects from the root canvas down to object at once, for a control
+  // that must know its size before this frame's layout pass.
+  void LayOutNow(SceneObject& object);
   void DrawOverlays(RenderBackend& backend);
   void DrawCanvasesOf(const Camera& camera, RenderBackend& backend);
 

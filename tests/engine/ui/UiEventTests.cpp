@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UiPointerFixture.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
@@ -55,48 +55,17 @@ class DragOnly : public eng::Component, public eng::DragHandler {
   void OnDrag(const UiPointer&) override { log->push_back(Object().Name() + ":drag"); }
 };
 
-class UiEventTest : public ui_test::UiTest {
+class UiEventTest : public ui_test::UiPointerTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    eng::Runtime::Get().ClearHooks();
-    eng::Input::Get().Reset();
-    eng::GestureRecognizer::Get().Reset();
-    eng::UiEventSystem::Get().Reset();
-    eng::Input::Get().Install();
-    eng::UiEventSystem::Get().Install();
-    eng::RenderSystem::Get().InstallRenderHook();
+    UiPointerTest::SetUp();
     canvas_ = MakeCanvas("Canvas");
-  }
-  void TearDown() override {
-    eng::SetInputEventSink(nullptr);
-    eng::Runtime::Get().ClearHooks();
-    eng::Input::Get().Reset();
-    eng::GestureRecognizer::Get().Reset();
-    eng::UiEventSystem::Get().Reset();
-    UiTest::TearDown();
   }
   Recorder* MakeRecorder(const std::string& name, glm::vec2 pos, SceneObject* parent = nullptr) {
     eng::UiImage* image = MakeImage(name, parent ? parent : &canvas_->Object(), pos, {200, 200});
     auto* r = image->Object().AddComponent<Recorder>();
     r->log = &log_;
     return r;
-  }
-  static void Send(eng::PointerEvent::Phase phase, glm::vec2 at) {
-    eng::PointerEvent e;
-    e.phase = phase;
-    e.pointerId = 1;
-    e.position = at;
-    eng::UiEventSystem::InjectPointer(e);
-    Frames(1);
-  }
-  static void Down(glm::vec2 at) { Send(eng::PointerEvent::Phase::Down, at); }
-  static void Move(glm::vec2 at) { Send(eng::PointerEvent::Phase::Move, at); }
-  static void Up(glm::vec2 at) { Send(eng::PointerEvent::Phase::Up, at); }
-  void Tap(glm::vec2 at) {
-    Down(at);
-    Up(at);
-    Frames(1);
   }
 
   eng::Canvas* canvas_ = nullptr;

@@ -5,6 +5,8 @@
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "ui/widgets/ClickScaleAnim.h"
+#include "ui/widgets/PointerTrigger.h"
 #include "ui/window/WindowViewController.h"
 
 void ViewCallback::ReadFields(eng::TemplateFields& f) {
@@ -16,6 +18,16 @@ void ViewCallback::OnCreated() {
   std::weak_ptr<eng::Component> self = weak_from_this();
   if (auto* button = Object().GetComponent<eng::Button>()) {
     button->AddOnClick([self] {
+      if (auto live = self.lock(); live && !live->IsDestroyed()) static_cast<ViewCallback*>(live.get())->Invoke();
+    });
+  }
+  if (auto* trigger = Object().GetComponent<PointerTrigger>()) {
+    trigger->AddEntry(PointerTriggerType::PointerClick, [self](const eng::UiPointer&) {
+      if (auto live = self.lock(); live && !live->IsDestroyed()) static_cast<ViewCallback*>(live.get())->Invoke();
+    });
+  }
+  if (auto* anim = Object().GetComponent<ClickScaleAnim>()) {
+    anim->AddClick([self] {
       if (auto live = self.lock(); live && !live->IsDestroyed()) static_cast<ViewCallback*>(live.get())->Invoke();
     });
   }

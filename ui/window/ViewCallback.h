@@ -1,6 +1,7 @@
 #pragma once
-// Template wiring: when the button on its object is clicked, or the toggle on
-// its object changes, calls the handler of that name on the nearest view
+// Template wiring: when the button on its object is clicked (a standard
+// button, a pointer trigger's click or a press animation's click), or the
+// toggle on its object changes, calls the handler of that name on the nearest view
 // controller above it (with the text argument, or the toggle's value). An
 // unknown handler is logged once.
 #include <string>

@@ -440,6 +440,19 @@ int WindowManagerV2::GetViewIndex(const std::string& name, int distance) {
   return -1;
 }
 
+eng::SceneObject* WindowManagerV2::FindViewOf(eng::SceneObject* object, int* distance) {
+  for (eng::SceneObject* node = object; node; node = node->Parent()) {
+    for (auto& [d, entries] : S().viewStacks) {
+      for (const WindowViewInfoPtr& entry : entries) {
+        if (entry->View.Get() != node) continue;
+        if (distance) *distance = d;
+        return node;
+      }
+    }
+  }
+  return nullptr;
+}
+
 std::vector<WindowViewInfoPtr> WindowManagerV2::Stack(int distance) {
   Entries* stack = S().Find(distance);
   return stack ? *stack : Entries{};

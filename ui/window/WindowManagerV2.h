@@ -63,6 +63,8 @@ class WindowManagerV2 {
   // Created when missing.
   static eng::SceneObject* GetWindow(int distance, bool isScreenMatchWidth, int orderLayer);
   static eng::Canvas* GetWindowCanvas(int distance);
+  // The open view that object is or lies inside, with its distance; null when none.
+  static eng::SceneObject* FindViewOf(eng::SceneObject* object, int* distance);
   // The stack of a distance, bottom first (empty when none).
   static std::vector<WindowViewInfoPtr> Stack(int distance);
 

@@ -30,7 +30,13 @@ void WindowViewController::OpenDialog(const std::string& dialogName) {
   WindowManagerV2::ShowPopUpView(dialogName, {});
 }
 
-void WindowViewController::Close() { WindowManagerV2::CloseView(&Object(), Distance); }
+// A controller below a view's root (a dialog panel inside a view) closes the
+// view it belongs to.
+void WindowViewController::Close() {
+  int distance = Distance;
+  eng::SceneObject* view = WindowManagerV2::FindViewOf(&Object(), &distance);
+  WindowManagerV2::CloseView(view ? view : &Object(), distance);
+}
 
 bool WindowViewController::InvokeHandler(const std::string& handler, const std::string& arg) {
   if (handler == "Close") {

@@ -28,7 +28,7 @@ class WindowViewController : public eng::Component {
   // Shows dialogName as a pop-up without parameters.
   virtual void OpenDialog(const std::string& dialogName);
 
-  // Closes this view wherever it is in its stack.
+  // Closes its view (the one it is on or inside) wherever it is in its stack.
   void Close();
 
   // A template button's handler by name, with the text argument it was given;

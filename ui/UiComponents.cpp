@@ -25,6 +25,7 @@
 #include "ui/widgets/ClickScaleAnim.h"
 #include "ui/widgets/DragScrollRect.h"
 #include "ui/widgets/TapClick.h"
+#include "ui/widgets/ToggleMark.h"
 #include "ui/window/ViewCallback.h"
 #include "ui/window/ViewTemplate.h"
 #include "ui/window/WindowViewController.h"
@@ -44,6 +45,7 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<ClickScaleAnim>("ClickScaleAnim");
   ComponentRegistry::Register<TapClick>("TapClick");
   ComponentRegistry::Register<DragScrollRect>("DragScrollRect");
+  ComponentRegistry::Register<ToggleMark>("ToggleMark");
   ComponentRegistry::Register<FadeAnimation>("FadeAnimation");
   ComponentRegistry::Register<FlashWidget>("FlashWidget");
   ComponentRegistry::Register<ScaleShowAnimation>("ScaleShowAnimation");

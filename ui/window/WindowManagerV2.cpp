@@ -174,7 +174,7 @@ struct WindowManagerV2::State {
   }
 
   void DestroyView(const WindowViewInfoPtr& entry);
-  void CloseEntry(int distance, const WindowViewInfoPtr& entry);
+  void CloseEntry(int distance, WindowViewInfoPtr entry);
   eng::SceneObject* ShowLoaded(const std::string& viewName, int distance, bool hidePreviousView,
                                bool isScreenMatchWidth, bool needScreenLastWindowClick, int orderLayer,
                                const std::shared_ptr<eng::AssetObject>& asset, const ViewParams& param);
@@ -196,7 +196,8 @@ void WindowManagerV2::State::DestroyView(const WindowViewInfoPtr& entry) {
   ResourcesManager::UnloadAsset(TemplatePath(entry->Name));
 }
 
-void WindowManagerV2::State::CloseEntry(int distance, const WindowViewInfoPtr& entry) {
+// The entry is held by value: the stack that holds it changes under the close.
+void WindowManagerV2::State::CloseEntry(int distance, WindowViewInfoPtr entry) {
   if (entry->Closing()) return;
   entry->MarkClosing();
   Call(entry, "ViewWillClose", [](WindowViewController& c) { c.ViewWillClose(); }, true);

@@ -10,7 +10,9 @@
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerRaycaster.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiImage.h"
+#include "ui/window/WindowPlayViews.h"
 
 namespace {
 
@@ -426,6 +428,61 @@ TEST_F(WindowManagerTest, AThrowingCallbackIsLoggedAndADestroyedViewCountsAsAbse
   CallLog().clear();
   WindowManagerV2::CloseView(5);
   EXPECT_EQ(CallLog(), std::vector<std::string>{"A:close"});
+}
+
+TEST_F(WindowManagerTest, WindowsAreMadeOncePerDistanceOnTheUiCameraWhenItIsOrthographic) {
+  auto* camera = eng::SceneObject::Create("UICamera")->AddComponent<eng::Camera>();
+  camera->SetProjection(eng::Projection::Orthographic);
+  WindowManagerV2::SetUICamera(camera);
+  struct Case {
+    int distance;
+    const char* name;
+    eng::CanvasSpace space;
+  } cases[] = {{-1, "Window(Pop)", eng::CanvasSpace::Overlay},
+               {5, "Window(Normal)", eng::CanvasSpace::Camera},
+               {100, "Window(Background)", eng::CanvasSpace::Camera},
+               {4, "Window(4)", eng::CanvasSpace::Camera}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::SceneObject* window = WindowManagerV2::GetWindow(c.distance, false, 0);
+    EXPECT_EQ(window->Name(), c.name);
+    EXPECT_EQ(window->Layer(), WindowManagerV2::kUiLayer);
+    auto* canvas = window->GetComponent<eng::Canvas>();
+    EXPECT_EQ(canvas->Space(), c.space);
+    if (c.space == eng::CanvasSpace::Camera) {
+      EXPECT_EQ(canvas->GetCamera(), camera);
+      EXPECT_FLOAT_EQ(canvas->PlaneDistance(), static_cast<float>(c.distance));
+    }
+    auto* scaler = window->GetComponent<eng::CanvasScaler>();
+    EXPECT_EQ(scaler->ReferenceResolution(), WindowManagerV2::GetDesignResolution());
+    EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight(), 1.0f);
+    // Asked for again: the same window, matching the width now.
+    EXPECT_EQ(WindowManagerV2::GetWindow(c.distance, true, 0), window);
+    EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight(), 0.0f);
+  }
+  WindowManagerV2::GetWindow(4, true, 7);
+  EXPECT_EQ(WindowManagerV2::GetWindowCanvas(4)->SortingOrder(), 7);
+  EXPECT_FALSE(WindowManagerV2::GetWindowCanvas(3));
+}
+
+TEST_F(WindowManagerTest, ThePlayLoopsViewsAnswerFromTheWindowManager) {
+  WindowPlayViews views;
+  EXPECT_FALSE(views.IsViewOpen("A", 5));
+  views.OpenView("A", {std::string("cat0112"), 10});
+  EXPECT_TRUE(views.IsViewOpen("A", 5));
+  EXPECT_FALSE(views.IsViewOpen("A", -1));
+  EXPECT_EQ(CallLog().front(), "A:init(2)");
+  // Every show asked for is reported, the ones without a template too.
+  std::vector<std::string> asked;
+  const int watch = WindowManagerV2::AddShowListener(
+      [&asked](const std::string& name, int distance, const ViewParams& params) {
+        asked.push_back(name + "@" + std::to_string(distance) + "#" + std::to_string(params.size()));
+      });
+  views.OpenView("FinishView", {1, 2, 3});
+  WindowManagerV2::RemoveShowListener(watch);
+  views.OpenView("B", {});
+  EXPECT_EQ(asked, std::vector<std::string>{"FinishView@5#3"});
+  EXPECT_FALSE(views.IsViewOpen("FinishView", 5));
 }
 
 }  // namespace

@@ -36,11 +36,10 @@
 #include "gameplay/data/DataManager.h"
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
-#include "gameplay/ports/IPlayViews.h"
-#include "engine/base/ServiceRegistry.h"
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
+#include "ui/window/WindowManagerV2.h"
 
 namespace fs = std::filesystem;
 
@@ -371,11 +370,13 @@ bool PlayDriver::Begin(std::string* error) {
       }
     }
   });
-  // The screens do not exist yet: the stand-in ends the run where the finish
-  // screen would open.
-  static PlayViewsStandIn views;
-  eng::ServiceRegistry::Register<IPlayViews>(&views);
-  views.onFinishView = [](const std::vector<std::any>&) {
+  // The run ends where the finish screen opens (the window manager reports
+  // every show asked for, whether or not the screen's template exists yet).
+  static int finishWatch = 0;
+  if (finishWatch) WindowManagerV2::RemoveShowListener(finishWatch);
+  finishWatch = WindowManagerV2::AddShowListener([](const std::string& viewName, int, const ViewParams& params) {
+    if (viewName != "FinishView") return;
+    Log()->info("open view FinishView {}", PlayViewsStandIn::DescribeParams(params));
     RunState& st = State();
     if (!st.autoplay) {
       Finish(0, "play: finished " + (st.record ? st.record->metaId : st.picture));
@@ -384,7 +385,7 @@ bool PlayDriver::Begin(std::string* error) {
     Finish(0, "autoplay picture=" + (st.record ? st.record->metaId : st.picture) +
                   " beads=" + std::to_string(st.beadsAtPlayOver) +
                   " frames=" + std::to_string(eng::Clock::Get().FrameCount()));
-  };
+  });
   // A stalled autoplay ends the run instead of spinning for ever.
   static int stallHook = 0;
   if (!stallHook++) {

@@ -9,6 +9,7 @@
 #include "app/analytics/PlayAnalytics.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
+#include "app/dev/ShowViewDriver.h"
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
@@ -19,6 +20,8 @@
 #include "engine/base/ServiceRegistry.h"
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/IPlayViews.h"
+#include "gameplay/ports/IPopUpViews.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullBackend.h"
@@ -26,6 +29,10 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "sdk/remote/ZovConfigCache.h"
+#include "ui/UiComponents.h"
+#include "ui/dialogs/VibrationSetting.h"
+#include "ui/window/WindowPlayViews.h"
+#include "ui/window/WindowPopUpViews.h"
 
 namespace {
 
@@ -37,6 +44,7 @@ void DefineOptions() {
   ShowBoard::DefineOptions();
   PlayDriver::DefineOptions();
   AnalyticsStartup::DefineOptions();
+  ShowViewDriver::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -57,6 +65,12 @@ void StartupShell::RegisterServices() {
   static PlayAnalytics playAnalytics;
   eng::ServiceRegistry::Register<IBoardAnalytics>(&boardAnalytics);
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
+  // The screens: views open, stack and close through the window manager.
+  UiComponents::RegisterAll();
+  static WindowPlayViews playViews;
+  static WindowPopUpViews popUpViews;
+  eng::ServiceRegistry::Register<IPlayViews>(&playViews);
+  eng::ServiceRegistry::Register<IPopUpViews>(&popUpViews);
 }
 
 void StartupShell::InstallFrameSystems() {
@@ -92,6 +106,7 @@ int StartupShell::Run(int argc, char** argv) {
   // Headless, nothing reads the null backend's record of each draw: skip it.
   if (auto* null = eng::RenderSystem::Get().Null()) null->SetRecording(false);
   RegisterServices();
+  VibrationSetting::Apply();
   if (auto picture = options.Value("--show-board")) {
     return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
   }
@@ -106,5 +121,6 @@ int StartupShell::Run(int argc, char** argv) {
   // Launch records and the catalogue downloads, until the launch screen does this.
   CatalogueStartup::Begin();
   if (PlayDriver::Requested() && !PlayDriver::Begin(&error)) return Refuse(error, 2);
+  if (ShowViewDriver::Requested() && !ShowViewDriver::Begin(&error)) return Refuse(error, 2);
   return runtime.Run();
 }

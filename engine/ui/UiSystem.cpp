@@ -390,6 +390,9 @@ std::vector<UiHit> UiSystem::RaycastAll(const glm::vec2& screen) {
           UiRect* maskRect = t->Object().GetComponent<UiRect>();
           if (masks && maskRect && !maskRect->ContainsWorldPoint(world)) inMasks = false;
           if (&t->Object() == &root->Object()) break;
+          // A nested canvas with its own raycaster switched off takes no hits either.
+          const PointerRaycaster* nested = t->Object().GetComponent<PointerRaycaster>();
+          if (nested && !nested->Enabled()) inMasks = false;
         }
         if (!inMasks || !GroupsBlockHits(object)) continue;
         hits.push_back({&object, graphic, root, world});

@@ -20,6 +20,8 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/net/WebRequest.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "gameplay/data/I18nStrings.h"
+#include "gameplay/ports/IPopUpViews.h"
 
 PIXOLET_REGISTER_COMPONENT(DataManager, "DataManager");
 
@@ -447,10 +449,15 @@ const std::map<std::string, std::string>& DataManager::I18nStrings() {
   m_I18nStrings.emplace();
   auto text = eng::BuiltinResources::Load<eng::TextAsset>("i18n/zh-CN-strings");
   std::string error;
+  ::I18nStrings table;
+  int skipped = 0;
   if (!text) {
     Log()->error("Chinese text table i18n/zh-CN-strings is missing");
-  } else if (!eng::json::FromJson(text->text, *m_I18nStrings, &error)) {
+  } else if (!::I18nStrings::Parse(text->text, table, &error, &skipped)) {
     Log()->error("Chinese text table cannot be read: {}", error);
+  } else {
+    if (skipped > 0) Log()->error("Chinese text table: {} entries are not texts and are skipped", skipped);
+    *m_I18nStrings = std::move(table.stringNodes);
   }
   return *m_I18nStrings;
 }
@@ -461,6 +468,7 @@ const std::map<std::string, std::string>& DataManager::I18nStrings() {
 void DataManager::ShowOKDialog(const std::string& text) {
   Log()->error("OKDialog: {}", text);
   if (OKDialogHandler) OKDialogHandler(text);
+  eng::ServiceRegistry::Get<IPopUpViews>().ShowPopUpView("OKDialog", {std::any(text)});
 }
 
 int DataManager::Coins() {

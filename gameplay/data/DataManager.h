@@ -145,8 +145,8 @@ class DataManager : public Singleton<DataManager> {
 
   static inline TempData TempGameData;
 
-  // Messages the "OKDialog" pop-up shows; until it exists a failure is a logged
-  // error and this handler (which the dialog takes over) gets the text.
+  // Opens the pop-up "OKDialog" with text (through the screens' port), logs it
+  // as an error and hands it to OKDialogHandler when one watches.
   static inline std::function<void(const std::string&)> OKDialogHandler;
   static void ShowOKDialog(const std::string& text);
 

@@ -15,7 +15,7 @@
 class IPlayViews {
  public:
   virtual ~IPlayViews() = default;
-  // The view is open within distance steps of the top of the stack.
+  // A view of that name is open at that window distance (5: screens, -1: pop-ups).
   virtual bool IsViewOpen(const std::string& viewName, int distance) = 0;
   virtual void OpenView(const std::string& viewName, const std::vector<std::any>& params) = 0;
   // The play screen's advert mask; a tap on it calls onTap.

@@ -7,6 +7,7 @@
 #include "gameplay/ports/IPlayCamera.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
+#include "gameplay/ports/IPopUpViews.h"
 
 namespace {
 
@@ -53,6 +54,14 @@ class NullPlayViews : public IPlayViews {
   std::optional<std::string> SelectedCategory() override { return std::nullopt; }
 };
 
+class NullPopUpViews : public IPopUpViews {
+ public:
+  void ShowPopUpView(const std::string& viewName, const std::vector<std::any>&) override {
+    static eng::Logger log = eng::GetLogger("PlayViews");
+    log->info("no views: pop-up {} not shown", viewName);
+  }
+};
+
 // No camera to move: every zoom is over at once, so play goes on.
 class NullPlayCamera : public IPlayCamera {
  public:
@@ -86,5 +95,9 @@ IPlayAnalytics& eng::NullService<IPlayAnalytics>::Get() {
 }
 IPlayViews& eng::NullService<IPlayViews>::Get() {
   static NullPlayViews service;
+  return service;
+}
+IPopUpViews& eng::NullService<IPopUpViews>::Get() {
+  static NullPopUpViews service;
   return service;
 }

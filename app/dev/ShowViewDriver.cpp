@@ -1,0 +1,116 @@
+#include "app/dev/ShowViewDriver.h"
+
+#include <cstdio>
+
+#include "app/dev/UiLayoutDump.h"
+#include "app/startup/MainPackStartup.h"
+#include "app/startup/ResourceStartup.h"
+#include "core/singleton/CoroMgr.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/window/WindowManagerV2.h"
+
+namespace {
+
+eng::Logger& Log() {
+  static eng::Logger log = eng::GetLogger("ShowView");
+  return log;
+}
+
+struct Run {
+  std::string view;
+  std::string param;
+  bool hasParam = false;
+  std::string screenshot;
+  std::string layoutDump;
+};
+
+Run& State() {
+  static Run run;
+  return run;
+}
+
+void Quit(int code, const std::string& message) {
+  if (!message.empty()) std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  eng::Runtime::Get().RequestQuit(code);
+}
+
+// The launcher's design resolution for the screen's shape.
+glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
+  const float ratio = screen.x > 0 ? static_cast<float>(screen.y) / screen.x : 0.0f;
+  if (ratio > 2.0f) return {1125.0f, 2436.0f};
+  if (ratio < 1.4f) return {2304.0f, 3072.0f};
+  return {1242.0f, 2208.0f};
+}
+
+eng::Step ShowSteps() {
+  const Run& run = State();
+  co_await eng::WaitUntil([] { return ResourceStartup::Done() || MainPackStartup::Failed(); });
+  if (MainPackStartup::Failed()) {
+    Quit(3, "pixolet: --show-view: the main content pack could not be prepared");
+    co_return;
+  }
+  WindowManagerV2::SetDesignResolution(DesignResolutionFor(eng::RenderSystem::Get().ScreenSize()));
+  if (!WindowManagerV2::ShowView(ShowViewDriver::kSampleView, {})) {
+    Quit(ShowViewDriver::kRefusedExitCode, "pixolet: --show-view: the sample screen cannot be opened");
+    co_return;
+  }
+  if (run.view != ShowViewDriver::kSampleView) {
+    ViewParams params;
+    if (run.hasParam) params.emplace_back(run.param);
+    if (!WindowManagerV2::ShowPopUpView(run.view, params)) {
+      Quit(ShowViewDriver::kRefusedExitCode, "pixolet: --show-view " + run.view + " refused: it cannot be opened");
+      co_return;
+    }
+  }
+  if (run.screenshot.empty() && run.layoutDump.empty()) co_return;
+  for (int i = 0; i < ShowViewDriver::kSettleFrames; ++i) co_await eng::NextFrame();
+  co_await eng::EndOfFrame();
+  if (!run.layoutDump.empty()) {
+    std::string why;
+    if (!UiLayoutDump::Write(run.layoutDump, &why)) {
+      Quit(1, "pixolet: --layout-dump: " + why);
+      co_return;
+    }
+  }
+  if (!run.screenshot.empty() && !eng::RequestScreenshot(run.screenshot)) {
+    Log()->info("no screenshot: the renderer draws no pixels");
+  }
+  Quit(0, "show-view: " + run.view);
+}
+
+}  // namespace
+
+void ShowViewDriver::DefineOptions() {
+  auto& o = eng::LaunchOptions::Get();
+  o.Define("--show-view", "NAME",
+           "show a view as a pop-up over the UI kit sample, draw it (see --screenshot, --layout-dump), exit");
+  o.Define("--view-param", "TEXT", "with --show-view: the view's parameter (a dialog's message)");
+  o.Define("--layout-dump", "OUT.json", "with --show-view: write every interface element's screen rect, colour, text");
+}
+
+bool ShowViewDriver::Requested() { return eng::LaunchOptions::Get().Has("--show-view"); }
+
+bool ShowViewDriver::Begin(std::string* error) {
+  auto& o = eng::LaunchOptions::Get();
+  Run& run = State();
+  run.view = o.ValueOr("--show-view", "");
+  if (run.view.empty()) {
+    if (error) *error = "--show-view needs a view name";
+    return false;
+  }
+  run.hasParam = o.Has("--view-param");
+  run.param = o.ValueOr("--view-param", "");
+  run.screenshot = o.ValueOr("--screenshot", "");
+  run.layoutDump = o.ValueOr("--layout-dump", "");
+  eng::UiSystem::Get().Install();
+  eng::UiEventSystem::Get().Install();
+  CoroMgr::Instance().StartCoro(ShowSteps());
+  return true;
+}

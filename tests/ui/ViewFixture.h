@@ -1,0 +1,205 @@
+#pragma once
+// Interface tests: a fresh world on the fake clock, a settings store and a
+// content store in a temporary folder holding the templates a test names (the
+// kit's own templates read from the source tree, or small fixtures), the null
+// renderer at a 1242 x 2208 screen that matches the design resolution (one
+// canvas unit per pixel), and pointers injected through the input sink.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/bundles/Assets.h"
+#include "core/config/Env.h"
+#include "core/config/Global.h"
+#include "core/resources/SourceManager.h"
+#include "core/thread/MainThreadDispatcher.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/BundleFile.h"
+#include "engine/assets/BundleManifest.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/ServiceRegistry.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/step/Step.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSprites.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/UiComponents.h"
+#include "ui/window/WindowManagerV2.h"
+
+namespace view_test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The kit's template of that name, as the game ships it.
+inline std::string KitTemplate(const std::string& name) {
+  return ReadText(fs::path(PIXOLET_SOURCE_DIR) / "content/mainshell/Main/Prefab/View" / (name + ".prefab"));
+}
+
+class ViewTest : public ::testing::Test {
+ protected:
+  static constexpr float kScreenW = 1242, kScreenH = 2208;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("pixolet_ui_" + std::string(info->test_suite_name()) + "_" + info->name() +
+                                        "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    eng::World::Get().Clear();
+    eng::StepScheduler::Get().Clear();
+    eng::TweenEngine::Get().Reset();
+    eng::Clock::Get().Reset();
+    eng::Clock::Get().UseFakeClock(true);
+    eng::Clock::Get().SetTimeScale(1);
+    MainThreadDispatcher::ClearQueues();
+    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "settings.db").string()));
+    eng::ServiceRegistry::Reset();
+    Global::ResetRunState();
+    Env::ResetRunState();
+    Env::SetFolders(dir_.string(), (dir_ / "content").string());
+    Assets::Reset();
+    SourceManager::ResetForTests();
+    WindowManagerV2::Reset();
+    WindowManagerV2::SetDesignResolution({kScreenW, kScreenH});
+    UiComponents::RegisterAll();
+
+    eng::Runtime::Get().ClearHooks();
+    eng::RenderSystem::Get().ResetForTests();
+    eng::RenderSystem::Get().SetScreenSize({static_cast<int>(kScreenW), static_cast<int>(kScreenH)});
+    eng::UiSystem::Get().ResetForTests();
+    eng::UiSystem::Get().Install();
+    eng::UiSprites::Reset();
+    eng::Input::Get().Reset();
+    eng::GestureRecognizer::Get().Reset();
+    eng::UiEventSystem::Get().Reset();
+    eng::Input::Get().Install();
+    eng::UiEventSystem::Get().Install();
+    eng::RenderSystem::Get().InstallRenderHook();
+  }
+
+  void TearDown() override {
+    eng::SetLogLevel(eng::LogLevel::Off);
+    eng::SetInputEventSink(nullptr);
+    eng::World::Get().Clear();
+    eng::StepScheduler::Get().Clear();
+    eng::TweenEngine::Get().Reset();
+    eng::Runtime::Get().ClearHooks();
+    eng::Input::Get().Reset();
+    eng::GestureRecognizer::Get().Reset();
+    eng::UiEventSystem::Get().Reset();
+    eng::UiSystem::Get().ResetForTests();
+    WindowManagerV2::Reset();
+    Assets::Reset();
+    eng::MessageBus::Get().Clear();
+    eng::ServiceRegistry::Reset();
+    MainThreadDispatcher::ClearQueues();
+    eng::KeyValueStore::Get().Close();
+    fs::remove_all(dir_);
+  }
+
+  // A content store whose view bundle holds these templates (name -> JSON
+  // text, saved as "Main/Prefab/View/<name>.prefab"), opened for loading; a
+  // name listed in ownBundle goes into a bundle of its own.
+  void UseTemplates(const std::map<std::string, std::string>& templates, const std::set<std::string>& ownBundle = {}) {
+    std::map<std::string, eng::BundleWriter> bundles;
+    std::map<std::string, std::vector<std::string>> paths;
+    for (const auto& [name, text] : templates) {
+      std::string bundle = kBundle;
+      if (ownBundle.count(name)) {
+        std::string lower = name;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        bundle = "mainshell/main/prefab/" + lower + ".bundle";
+      }
+      bundles[bundle].Add(name + ".prefab", eng::AssetKind::Template, text);
+      paths[bundle].push_back("Assets/OutResources/Main/Prefab/View/" + name + ".prefab");
+    }
+    eng::BundleManifest manifest;
+    std::string map;
+    fs::create_directories(dir_ / "mainshell/main/prefab");
+    for (const auto& [bundle, writer] : bundles) {
+      manifest.Add(bundle, {});
+      ASSERT_TRUE(writer.WriteFile((dir_ / bundle).string()));
+      map += bundle + ":\n";
+      for (const std::string& path : paths[bundle]) map += "\t" + path + "\n";
+    }
+    eng::BundleWriter platform;
+    platform.Add(eng::BundleManifest::kObjectName, eng::AssetKind::Manifest, manifest.ToJson());
+    ASSERT_TRUE(platform.WriteFile((dir_ / "bundles").string()));
+    eng::BundleWriter assetMap;
+    assetMap.Add("Manifest.txt", eng::AssetKind::Text, map);
+    ASSERT_TRUE(assetMap.WriteFile((dir_ / "mainshell/manifest.bundle").string()));
+    SourceManager::Instance().InitSourceManager();
+  }
+  // Whether a view's template is still held by the loader.
+  static bool TemplateHeld(const std::string& viewName) {
+    return Assets::assets.count(WindowManagerV2::TemplatePath(viewName)) != 0;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng::Runtime::Get().RunFrame();
+  }
+  // Runs frames until game time has passed t seconds since the clock's reset.
+  static void RunUntil(double t) {
+    while (eng::Clock::Get().Time() < t - 1e-9) eng::Runtime::Get().RunFrame();
+  }
+  static void RunFor(double seconds) { RunUntil(eng::Clock::Get().Time() + seconds); }
+
+  static void Send(eng::PointerEvent::Phase phase, glm::vec2 at, int pointer = 1) {
+    eng::PointerEvent e;
+    e.phase = phase;
+    e.pointerId = pointer;
+    e.position = at;
+    eng::UiEventSystem::InjectPointer(e);
+    Frames(1);
+  }
+  static void Down(glm::vec2 at, int pointer = 1) { Send(eng::PointerEvent::Phase::Down, at, pointer); }
+  static void Move(glm::vec2 at, int pointer = 1) { Send(eng::PointerEvent::Phase::Move, at, pointer); }
+  static void Up(glm::vec2 at, int pointer = 1) { Send(eng::PointerEvent::Phase::Up, at, pointer); }
+  static void Tap(glm::vec2 at, int pointer = 1) {
+    Down(at, pointer);
+    Up(at, pointer);
+  }
+
+  // Where an element's centre is on the screen (after the last layout).
+  static glm::vec2 ScreenCentre(eng::SceneObject* object) {
+    auto* rect = object ? object->GetComponent<eng::UiRect>() : nullptr;
+    eng::Canvas* canvas = object ? eng::CanvasOf(*object) : nullptr;
+    if (!rect || !canvas) return glm::vec2(-1.0f);
+    const auto corners = rect->WorldCorners();
+    glm::vec2 a, b;
+    canvas->RootCanvas()->WorldToScreen(corners[0], a);
+    canvas->RootCanvas()->WorldToScreen(corners[2], b);
+    return (a + b) * 0.5f;
+  }
+  static glm::vec2 ScreenCentre() { return {kScreenW / 2, kScreenH / 2}; }
+
+  static constexpr const char* kBundle = "mainshell/main/prefab/view.bundle";
+  fs::path dir_;
+};
+
+}  // namespace view_test

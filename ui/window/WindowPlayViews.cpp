@@ -1,0 +1,11 @@
+#include "ui/window/WindowPlayViews.h"
+
+#include "ui/window/WindowManagerV2.h"
+
+bool WindowPlayViews::IsViewOpen(const std::string& viewName, int distance) {
+  return WindowManagerV2::GetView(viewName, distance) != nullptr;
+}
+
+void WindowPlayViews::OpenView(const std::string& viewName, const std::vector<std::any>& params) {
+  WindowManagerV2::ShowView(viewName, params);
+}

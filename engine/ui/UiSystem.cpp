@@ -16,8 +16,10 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerRaycaster.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {
@@ -179,10 +181,11 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
   state.layers.clear();
   if (!root.Enabled()) return;  // laid out, not drawn
   const glm::mat4 toRoot = root.GetTransform().WorldToLocal();
-  auto layerFor = [&](Canvas& canvas) -> UiLayer* {
+  auto layerFor = [&](Canvas& canvas, int sortingLayer, int order) -> UiLayer* {
     auto layer = std::make_unique<UiLayer>();
     layer->canvas = Ref<Canvas>(&canvas);
-    layer->order = canvas.SortingOrder();
+    layer->sortingLayer = sortingLayer;
+    layer->order = order;
     layer->list.Begin("UI/" + canvas.Object().Name());
     state.layers.push_back(std::move(layer));
     return state.layers.back().get();
@@ -193,13 +196,13 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
     const glm::mat4& toRoot;
     UiGeometry& geometry;
     int& nextClip;
-    const std::function<UiLayer*(Canvas&)>& layerFor;
+    const std::function<UiLayer*(Canvas&, int, int)>& layerFor;
     void Visit(SceneObject& object, UiLayer* layer, const RectBox* clip, int clipId, float alpha, bool isRoot) {
       if (!object.ActiveSelf()) return;
       if (!isRoot) {
         if (Canvas* nested = object.GetComponent<Canvas>()) {
           if (!nested->Enabled()) return;
-          if (nested->OverrideSorting()) layer = layerFor(*nested);
+          if (nested->OverrideSorting()) layer = layerFor(*nested, 0, nested->SortingOrder());
         }
       }
       const glm::mat4 local = toRoot * object.GetTransform().LocalToWorld();
@@ -221,23 +224,31 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
       for (const auto& c : object.Components()) {
         auto* g = dynamic_cast<UiGraphic*>(c.get());
         if (!g || g->IsDestroyed() || !g->Enabled() || !rect) continue;
-        layer->graphics.push_back(Ref<UiGraphic>(g));
+        UiLayer* target = layer;
+        // Particles sort on their own, as an override canvas does.
+        if (auto* particles = dynamic_cast<UiParticles*>(g)) {
+          target = layerFor(*layer->canvas.Get(), SortingLayers::Rank(particles->SortingLayer()), particles->Order());
+        }
+        target->graphics.push_back(Ref<UiGraphic>(g));
         if (alpha <= 0.0f) continue;
         glm::vec4 tint = g->Color();
         tint.a *= alpha;
         geometry.Clear();
         g->Fill(geometry, rect->Rect(), tint);
-        layer->list.Add(geometry, local, g->GetMaterial(), clip, clipId);
+        target->list.Add(geometry, local, g->GetMaterial(), clip, clipId);
       }
       for (size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), layer, clip, clipId, alpha, false);
     }
   };
-  const std::function<UiLayer*(Canvas&)> make = layerFor;
+  const std::function<UiLayer*(Canvas&, int, int)> make = layerFor;
   Walker walker{toRoot, geometry, nextClip, make};
-  walker.Visit(root.Object(), layerFor(root), nullptr, -1, 1.0f, true);
+  walker.Visit(root.Object(), layerFor(root, 0, root.SortingOrder()), nullptr, -1, 1.0f, true);
   for (auto& layer : state.layers) layer->list.End();
   std::stable_sort(state.layers.begin(), state.layers.end(),
-                   [](const auto& a, const auto& b) { return a->order < b->order; });
+                   [](const auto& a, const auto& b) {
+                     return a->sortingLayer != b->sortingLayer ? a->sortingLayer < b->sortingLayer
+                                                               : a->order < b->order;
+                   });
 }
 
 std::vector<Canvas*> UiSystem::RootsInDrawOrder() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/FontLibrary.h"
@@ -153,7 +154,10 @@ void UiText::Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) {
 void UiText::ReadFields(TemplateFields& f) {
   UiGraphic::ReadFields(f);
   f.Read("text", text_);
-  f.Read("font", font_);
+  if (f.Read("font", font_) && !FontLibrary::Get().Knows(font_)) {
+    GetLogger("Fonts")->error("missing font {} (asked by {}:{}); drawing in {}", font_, f.TemplateName(),
+                              f.NodePath(), FontLibrary::kDefaultFont);
+  }
   int size = fontSize_;
   if (f.Read("fontSize", size)) fontSize_ = std::clamp(size, 1, 512);
   int outline = outline_;

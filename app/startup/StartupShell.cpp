@@ -8,6 +8,7 @@
 #include "app/analytics/LogPlayAnalytics.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
+#include "app/dev/UiDemo.h"
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/OverlayGui.h"
 #include "sdk/remote/ZovConfigCache.h"
 
 namespace {
@@ -31,6 +33,7 @@ void DefineOptions() {
   DefineCoreOptions();
   CatalogueStartup::DefineOptions();
   ShowBoard::DefineOptions();
+  UiDemo::DefineOptions();
   PlayDriver::DefineOptions();
 }
 
@@ -81,11 +84,16 @@ int StartupShell::Run(int argc, char** argv) {
   if (auto picture = options.Value("--show-board")) {
     return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
   }
+  if (UiDemo::Requested()) {
+    return UiDemo::Run(options.ValueOr("--screenshot", ""), options.ValueOr("--layout-dump", ""));
+  }
 
   // Frame hooks after the window's: touches and gestures, then physics sees
   // tools moved by them.
   eng::Input::Get().Install();
   eng::PhysicsWorld::Get().InstallFrameHook();
+  // The immediate-mode overlay (the frame-rate box) over the canvases.
+  eng::OverlayGui::Get().Install();
 
   // The start-up steps in launch order.
   StartCoreServices();

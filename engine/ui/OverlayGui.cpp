@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 
 namespace eng {
@@ -32,6 +33,8 @@ OverlayGui& OverlayGui::Get() {
 void OverlayGui::Install() {
   if (installed_) return;
   installed_ = true;
+  // The canvases' passes first, so the overlay always lands on top of them.
+  UiSystem::Get().Install();
   RenderSystem::Get().AddFramePass(RenderSystem::FramePoint::AfterCameras, [this](RenderBackend& b) { Run(b); });
 }
 

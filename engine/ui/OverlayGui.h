@@ -25,8 +25,9 @@ class OverlayGui {
   static OverlayGui& Get();
   static constexpr int kDefaultFontSize = 50;
 
-  // Adds the render system's after-cameras pass (once). The start-up shell
-  // calls it after the canvas layer's install, so the overlay draws on top.
+  // Adds the render system's after-cameras pass (once), after the canvas
+  // layer's passes (installed here first when they are not yet), so the
+  // overlay draws on top. The start-up shell calls it.
   void Install();
 
   // Handlers run once per overlay pass, in the order added; one that throws is

@@ -124,7 +124,10 @@ void UiText::Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) {
           const Glyph& g = atlas->Get(cp);
           if (g.rasterised) {
             out.Use(g.page);
-            const glm::vec2 lo(x - outline, lineTop + outline - g.size.y);
+            // Glyphs of both fonts sit on the primary font's baseline.
+            const float baseline = lineTop - (primary ? primary->Ascent() : 0);
+            const float cellTop = primary ? baseline + atlas->Ascent() : lineTop;
+            const glm::vec2 lo(x - outline, cellTop + outline - g.size.y);
             out.AddQuad(lo, lo + g.size, g.uvLo, g.uvHi, color);
           }
         } else if (outline == 0 && primary) {

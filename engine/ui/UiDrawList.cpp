@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -63,6 +64,7 @@ void UiDrawList::Begin(std::string name) {
   used_ = 0;
   hasOpen_ = false;
   open_ = {};
+  itemCount_ = 0;
 }
 
 void UiDrawList::Flush() {
@@ -105,20 +107,22 @@ void UiDrawList::Add(const UiGeometry& geometry, const glm::mat4& toRoot, const 
   const std::shared_ptr<Material>& base = material ? material : DefaultMaterial();
   for (const UiGeometryPiece& piece : geometry.Pieces()) {
     if (piece.indices.empty()) continue;
-    if (!hasOpen_ || openBase_ != base || openTexture_ != piece.texture || openTarget_ != piece.target ||
-        openClip_ != clipId) {
-      Flush();
-      hasOpen_ = true;
-      openBase_ = base;
-      openTexture_ = piece.texture;
-      openTarget_ = piece.target;
-      openClip_ = clipId;
-    }
+    if (itemCount_ == items_.size()) items_.emplace_back();
+    Item& item = items_[itemCount_];
+    item.base = base;
+    item.texture = piece.texture;
+    item.target = piece.target;
+    item.clip = clipId;
+    Open& out = item.geometry;
+    out.positions.clear();
+    out.uvs.clear();
+    out.colors.clear();
+    out.indices.clear();
     auto emit = [&](const UiVertex& v) {
-      open_.positions.push_back(v.position);
-      open_.uvs.push_back(v.uv);
-      open_.colors.push_back(v.color);
-      return static_cast<uint32_t>(open_.positions.size() - 1);
+      out.positions.push_back(v.position);
+      out.uvs.push_back(v.uv);
+      out.colors.push_back(v.color);
+      return static_cast<uint32_t>(out.positions.size() - 1);
     };
     for (size_t i = 0; i + 2 < piece.indices.size(); i += 3) {
       UiVertex tri[3];
@@ -127,7 +131,7 @@ void UiDrawList::Add(const UiGeometry& geometry, const glm::mat4& toRoot, const 
         tri[k].position = glm::vec3(toRoot * glm::vec4(tri[k].position, 1.0f));
       }
       if (!clip || (Inside(tri[0].position, *clip) && Inside(tri[1].position, *clip) && Inside(tri[2].position, *clip))) {
-        for (const UiVertex& v : tri) open_.indices.push_back(emit(v));
+        for (const UiVertex& v : tri) out.indices.push_back(emit(v));
         continue;
       }
       const std::vector<UiVertex> poly = ClipPolygon({tri[0], tri[1], tri[2]}, *clip);
@@ -136,14 +140,74 @@ void UiDrawList::Add(const UiGeometry& geometry, const glm::mat4& toRoot, const 
       uint32_t prev = emit(poly[1]);
       for (size_t k = 2; k < poly.size(); ++k) {
         const uint32_t next = emit(poly[k]);
-        open_.indices.insert(open_.indices.end(), {first, prev, next});
+        out.indices.insert(out.indices.end(), {first, prev, next});
         prev = next;
       }
     }
+    if (out.indices.empty()) continue;  // clipped away
+    item.lo = item.hi = glm::vec2(out.positions.front());
+    for (const glm::vec3& p : out.positions) {
+      item.lo = glm::min(item.lo, glm::vec2(p));
+      item.hi = glm::max(item.hi, glm::vec2(p));
+    }
+    ++itemCount_;
   }
 }
 
-void UiDrawList::End() { Flush(); }
+void UiDrawList::Emit(Item& item) {
+  if (!hasOpen_ || openBase_ != item.base || openTexture_ != item.texture || openTarget_ != item.target ||
+      openClip_ != item.clip) {
+    Flush();
+    hasOpen_ = true;
+    openBase_ = item.base;
+    openTexture_ = item.texture;
+    openTarget_ = item.target;
+    openClip_ = item.clip;
+  }
+  const uint32_t offset = static_cast<uint32_t>(open_.positions.size());
+  const Open& g = item.geometry;
+  open_.positions.insert(open_.positions.end(), g.positions.begin(), g.positions.end());
+  open_.uvs.insert(open_.uvs.end(), g.uvs.begin(), g.uvs.end());
+  open_.colors.insert(open_.colors.end(), g.colors.begin(), g.colors.end());
+  for (uint32_t index : g.indices) open_.indices.push_back(offset + index);
+}
+
+void UiDrawList::End() {
+  // Depth of each piece: above every earlier piece it overlaps, on the same
+  // level as one of its own kind (they share a batch and keep their order).
+  auto overlaps = [](const Item& a, const Item& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+  };
+  for (size_t i = 0; i < itemCount_; ++i) {
+    Item& item = items_[i];
+    item.depth = 0;
+    item.kind = i;
+    for (size_t j = 0; j < i; ++j) {
+      const Item& earlier = items_[j];
+      const bool same = item.SameKind(earlier);
+      if (same && item.kind == i) item.kind = earlier.kind;
+      if (overlaps(item, earlier)) item.depth = std::max(item.depth, earlier.depth + (same ? 0 : 1));
+    }
+  }
+  // Pieces of one depth and different kinds never overlap, so any order among
+  // kinds is right; within a kind the order added is kept.
+  order_.resize(itemCount_);
+  for (size_t i = 0; i < itemCount_; ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.kind < y.kind;
+  });
+  for (size_t i : order_) Emit(items_[i]);
+  Flush();
+  // The items keep their buffers for the next rebuild, not their resources.
+  for (size_t i = 0; i < itemCount_; ++i) {
+    items_[i].base.reset();
+    items_[i].texture.reset();
+    items_[i].target.reset();
+  }
+}
 
 size_t UiDrawList::VertexCount() const {
   size_t n = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The draw list of one sorted part of a canvas: its graphics' triangles in the
-// canvas root's space, clipped by their masks, merged into batches while the
-// texture, material and clip stay the same. Rebuilt only when the canvas changed.
+// canvas root's space, clipped by their masks, merged into batches of one
+// texture, material and clip. What overlaps keeps its order; what does not may
+// move into an earlier batch of its kind, so a list of rows costs a batch per
+// kind of piece rather than per row. Rebuilt only when the canvas changed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,8 +48,26 @@ class UiDrawList {
     std::vector<glm::vec4> colors;
     std::vector<uint32_t> indices;
   };
-  UiBatch& BatchFor(const UiGeometryPiece& piece, const std::shared_ptr<Material>& material, int clipId);
+  // One piece as added: its triangles in root space and what batches it.
+  struct Item {
+    std::shared_ptr<Material> base;
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<RenderTarget> target;
+    int clip = -1;
+    Open geometry;
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    int depth = 0;
+    size_t kind = 0;  // first item with the same texture, material and clip
+    bool SameKind(const Item& o) const {
+      return base == o.base && texture == o.texture && target == o.target && clip == o.clip;
+    }
+  };
+  void Emit(Item& item);
   void Flush();
+
+  std::vector<Item> items_;  // kept between rebuilds so their buffers are reused
+  size_t itemCount_ = 0;
+  std::vector<size_t> order_;
 
   std::string name_;
   std::vector<UiBatch> batches_;

@@ -30,9 +30,11 @@ struct UiBatch {
 class UiDrawList {
  public:
   void Begin(std::string name);
-  // geometry is in the graphic's local space; toRoot maps it into the canvas root's.
+  // geometry is in the graphic's local space; toRoot maps it into the canvas
+  // root's. kept: the geometry stays as it is until End, so it is read there
+  // instead of being copied now.
   void Add(const UiGeometry& geometry, const glm::mat4& toRoot, const std::shared_ptr<Material>& material,
-           const RectBox* clip, int clipId);
+           const RectBox* clip, int clipId, bool kept = false);
   void End();
 
   const std::vector<UiBatch>& Batches() const { return batches_; }
@@ -54,6 +56,8 @@ class UiDrawList {
     std::shared_ptr<Texture> texture;
     std::shared_ptr<RenderTarget> target;
     int clip = -1;
+    const UiGeometryPiece* source = nullptr;  // read at End through toRoot; else geometry
+    glm::mat4 toRoot{1.0f};
     Open geometry;
     glm::vec2 lo{0.0f}, hi{0.0f};
     int depth = 0;
@@ -68,6 +72,9 @@ class UiDrawList {
   std::vector<Item> items_;  // kept between rebuilds so their buffers are reused
   size_t itemCount_ = 0;
   std::vector<size_t> order_;
+  std::vector<std::vector<size_t>> grid_;  // items by the cells they cover
+  std::vector<size_t> seen_;
+  std::vector<size_t> kinds_;  // the first item of each kind
 
   std::string name_;
   std::vector<UiBatch> batches_;

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateFields.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/UiSprites.h"
 
 namespace eng {
@@ -81,6 +82,12 @@ void UiParticles::Simulate(float dt) {
     playing_ = false;  // a burst that has played out
   }
   if (had || !particles_.empty()) Touch();
+}
+
+bool UiParticles::SortsOnItsOwn(int& sortingLayerRank, int& order) const {
+  sortingLayerRank = SortingLayers::Rank(sortingLayer_);
+  order = order_;
+  return true;
 }
 
 void UiParticles::OnStart() {

@@ -63,6 +63,9 @@ class UiParticles : public UiGraphic {
   void Simulate(float dt);
 
   void Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) override;
+  // Particles fly past their rect: never culled by it.
+  bool DrawnBounds(const RectBox&, RectBox&) override { return false; }
+  bool SortsOnItsOwn(int& sortingLayerRank, int& order) const override;
   void ReadFields(TemplateFields& fields) override;
 
  protected:

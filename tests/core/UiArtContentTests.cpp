@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "BundleFixture.h"
+#include "core/resources/AtlasLoader.h"
 #include "core/resources/ResourcesManager.h"
 #include "core/resources/SpriteLoader.h"
+#include "engine/assets/PngCodec.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/ui/UiAnimator.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiSprites.h"
 
@@ -104,6 +110,60 @@ TEST_F(UiArtContent, ThemesBottomsSwitchesFingersAndKitShapesAllLoad) {
     ASSERT_TRUE(packed) << eng::kit::SlicePath(s);
     EXPECT_TRUE(SamePixels(*packed, *eng::kit::SliceSprite(s))) << eng::kit::SlicePath(s);
   }
+}
+
+TEST_F(UiArtContent, TheCoinFlightTemplateCarriesItsTriggersAndParticles) {
+  auto asset = ResourcesManager::Load("Main/Prefab/Particle/RewardCoins/RewardCoins.prefab");
+  ASSERT_TRUE(asset);
+  eng::LogCapture log;
+  eng::SceneObject* flight = ResourcesManager::Instantiate(asset);
+  ASSERT_TRUE(flight);
+  eng::SceneObject* coins = flight->FindChild("coins");
+  ASSERT_TRUE(coins);
+  auto* animator = coins->GetComponent<eng::UiAnimator>();
+  ASSERT_TRUE(animator);
+  EXPECT_TRUE(animator->HasClip("Out"));
+  EXPECT_TRUE(animator->HasClip("In"));
+  auto* particles = coins->GetComponent<eng::UiParticles>();
+  ASSERT_TRUE(particles);
+  EXPECT_EQ(particles->SortingLayer(), "Effect");
+  EXPECT_EQ(particles->Settings().burst, 14);
+  EXPECT_FALSE(log.Contains("missing sprite")) << log.Text();
+  EXPECT_FALSE(log.Contains("unreadable")) << log.Text();
+}
+
+// A template image whose atlas is bound late: the core's loader answers the
+// request from the bundles, and the image shows the sprite.
+class LateAtlasFromBundles : public BundleStoreTest {};
+
+TEST_F(LateAtlasFromBundles, TheAtlasLoaderAnswersAndTheImageGetsItsSprite) {
+  WritePlatformManifest({});
+  WriteAssetMap(
+      "mainshell/main/spriteatlas.bundle:\n"
+      "\tAssets/OutResources/Main/SpriteAtlas/Icons.spriteatlas\n"
+      "\tAssets/OutResources/Main/SpriteAtlas/Icons.png\n");
+  eng::RgbaImage page{2, 1, {250, 10, 10, 255, 10, 10, 250, 255}};
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(eng::PngCodec::Encode(page, png));
+  eng::BundleWriter w;
+  w.Add("Icons.spriteatlas", eng::AssetKind::SpriteAtlas,
+        std::string(R"({"page": "Icons.png", "sprites": [{"name": "red", "rect": [0, 0, 1, 1]},
+                                                       {"name": "blue", "rect": [1, 0, 1, 1]}]})"));
+  w.Add("Icons.png", eng::AssetKind::Texture, png);
+  ASSERT_TRUE(w.WriteFile((Store() / "mainshell/main/spriteatlas.bundle").string()));
+  SourceManager::Instance().InitSourceManager();
+  eng::UiSprites::Reset();
+  eng::SceneObject::Create("AtlasLoader")->AddComponent<AtlasLoader>();
+
+  eng::SceneObject* view = eng::Templates::InstantiateFromText(R"({"name": "Cell", "components": [
+      {"type": "UI.Rect"}, {"type": "UI.Image", "fields": {"atlas": "Icons", "spriteName": "blue"}}]})",
+                                                               nullptr, "Main/Prefab/View/Cell");
+  ASSERT_TRUE(view);
+  auto sprite = view->GetComponent<eng::UiImage>()->GetSprite();
+  ASSERT_TRUE(sprite);
+  ASSERT_NE(sprite, eng::UiSprites::Placeholder());
+  EXPECT_EQ(sprite->texture->GetPixel(static_cast<int>(sprite->rect.x), 0), (eng::Color32{10, 10, 250, 255}));
+  eng::UiSprites::Reset();
 }
 
 }  // namespace

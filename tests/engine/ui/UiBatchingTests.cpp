@@ -55,7 +55,7 @@ TEST_F(UiBatchingTest, OverlapsKeepTheirOrderAndClipsSplitBatches) {
   ASSERT_EQ(batches.size(), 4u);
   EXPECT_EQ(batches[0].texture, rowSprite_->texture.get());
   EXPECT_EQ(batches[3].texture, rowSprite_->texture.get());
-  EXPECT_EQ(batches[3].mesh->Vertices().size(), 6u);  // the cover's two triangles alone
+  EXPECT_EQ(batches[3].mesh->TriangleCount(), 2u);  // the cover alone
   EXPECT_NE(batches[1].texture, batches[2].texture);
 
   // Rows inside a mask batch apart from the same kinds outside it.

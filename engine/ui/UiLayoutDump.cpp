@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiParticles.h"
@@ -60,6 +61,18 @@ json::Json DumpLayout() {
                       {"order", order++},
                       {"rect", {rect->min.x, screen.y - rect->Max().y, rect->size.x, rect->size.y}},
                       {"color", kit::HexOf(colour)}};
+      // Under masks: the part left inside all of them.
+      RectBox visible = *rect;
+      bool masked = false;
+      for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent()) {
+        const RectMask* mask = t->Object().GetComponent<RectMask>();
+        if (!mask || !mask->Enabled()) continue;
+        if (const auto maskRect = ScreenRectOf(t->Object())) {
+          visible = visible.Intersect(*maskRect);
+          masked = true;
+        }
+      }
+      if (masked) e["visible"] = {visible.min.x, screen.y - visible.Max().y, visible.size.x, visible.size.y};
       if (const auto* text = dynamic_cast<const UiText*>(g)) {
         const UiText::Layout layout = text->LayOut(text->Rect() ? text->Rect()->Size().x : 0);
         e["text"] = text->Text();

@@ -2,8 +2,9 @@
 // A record of what the canvases drew in the last layout, for checks that read a
 // screenshot: every drawn graphic in draw order with its node path, kind,
 // screen rect (x, y of the top-left corner, width, height, in pixels with y
-// down, as the picture's rows run), colour and, for texts, the text and its
-// fallback and missing glyph counts.
+// down, as the picture's rows run), colour, the part of the rect its masks let
+// show ("visible", only under a mask) and, for texts, the text and its fallback
+// and missing glyph counts.
 //
 //   {"screen": [540, 960], "elements": [{"path": "Window(Normal)/View/Buy",
 //     "kind": "image", "canvas": "Window(Normal)", "order": 0,

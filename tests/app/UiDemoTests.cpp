@@ -153,6 +153,18 @@ TEST_F(UiDemo, KitColoursGlyphsAndTheDialogOverTheListAreWhereTheDumpSays) {
   EXPECT_TRUE(Near(covered, kit::kPanel)) << Text(covered);
   const eng::Color32 beside = Pixel(rowBox.x + 4, rowBox.y + rowBox.h / 2);  // the row left of the panel
   EXPECT_TRUE(Near(beside, kit::kRowB)) << Text(beside);
+  // The list's last row runs past its mask: only the part inside shows.
+  const eng::json::Json* last = Element(layout, "Window(Normal)/DemoView/List/Content/Row9");
+  ASSERT_TRUE(last && last->contains("visible"));
+  EXPECT_EQ((*last)["visible"][3], 0.0f);
+  const eng::json::Json* cut = Element(layout, "Window(Normal)/DemoView/List/Content/Row7");
+  ASSERT_TRUE(cut && cut->contains("visible"));
+  const Box shown = {(*cut)["visible"][0].get<float>(), (*cut)["visible"][1].get<float>(),
+                     (*cut)["visible"][2].get<float>(), (*cut)["visible"][3].get<float>()};
+  ASSERT_GT(shown.h, 2.0f);
+  ASSERT_LT(shown.h, RectOf(*cut).h);
+  EXPECT_TRUE(Near(Pixel(shown.x + shown.w * 0.8f, shown.y + 1), kit::kRowB));
+  EXPECT_TRUE(Near(Pixel(shown.x + shown.w * 0.8f, shown.y + shown.h + 2), kit::kBackground));
 
   // The message's glyphs: dark text pixels on the white panel inside its rect,
   // four from the CJK fallback font and none missing.

@@ -50,6 +50,8 @@ Screen Build() {
   eng::World::Get().Clear();
   eng::UiSystem::Get().ResetForTests();
   eng::RenderSystem::Get().SetScreenSize({1242, 2208});
+  eng::RenderSystem::Get().Null()->SetRecording(false);
+  eng::UiSystem::Get().Install();
   Screen s;
   eng::SceneObject* window = eng::SceneObject::Create("Window(Normal)");
   window->AddComponent<eng::Canvas>();
@@ -143,8 +145,6 @@ BENCHMARK(BM_UiUnchangedFrame)->Unit(benchmark::kMicrosecond);
 // A whole frame through the null backend after a change: passes and draws.
 void BM_UiFrameAfterAChange(benchmark::State& state) {
   Screen s = Build();
-  eng::RenderSystem::Get().Null()->SetRecording(false);
-  eng::UiSystem::Get().Install();
   float y = 0;
   for (auto _ : state) {
     y = y == 0 ? 1 : 0;

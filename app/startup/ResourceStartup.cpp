@@ -5,6 +5,7 @@
 #include "core/audio/AudioMgr.h"
 #include "core/resources/AtlasLoader.h"
 #include "core/resources/SourceManager.h"
+#include "core/resources/SpriteLoader.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -19,7 +20,9 @@ bool ResourceStartup::AfterMainPack() {
     return false;
   }
   log->info("resource manager initialised");
-  // The late-bound sprite atlases are answered from the bundles from now on.
+  // Interface images load their sprites from the bundles from now on, and the
+  // late-bound sprite atlases are answered from them.
+  SpriteLoader::Install();
   auto* atlasHost = eng::SceneObject::Create("AtlasLoader");
   atlasHost->KeepAcrossScenes();
   atlasHost->AddComponent<AtlasLoader>();

@@ -10,6 +10,7 @@
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
 #include "app/dev/ShowViewDriver.h"
+#include "app/dev/UiDemo.h"
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
@@ -26,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/OverlayGui.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "sdk/remote/ZovConfigCache.h"
@@ -42,6 +44,7 @@ void DefineOptions() {
   DefineCoreOptions();
   CatalogueStartup::DefineOptions();
   ShowBoard::DefineOptions();
+  UiDemo::DefineOptions();
   PlayDriver::DefineOptions();
   AnalyticsStartup::DefineOptions();
   ShowViewDriver::DefineOptions();
@@ -80,6 +83,8 @@ void StartupShell::InstallFrameSystems() {
   eng::UiEventSystem::Get().Install();
   eng::PhysicsWorld::Get().InstallFrameHook();
   eng::UiSystem::Get().Install();
+  // The immediate-mode overlay (the frame-rate box) over the canvases.
+  eng::OverlayGui::Get().Install();
 }
 
 int StartupShell::Run(int argc, char** argv) {
@@ -109,6 +114,9 @@ int StartupShell::Run(int argc, char** argv) {
   VibrationSetting::Apply();
   if (auto picture = options.Value("--show-board")) {
     return ShowBoard::Run(*picture, options.ValueOr("--screenshot", ""));
+  }
+  if (UiDemo::Requested()) {
+    return UiDemo::Run(options.ValueOr("--screenshot", ""), options.ValueOr("--layout-dump", ""));
   }
 
   InstallFrameSystems();

@@ -6,6 +6,7 @@
 
 #include "engine/base/BoundedFile.h"
 #include "engine/base/MainThread.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -117,8 +118,14 @@ std::shared_ptr<AssetObject> AssetBundle::LoadAsset(const std::string& name, Ass
   if (auto it = loaded_.find(key); it != loaded_.end()) {
     if (auto live = it->second.lock(); live && !live->IsReleased()) return live;
   }
+  // An atlas's page is the texture of that name in this bundle (its folder's).
+  AssetObject::PageLoader pages = [this](const std::string& page) -> std::shared_ptr<Texture> {
+    auto object = LoadAsset(page, AssetKind::Texture);
+    return object ? object->As<Texture>() : nullptr;
+  };
   auto object = AssetObject::Decode(entry->name, entry->kind, file_->EntryData(*entry),
-                                    static_cast<size_t>(entry->size), error);
+                                    static_cast<size_t>(entry->size), error,
+                                    entry->kind == AssetKind::SpriteAtlas ? pages : AssetObject::PageLoader{});
   if (object) loaded_[key] = object;
   return object;
 }

@@ -16,6 +16,7 @@ std::string_view AssetKindName(AssetKind kind) {
     case AssetKind::Material: return "material";
     case AssetKind::Shader: return "shader";
     case AssetKind::Manifest: return "manifest";
+    case AssetKind::SpriteAtlas: return "sprite atlas";
   }
   return "unknown";
 }
@@ -26,12 +27,13 @@ AssetKind AssetKindForFile(std::string_view fileName) {
   std::string ext(fileName.substr(dot));
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   if (ext == ".prefab") return AssetKind::Template;
-  if (ext == ".png") return AssetKind::Texture;
+  if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return AssetKind::Texture;
   if (ext == ".mp3" || ext == ".wav" || ext == ".ogg") return AssetKind::AudioClip;
   if (ext == ".txt" || ext == ".json" || ext == ".bytes" || ext == ".csv") return AssetKind::Text;
   if (ext == ".svg") return AssetKind::VectorPicture;
   if (ext == ".mat") return AssetKind::Material;
   if (ext == ".shader") return AssetKind::Shader;
+  if (ext == ".spriteatlas") return AssetKind::SpriteAtlas;
   return AssetKind::Any;
 }
 
@@ -45,6 +47,6 @@ AssetKind AssetKindForContent(std::string_view fileName, std::string_view leadin
   return AssetKind::Any;
 }
 
-bool IsValidAssetKind(uint8_t value) { return value >= 1 && value <= 8; }
+bool IsValidAssetKind(uint8_t value) { return value >= 1 && value <= 9; }
 
 }  // namespace eng

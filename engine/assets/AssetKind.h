@@ -16,11 +16,13 @@ enum class AssetKind : uint8_t {
   Material = 6,       // small JSON record
   Shader = 7,         // small JSON record
   Manifest = 8,       // the bundle-dependency manifest
+  SpriteAtlas = 9,    // named rects over a PNG page beside it (JSON, ".spriteatlas")
 };
 
 std::string_view AssetKindName(AssetKind kind);
 // The kind a content file is packed as, from its extension (".prefab", ".png", ...);
-// Any when the extension is not one we pack.
+// Any when the extension is not one we pack. ".jpg" pictures are textures too:
+// our placeholders hold PNG data, and a real JPEG is refused when decoded.
 AssetKind AssetKindForFile(std::string_view fileName);
 // As AssetKindForFile, and ".asset" files by their text: SVG (starts with '<')
 // is a vector picture, anything else a text asset.

@@ -7,6 +7,7 @@
 #include "engine/assets/JsonRecord.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/assets/SoundData.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/VectorPicture.h"
 
@@ -49,7 +50,7 @@ void AssetObject::SetDecoder(AssetKind kind, Decoder decoder) {
 }
 
 std::shared_ptr<AssetObject> AssetObject::Decode(const std::string& name, AssetKind kind, const uint8_t* data,
-                                                 size_t size, std::string* error) {
+                                                 size_t size, std::string* error, const PageLoader& pages) {
   static const uint8_t kEmpty = 0;
   if (!data) data = &kEmpty;
   Decoder custom;
@@ -62,6 +63,11 @@ std::shared_ptr<AssetObject> AssetObject::Decode(const std::string& name, AssetK
 
   switch (kind) {
     case AssetKind::Texture: {
+      // ".jpg" files are packed as textures but hold PNG data; JPEG is not decoded.
+      if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        if (error) *error = "texture '" + name + "' is JPEG data; only PNG data is decoded";
+        return nullptr;
+      }
       auto texture = PngCodec::DecodeTexture(data, size, error);
       if (!texture) return nullptr;
       texture->SetName(name);
@@ -93,6 +99,7 @@ std::shared_ptr<AssetObject> AssetObject::Decode(const std::string& name, AssetK
       if (!manifest) return nullptr;
       return Make(name, kind, manifest);
     }
+    case AssetKind::SpriteAtlas: return Make(name, kind, SpriteAtlas::Decode(name, data, size, pages));
     case AssetKind::Any: break;
   }
   if (error) *error = "cannot decode '" + name + "': no kind given";

@@ -5,7 +5,8 @@
 //
 // Payload per kind: Template, Material, Shader -> JsonRecord (unless a decoder is
 // registered for the kind), Texture -> Texture, AudioClip -> SoundData,
-// Text -> TextAsset, VectorPicture -> VectorPicture, Manifest -> BundleManifest.
+// Text -> TextAsset, VectorPicture -> VectorPicture, Manifest -> BundleManifest,
+// SpriteAtlas -> SpriteAtlas.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "engine/assets/AssetKind.h"
 
 namespace eng {
+
+class Texture;
 
 class AssetObject {
  public:
@@ -48,8 +51,12 @@ class AssetObject {
   }
 
   // Turns packed bytes of that kind into an object; empty with error on bad data.
+  // A sprite atlas reads its page through pages (the file beside it in the same
+  // bundle or folder); without one it loads empty.
+  using PageLoader = std::function<std::shared_ptr<Texture>(const std::string& fileName)>;
   static std::shared_ptr<AssetObject> Decode(const std::string& name, AssetKind kind, const uint8_t* data,
-                                             size_t size, std::string* error = nullptr);
+                                             size_t size, std::string* error = nullptr,
+                                             const PageLoader& pages = {});
 
   // Layers above may turn a kind into their own type (the scene layer's templates,
   // the audio backend's clips). Returns empty with error when the bytes are bad.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/assets/PngCodec.h"
 #include "engine/base/AppPaths.h"
 #include "engine/base/Log.h"
 
@@ -105,7 +106,15 @@ std::shared_ptr<AssetObject> BuiltinResources::Load(const std::string& name, Ass
     return nullptr;
   }
   std::string error;
-  auto object = AssetObject::Decode(name, fileKind, bytes.data(), bytes.size(), &error);
+  // An atlas's page is the PNG beside it in the same folder.
+  const fs::path folder = fs::path(file).parent_path();
+  AssetObject::PageLoader pages = [folder](const std::string& page) -> std::shared_ptr<Texture> {
+    std::ifstream pageIn(folder / page, std::ios::binary);
+    if (!pageIn) return nullptr;
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(pageIn)), std::istreambuf_iterator<char>());
+    return PngCodec::DecodeTexture(png);
+  };
+  auto object = AssetObject::Decode(name, fileKind, bytes.data(), bytes.size(), &error, pages);
   if (!object) Log()->error("built-in resource {} is unusable: {}", name, error);
   return object;
 }

@@ -59,6 +59,7 @@ FontLibrary& FontLibrary::Get() {
 
 void FontLibrary::SetFontPath(const std::string& name, std::string file) { impl_->files[name] = std::move(file); }
 void FontLibrary::SetFallbackFile(std::string file) { impl_->fallback = std::move(file); }
+bool FontLibrary::Knows(const std::string& name) const { return impl_->files.count(name) > 0; }
 
 GlyphAtlas* FontLibrary::Atlas(const std::string& name, int pixelSize, int outline, bool fallback) {
   pixelSize = std::clamp(pixelSize, 1, 512);

@@ -18,6 +18,8 @@ class FontLibrary {
   // Where the files are looked for; "" turns the fallback off.
   void SetFontPath(const std::string& name, std::string file);
   void SetFallbackFile(std::string file);
+  // Whether a font of that name is set up (an unknown name draws in the default font).
+  bool Knows(const std::string& name) const;
 
   // The atlas of a font at a pixel size and outline; the fallback font's
   // atlas when asked with fallback. Null (logged once) when the file is missing.

@@ -11,6 +11,7 @@ namespace eng {
 GlyphAtlas::GlyphAtlas(TTF_Font* font, int outline) : font_(font), outline_(outline) {}
 
 int GlyphAtlas::LineHeight() const { return TTF_FontLineSkip(font_); }
+int GlyphAtlas::Ascent() const { return TTF_FontAscent(font_); }
 
 bool GlyphAtlas::Has(uint32_t codepoint) { return TTF_GlyphIsProvided32(font_, codepoint) != 0; }
 

@@ -33,6 +33,8 @@ class GlyphAtlas {
   bool Has(uint32_t codepoint);
   const Glyph& Get(uint32_t codepoint);
   int LineHeight() const;
+  // Pixels from the top of a glyph's cell down to the baseline.
+  int Ascent() const;
   int Outline() const { return outline_; }
   size_t PageCount() const { return pages_.size(); }
   // A small opaque white block of the first page (boxes, lines).

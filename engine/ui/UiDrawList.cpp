@@ -1,5 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -62,7 +64,11 @@ void UiDrawList::Begin(std::string name) {
   batches_.clear();
   used_ = 0;
   hasOpen_ = false;
-  open_ = {};
+  open_.positions.clear();
+  open_.uvs.clear();
+  open_.colors.clear();
+  open_.indices.clear();
+  itemCount_ = 0;
 }
 
 void UiDrawList::Flush() {
@@ -73,11 +79,15 @@ void UiDrawList::Flush() {
   std::shared_ptr<Mesh> mesh = meshPool_[used_++];
   mesh->SetName(name_ + "#" + std::to_string(batches_.size()));
   mesh->Clear();
-  mesh->SetVertices(std::move(open_.positions));
-  mesh->SetUvs(std::move(open_.uvs));
-  mesh->SetColors(std::move(open_.colors));
-  mesh->SetIndices(std::move(open_.indices));
-  open_ = {};
+  // Copies: the open buffers keep their room for the next batch and rebuild.
+  mesh->SetVertices(open_.positions);
+  mesh->SetUvs(open_.uvs);
+  mesh->SetColors(open_.colors);
+  mesh->SetIndices(open_.indices);
+  open_.positions.clear();
+  open_.uvs.clear();
+  open_.colors.clear();
+  open_.indices.clear();
 
   // One textured copy of each base material per texture, kept for the process:
   // the set of atlas pages and sprites is small and rebuilding must not allocate.
@@ -101,24 +111,47 @@ void UiDrawList::Flush() {
 }
 
 void UiDrawList::Add(const UiGeometry& geometry, const glm::mat4& toRoot, const std::shared_ptr<Material>& material,
-                     const RectBox* clip, int clipId) {
+                     const RectBox* clip, int clipId, bool kept) {
   const std::shared_ptr<Material>& base = material ? material : DefaultMaterial();
   for (const UiGeometryPiece& piece : geometry.Pieces()) {
     if (piece.indices.empty()) continue;
-    if (!hasOpen_ || openBase_ != base || openTexture_ != piece.texture || openTarget_ != piece.target ||
-        openClip_ != clipId) {
-      Flush();
-      hasOpen_ = true;
-      openBase_ = base;
-      openTexture_ = piece.texture;
-      openTarget_ = piece.target;
-      openClip_ = clipId;
+    // The piece's box in root space: most pieces lie wholly inside or outside
+    // their clip and skip the per-triangle work.
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec2& c : {piece.lo, glm::vec2(piece.lo.x, piece.hi.y), piece.hi, glm::vec2(piece.hi.x, piece.lo.y)}) {
+      const glm::vec2 p(toRoot * glm::vec4(c, 0.0f, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    const bool outside = clip && (hi.x < clip->min.x || hi.y < clip->min.y || lo.x > clip->Max().x ||
+                                  lo.y > clip->Max().y);
+    if (outside) continue;
+    const bool inside = !clip || (clip->Contains(lo) && clip->Contains(hi));
+    if (itemCount_ == items_.size()) items_.emplace_back();
+    Item& item = items_[itemCount_];
+    item.base = base;
+    item.texture = piece.texture;
+    item.target = piece.target;
+    item.clip = clipId;
+    item.source = nullptr;
+    item.lo = lo;
+    item.hi = hi;
+    Open& out = item.geometry;
+    out.positions.clear();
+    out.uvs.clear();
+    out.colors.clear();
+    out.indices.clear();
+    if (inside && kept) {
+      item.source = &piece;
+      item.toRoot = toRoot;
+      ++itemCount_;
+      continue;
     }
     auto emit = [&](const UiVertex& v) {
-      open_.positions.push_back(v.position);
-      open_.uvs.push_back(v.uv);
-      open_.colors.push_back(v.color);
-      return static_cast<uint32_t>(open_.positions.size() - 1);
+      out.positions.push_back(v.position);
+      out.uvs.push_back(v.uv);
+      out.colors.push_back(v.color);
+      return static_cast<uint32_t>(out.positions.size() - 1);
     };
     for (size_t i = 0; i + 2 < piece.indices.size(); i += 3) {
       UiVertex tri[3];
@@ -126,8 +159,9 @@ void UiDrawList::Add(const UiGeometry& geometry, const glm::mat4& toRoot, const 
         tri[k] = piece.vertices[piece.indices[i + k]];
         tri[k].position = glm::vec3(toRoot * glm::vec4(tri[k].position, 1.0f));
       }
-      if (!clip || (Inside(tri[0].position, *clip) && Inside(tri[1].position, *clip) && Inside(tri[2].position, *clip))) {
-        for (const UiVertex& v : tri) open_.indices.push_back(emit(v));
+      if (inside || (Inside(tri[0].position, *clip) && Inside(tri[1].position, *clip) &&
+                     Inside(tri[2].position, *clip))) {
+        for (const UiVertex& v : tri) out.indices.push_back(emit(v));
         continue;
       }
       const std::vector<UiVertex> poly = ClipPolygon({tri[0], tri[1], tri[2]}, *clip);
@@ -136,14 +170,126 @@ void UiDrawList::Add(const UiGeometry& geometry, const glm::mat4& toRoot, const 
       uint32_t prev = emit(poly[1]);
       for (size_t k = 2; k < poly.size(); ++k) {
         const uint32_t next = emit(poly[k]);
-        open_.indices.insert(open_.indices.end(), {first, prev, next});
+        out.indices.insert(out.indices.end(), {first, prev, next});
         prev = next;
       }
     }
+    if (out.indices.empty()) continue;  // clipped away
+    item.lo = item.hi = glm::vec2(out.positions.front());
+    for (const glm::vec3& p : out.positions) {
+      item.lo = glm::min(item.lo, glm::vec2(p));
+      item.hi = glm::max(item.hi, glm::vec2(p));
+    }
+    ++itemCount_;
   }
 }
 
-void UiDrawList::End() { Flush(); }
+void UiDrawList::Emit(Item& item) {
+  if (!hasOpen_ || openBase_ != item.base || openTexture_ != item.texture || openTarget_ != item.target ||
+      openClip_ != item.clip) {
+    Flush();
+    hasOpen_ = true;
+    openBase_ = item.base;
+    openTexture_ = item.texture;
+    openTarget_ = item.target;
+    openClip_ = item.clip;
+  }
+  const uint32_t offset = static_cast<uint32_t>(open_.positions.size());
+  if (const UiGeometryPiece* piece = item.source) {
+    const size_t count = piece->vertices.size();
+    open_.positions.resize(offset + count);
+    open_.uvs.resize(offset + count);
+    open_.colors.resize(offset + count);
+    for (size_t v = 0; v < count; ++v) {
+      const UiVertex& src = piece->vertices[v];
+      open_.positions[offset + v] = glm::vec3(item.toRoot * glm::vec4(src.position, 1.0f));
+      open_.uvs[offset + v] = src.uv;
+      open_.colors[offset + v] = src.color;
+    }
+    const size_t at = open_.indices.size();
+    open_.indices.resize(at + piece->indices.size());
+    uint32_t* dst = open_.indices.data() + at;
+    for (uint32_t index : piece->indices) *dst++ = offset + index;
+    return;
+  }
+  const Open& g = item.geometry;
+  open_.positions.insert(open_.positions.end(), g.positions.begin(), g.positions.end());
+  open_.uvs.insert(open_.uvs.end(), g.uvs.begin(), g.uvs.end());
+  open_.colors.insert(open_.colors.end(), g.colors.begin(), g.colors.end());
+  const size_t at = open_.indices.size();
+  open_.indices.resize(at + g.indices.size());
+  uint32_t* dst = open_.indices.data() + at;
+  for (uint32_t index : g.indices) *dst++ = offset + index;
+}
+
+void UiDrawList::End() {
+  // Depth of each piece: above every earlier piece it overlaps, on the same
+  // level as one of its own kind (they share a batch and keep their order).
+  // Earlier pieces are found through a coarse grid over the pieces' extent.
+  if (itemCount_ == 0) return;
+  auto overlaps = [](const Item& a, const Item& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+  };
+  glm::vec2 lo = items_[0].lo, hi = items_[0].hi;
+  for (size_t i = 1; i < itemCount_; ++i) {
+    lo = glm::min(lo, items_[i].lo);
+    hi = glm::max(hi, items_[i].hi);
+  }
+  constexpr int kCells = 16;
+  const glm::vec2 cell = glm::max((hi - lo) / static_cast<float>(kCells), glm::vec2(1e-3f));
+  auto cellOf = [&](const glm::vec2& p) {
+    return glm::clamp(glm::ivec2((p - lo) / cell), glm::ivec2(0), glm::ivec2(kCells - 1));
+  };
+  for (auto& bucket : grid_) bucket.clear();
+  grid_.resize(kCells * kCells);
+  seen_.assign(itemCount_, SIZE_MAX);
+  kinds_.clear();
+  for (size_t i = 0; i < itemCount_; ++i) {
+    Item& item = items_[i];
+    item.depth = 0;
+    item.kind = i;
+    for (size_t k : kinds_) {
+      if (items_[k].SameKind(item)) {
+        item.kind = k;
+        break;
+      }
+    }
+    if (item.kind == i) kinds_.push_back(i);
+    const glm::ivec2 a = cellOf(item.lo), b = cellOf(item.hi);
+    for (int y = a.y; y <= b.y; ++y) {
+      for (int x = a.x; x <= b.x; ++x) {
+        auto& bucket = grid_[y * kCells + x];
+        for (size_t j : bucket) {
+          if (seen_[j] == i) continue;
+          seen_[j] = i;
+          const Item& earlier = items_[j];
+          if (!overlaps(item, earlier)) continue;
+          item.depth = std::max(item.depth, earlier.depth + (earlier.kind == item.kind ? 0 : 1));
+        }
+        bucket.push_back(i);
+      }
+    }
+  }
+  // Pieces of one depth and different kinds never overlap, so any order among
+  // kinds is right; within a kind the order added is kept.
+  order_.resize(itemCount_);
+  for (size_t i = 0; i < itemCount_; ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.kind < y.kind;
+  });
+  for (size_t i : order_) Emit(items_[i]);
+  Flush();
+  // The items keep their buffers for the next rebuild, not their resources.
+  for (size_t i = 0; i < itemCount_; ++i) {
+    items_[i].base.reset();
+    items_[i].texture.reset();
+    items_[i].target.reset();
+    items_[i].source = nullptr;
+  }
+}
 
 size_t UiDrawList::VertexCount() const {
   size_t n = 0;

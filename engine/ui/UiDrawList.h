@@ -1,7 +1,9 @@
 #pragma once
 // The draw list of one sorted part of a canvas: its graphics' triangles in the
-// canvas root's space, clipped by their masks, merged into batches while the
-// texture, material and clip stay the same. Rebuilt only when the canvas changed.
+// canvas root's space, clipped by their masks, merged into batches of one
+// texture, material and clip. What overlaps keeps its order; what does not may
+// move into an earlier batch of its kind, so a list of rows costs a batch per
+// kind of piece rather than per row. Rebuilt only when the canvas changed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,9 +30,11 @@ struct UiBatch {
 class UiDrawList {
  public:
   void Begin(std::string name);
-  // geometry is in the graphic's local space; toRoot maps it into the canvas root's.
+  // geometry is in the graphic's local space; toRoot maps it into the canvas
+  // root's. kept: the geometry stays as it is until End, so it is read there
+  // instead of being copied now.
   void Add(const UiGeometry& geometry, const glm::mat4& toRoot, const std::shared_ptr<Material>& material,
-           const RectBox* clip, int clipId);
+           const RectBox* clip, int clipId, bool kept = false);
   void End();
 
   const std::vector<UiBatch>& Batches() const { return batches_; }
@@ -46,8 +50,31 @@ class UiDrawList {
     std::vector<glm::vec4> colors;
     std::vector<uint32_t> indices;
   };
-  UiBatch& BatchFor(const UiGeometryPiece& piece, const std::shared_ptr<Material>& material, int clipId);
+  // One piece as added: its triangles in root space and what batches it.
+  struct Item {
+    std::shared_ptr<Material> base;
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<RenderTarget> target;
+    int clip = -1;
+    const UiGeometryPiece* source = nullptr;  // read at End through toRoot; else geometry
+    glm::mat4 toRoot{1.0f};
+    Open geometry;
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    int depth = 0;
+    size_t kind = 0;  // first item with the same texture, material and clip
+    bool SameKind(const Item& o) const {
+      return base == o.base && texture == o.texture && target == o.target && clip == o.clip;
+    }
+  };
+  void Emit(Item& item);
   void Flush();
+
+  std::vector<Item> items_;  // kept between rebuilds so their buffers are reused
+  size_t itemCount_ = 0;
+  std::vector<size_t> order_;
+  std::vector<std::vector<size_t>> grid_;  // items by the cells they cover
+  std::vector<size_t> seen_;
+  std::vector<size_t> kinds_;  // the first item of each kind
 
   std::string name_;
   std::vector<UiBatch> batches_;

@@ -3,6 +3,7 @@
 // space, grouped into pieces by texture (a text may span atlas pages).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,6 +24,12 @@ struct UiGeometryPiece {
   std::shared_ptr<RenderTarget> target;   // a render target drawn as a texture
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
+  // The box of the vertices' x and y (empty: lo above hi).
+  glm::vec2 lo{1e30f}, hi{-1e30f};
+  void Grow(const glm::vec3& p) {
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
 };
 
 class UiGeometry {
@@ -33,14 +40,19 @@ class UiGeometry {
   void AddQuad(const glm::vec2& lo, const glm::vec2& hi, const glm::vec2& uvLo, const glm::vec2& uvHi,
                const glm::vec4& color);
   void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+  // Every piece of other after what is here.
+  void Append(const UiGeometry& other);
 
-  const std::vector<UiGeometryPiece>& Pieces() const { return pieces_; }
+  std::span<const UiGeometryPiece> Pieces() const { return {pieces_.data(), count_}; }
   bool Empty() const;
-  void Clear() { pieces_.clear(); }
+  // Keeps the pieces' buffers for the next fill: a rebuild then allocates little.
+  void Clear();
 
  private:
   UiGeometryPiece& Current();
+  UiGeometryPiece& Push();
   std::vector<UiGeometryPiece> pieces_;
+  size_t count_ = 0;
 };
 
 }  // namespace eng

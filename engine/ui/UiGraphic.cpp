@@ -14,6 +14,17 @@ void UiGraphic::SetColor(const glm::vec4& color) {
 
 UiRect* UiGraphic::Rect() const { return HasObject() ? Object().GetComponent<UiRect>() : nullptr; }
 
+const UiGeometry& UiGraphic::Filled(const RectBox& rect, const glm::vec4& tint) {
+  if (filledVersion_ != version_ || !(filledRect_ == rect) || filledTint_ != tint) {
+    filled_.Clear();
+    Fill(filled_, rect, tint);
+    filledVersion_ = version_;
+    filledRect_ = rect;
+    filledTint_ = tint;
+  }
+  return filled_;
+}
+
 void UiGraphic::ReadFields(TemplateFields& f) {
   f.Read("color", color_);
   f.Read("raycastTarget", hitTarget_);

@@ -34,6 +34,19 @@ class UiGraphic : public Component {
   virtual void Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) = 0;
   // The size the content asks for (fit to content, native size); false: none.
   virtual bool PreferredSize(float availableWidth, glm::vec2& out) { return false; }
+  // The box Fill draws in for rect (local space), so a graphic wholly outside
+  // its mask is skipped; false when it may draw anywhere.
+  virtual bool DrawnBounds(const RectBox& rect, RectBox& out) {
+    out = rect;
+    return true;
+  }
+  // True for a graphic that sorts apart from its canvas's hierarchy order, with
+  // the rank of its sorting layer and its order.
+  virtual bool SortsOnItsOwn(int& sortingLayerRank, int& order) const { return false; }
+
+  // The geometry Fill makes for rect and tint, kept while neither they nor the
+  // graphic change, so a canvas rebuilt for another element's sake refills nothing.
+  const UiGeometry& Filled(const RectBox& rect, const glm::vec4& tint);
 
   uint64_t Version() const { return version_; }
   UiRect* Rect() const;
@@ -48,6 +61,10 @@ class UiGraphic : public Component {
   bool hitTarget_ = true;
   std::shared_ptr<Material> material_;
   uint64_t version_ = 1;
+  UiGeometry filled_;
+  RectBox filledRect_;
+  glm::vec4 filledTint_{-1.0f};
+  uint64_t filledVersion_ = 0;
 };
 
 }  // namespace eng

@@ -30,6 +30,15 @@ void UiImage::SetSprite(std::shared_ptr<Sprite> sprite) {
   sprite_ = std::move(sprite);
   Touch();
 }
+void UiImage::SetSpriteFromAtlas(const std::string& tag, const std::string& spriteName, const std::string& askedBy) {
+  std::weak_ptr<Component> self = weak_from_this();
+  auto late = [self](std::shared_ptr<Sprite> sprite) {
+    auto held = self.lock();
+    if (held && !held->IsDestroyed()) static_cast<UiImage*>(held.get())->SetSprite(std::move(sprite));
+  };
+  SetSprite(UiSprites::FindInAtlas(tag, spriteName, askedBy, late));
+}
+
 void UiImage::SetKind(ImageKind kind) {
   if (kind == kind_) return;
   kind_ = kind;
@@ -136,6 +145,11 @@ void UiImage::ReadFields(TemplateFields& f) {
   std::string path;
   if (f.AssetPath("sprite", path) && !path.empty()) {
     sprite_ = UiSprites::Find(path, f.TemplateName() + ":" + f.NodePath());
+  }
+  // A sprite of an atlas known by tag: {"atlas": "Icons", "spriteName": "coin"}.
+  std::string tag, spriteName;
+  if (f.Read("atlas", tag) && f.Read("spriteName", spriteName)) {
+    SetSpriteFromAtlas(tag, spriteName, f.TemplateName() + ":" + f.NodePath());
   }
   std::string kind;
   if (f.Read("type", kind)) kind_ = kind == "Sliced" ? ImageKind::Sliced : kind == "Filled" ? ImageKind::RadialFill : ImageKind::Simple;

@@ -18,6 +18,9 @@ class UiImage : public UiGraphic {
  public:
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<Sprite> sprite);
+  // A sprite of the atlas of tag, bound when the atlas arrives (a placeholder
+  // until then; see UiSprites::FindInAtlas).
+  void SetSpriteFromAtlas(const std::string& tag, const std::string& spriteName, const std::string& askedBy);
   ImageKind Kind() const { return kind_; }
   void SetKind(ImageKind kind);
   // Border widths in sprite pixels: left, bottom, right, top.

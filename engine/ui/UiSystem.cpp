@@ -30,6 +30,8 @@ struct UiSystem::RootState {
   uint64_t signature = 0;
   bool built = false;
   std::vector<std::unique_ptr<UiLayer>> layers;  // sorted
+  // The last rebuild's layers, reused so their meshes and buffers stay.
+  std::vector<std::unique_ptr<UiLayer>> spare;
 };
 
 namespace {
@@ -198,42 +200,68 @@ void UiSystem::LayOutNow(SceneObject& object) {
 }
 
 void UiSystem::Rebuild(Canvas& root, RootState& state) {
+  for (auto& layer : state.layers) state.spare.push_back(std::move(layer));
   state.layers.clear();
   if (!root.Enabled()) return;  // laid out, not drawn
   const glm::mat4 toRoot = root.GetTransform().WorldToLocal();
-  auto layerFor = [&](Canvas& canvas) -> UiLayer* {
-    auto layer = std::make_unique<UiLayer>();
+  auto layerFor = [&](Canvas& canvas, int sortingLayer, int order) -> UiLayer* {
+    // The same canvas's layer of the last rebuild when there is one.
+    auto it = std::find_if(state.spare.begin(), state.spare.end(),
+                           [&](const auto& l) { return l->canvas.Get() == &canvas && l->order == order; });
+    if (it == state.spare.end() && !state.spare.empty()) it = state.spare.begin();
+    std::unique_ptr<UiLayer> layer;
+    if (it != state.spare.end()) {
+      layer = std::move(*it);
+      state.spare.erase(it);
+      layer->graphics.clear();
+    } else {
+      layer = std::make_unique<UiLayer>();
+    }
     layer->canvas = Ref<Canvas>(&canvas);
-    layer->order = canvas.SortingOrder();
+    layer->sortingLayer = sortingLayer;
+    layer->order = order;
     layer->list.Begin("UI/" + canvas.Object().Name());
     state.layers.push_back(std::move(layer));
     return state.layers.back().get();
   };
-  UiGeometry geometry;
   int nextClip = 0;
   struct Walker {
     const glm::mat4& toRoot;
-    UiGeometry& geometry;
     int& nextClip;
-    const std::function<UiLayer*(Canvas&)>& layerFor;
-    void Visit(SceneObject& object, UiLayer* layer, const RectBox* clip, int clipId, float alpha, bool isRoot,
-               int stencilDepth) {
+    const std::function<UiLayer*(Canvas&, int, int)>& layerFor;
+    std::vector<UiGraphic*> graphics;  // of the object being visited
+    // parent: the parent's matrix into root space (unused for the root).
+    void Visit(SceneObject& object, const glm::mat4& parent, UiLayer* layer, const RectBox* clip, int clipId,
+               float alpha, bool isRoot, int stencilDepth) {
       if (!object.ActiveSelf()) return;
-      if (!isRoot) {
-        if (Canvas* nested = object.GetComponent<Canvas>()) {
-          if (!nested->Enabled()) return;
-          if (nested->OverrideSorting()) layer = layerFor(*nested);
-        }
-      }
-      const glm::mat4 local = toRoot * object.GetTransform().LocalToWorld();
+      // One pass over the components, the graphics first as most are.
+      Canvas* nested = nullptr;
+      UiRect* rect = nullptr;
+      RectMask* mask = nullptr;
+      graphics.clear();
       for (const auto& c : object.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && !group->IsDestroyed() && group->Enabled()) {
-          alpha *= group->Alpha();
+        Component* raw = c.get();
+        if (raw->IsDestroyed()) continue;
+        if (auto* g = dynamic_cast<UiGraphic*>(raw)) {
+          if (g->Enabled()) graphics.push_back(g);
+        } else if (auto* r = dynamic_cast<UiRect*>(raw)) {
+          if (!rect) rect = r;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(raw)) {
+          if (group->Enabled()) alpha *= group->Alpha();
+        } else if (auto* m = dynamic_cast<RectMask*>(raw)) {
+          if (!mask) mask = m;
+        } else if (auto* cv = dynamic_cast<Canvas*>(raw)) {
+          if (!nested) nested = cv;
         }
       }
+      if (!isRoot && nested) {
+        if (!nested->Enabled()) return;
+        if (nested->OverrideSorting()) layer = layerFor(*nested, 0, nested->SortingOrder());
+      }
+      const glm::mat4 local = isRoot ? toRoot * object.GetTransform().LocalToWorld()
+                                     : parent * object.GetTransform().LocalMatrix();
       RectBox maskRect;
-      UiRect* rect = object.GetComponent<UiRect>();
-      if (RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled() && rect) {
+      if (mask && mask->Enabled() && rect) {
         const RectBox r = rect->Rect();
         const glm::vec2 a(local * glm::vec4(r.min, 0, 1)), b(local * glm::vec4(r.Max(), 0, 1));
         maskRect = RectBox::FromCorners(a, b);
@@ -244,41 +272,56 @@ void UiSystem::Rebuild(Canvas& root, RootState& state) {
       const StencilMask* stencil = object.GetComponent<StencilMask>();
       const bool masking = stencil && stencil->Enabled() && rect && stencilDepth < kMaxStencilDepth;
       const int depth = stencilDepth + (masking ? 1 : 0);
-      std::vector<std::pair<UiGeometry, std::shared_ptr<Material>>> lowering;  // the mask's own shapes
-      for (const auto& c : object.Components()) {
-        auto* g = dynamic_cast<UiGraphic*>(c.get());
-        if (!g || g->IsDestroyed() || !g->Enabled() || !rect) continue;
-        layer->graphics.push_back(Ref<UiGraphic>(g));
+      // The mask's own shapes, taken back out of the stencil after its subtree.
+      std::vector<std::pair<const UiGeometry*, std::shared_ptr<Material>>> lowering;
+      // (The children reuse the list, so it is read to the end first.)
+      if (!rect) graphics.clear();
+      for (UiGraphic* g : graphics) {
+        UiLayer* target = layer;
+        // Particles sort on their own, as an override canvas does.
+        int sortingLayer = 0, order = 0;
+        if (g->SortsOnItsOwn(sortingLayer, order)) target = layerFor(*layer->canvas.Get(), sortingLayer, order);
+        target->graphics.push_back(Ref<UiGraphic>(g));
         if (alpha <= 0.0f) continue;
+        // Wholly outside its mask there is nothing to fill (a long list's hidden rows).
+        RectBox drawn;
+        if (clip && g->DrawnBounds(rect->Rect(), drawn)) {
+          const RectBox inRoot = RectBox::FromCorners(glm::vec2(local * glm::vec4(drawn.min, 0, 1)),
+                                                      glm::vec2(local * glm::vec4(drawn.Max(), 0, 1)));
+          const RectBox seen = inRoot.Intersect(*clip);
+          if (seen.size.x <= 0 || seen.size.y <= 0) continue;
+        }
         glm::vec4 tint = g->Color();
         tint.a *= alpha;
-        geometry.Clear();
-        g->Fill(geometry, rect->Rect(), tint);
+        // Each graphic fills once per rebuild, so its geometry stays put until the lists end.
+        const UiGeometry& filled = g->Filled(rect->Rect(), tint);
         const std::shared_ptr<Material>& base = g->GetMaterial() ? g->GetMaterial() : UiDrawList::DefaultMaterial();
         if (masking) {
-          layer->list.Add(geometry, local, StencilVariant(base, depth, StencilRole::Raise, stencil->ShowMaskGraphic()),
-                          clip, clipId);
-          lowering.emplace_back(geometry, base);
+          target->list.Add(filled, local, StencilVariant(base, depth, StencilRole::Raise, stencil->ShowMaskGraphic()),
+                           clip, clipId, true);
+          lowering.emplace_back(&filled, base);
         } else {
-          layer->list.Add(geometry, local, depth > 0 ? StencilVariant(base, depth, StencilRole::Inside, true) : base,
-                          clip, clipId);
+          target->list.Add(filled, local, depth > 0 ? StencilVariant(base, depth, StencilRole::Inside, true) : base,
+                           clip, clipId, true);
         }
       }
       for (size_t i = 0; i < object.ChildCount(); ++i) {
-        Visit(*object.Child(i), layer, clip, clipId, alpha, false, depth);
+        Visit(*object.Child(i), local, layer, clip, clipId, alpha, false, depth);
       }
-      // After its subtree the mask takes its shape back out of the stencil.
       for (const auto& [shape, base] : lowering) {
-        layer->list.Add(shape, local, StencilVariant(base, depth, StencilRole::Lower, false), clip, clipId);
+        layer->list.Add(*shape, local, StencilVariant(base, depth, StencilRole::Lower, false), clip, clipId, true);
       }
     }
   };
-  const std::function<UiLayer*(Canvas&)> make = layerFor;
-  Walker walker{toRoot, geometry, nextClip, make};
-  walker.Visit(root.Object(), layerFor(root), nullptr, -1, 1.0f, true, 0);
+  const std::function<UiLayer*(Canvas&, int, int)> make = layerFor;
+  Walker walker{toRoot, nextClip, make, {}};
+  walker.Visit(root.Object(), glm::mat4(1.0f), layerFor(root, 0, root.SortingOrder()), nullptr, -1, 1.0f, true, 0);
   for (auto& layer : state.layers) layer->list.End();
   std::stable_sort(state.layers.begin(), state.layers.end(),
-                   [](const auto& a, const auto& b) { return a->order < b->order; });
+                   [](const auto& a, const auto& b) {
+                     return a->sortingLayer != b->sortingLayer ? a->sortingLayer < b->sortingLayer
+                                                               : a->order < b->order;
+                   });
 }
 
 std::vector<Canvas*> UiSystem::RootsInDrawOrder() {

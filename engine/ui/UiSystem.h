@@ -6,7 +6,8 @@
 //
 // Draw order: camera-space roots (by camera depth, then far to near), then
 // overlay roots by sorting order; within a root, its own content and its
-// override-sorting canvases by sorting order, ties in hierarchy order.
+// override-sorting canvases and interface particles by sorting layer and order,
+// ties in hierarchy order.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ struct UiHit {
 // One separately sorted part of a root canvas and what it draws.
 struct UiLayer {
   Ref<Canvas> canvas;  // the root, or a nested canvas with override sorting
+  int sortingLayer = 0;  // rank of the sorting layer (canvases: Default)
   int order = 0;
   UiDrawList list;
   std::vector<Ref<UiGraphic>> graphics;  // in draw order

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/FontLibrary.h"
@@ -93,20 +94,48 @@ UiText::Layout UiText::LayOut(float width) const {
   return layout;
 }
 
+const UiText::Layout& UiText::LayoutFor(float width) const {
+  // Without wrapping the width changes nothing.
+  const float key = wrap_ ? width : 0.0f;
+  if (layoutVersion_ != Version() || layoutWidth_ != key) {
+    layout_ = LayOut(key);
+    layoutWidth_ = key;
+    layoutVersion_ = Version();
+  }
+  return layout_;
+}
+
 bool UiText::PreferredSize(float availableWidth, glm::vec2& out) {
-  out = LayOut(wrap_ ? availableWidth : 0).Size() + glm::vec2(2.0f * outline_);
+  out = LayoutFor(availableWidth).Size() + glm::vec2(2.0f * outline_);
+  return true;
+}
+
+float UiText::BlockTop(const Layout& layout, const RectBox& rect) const {
+  const float blockHeight = layout.lineHeight * layout.lines.size();
+  if (valign_ == TextVAlign::Middle) return rect.Center().y + blockHeight * 0.5f;
+  if (valign_ == TextVAlign::Bottom) return rect.min.y + blockHeight;
+  return rect.Max().y;
+}
+
+bool UiText::DrawnBounds(const RectBox& rect, RectBox& out) {
+  const Layout& layout = LayoutFor(rect.size.x);
+  const glm::vec2 size = layout.Size();
+  const float top = BlockTop(layout, rect);
+  float x = rect.min.x;
+  if (align_ == TextAlign::Center) x = rect.Center().x - size.x * 0.5f;
+  if (align_ == TextAlign::Right) x = rect.Max().x - size.x;
+  // A line's glyph cells may reach past its advances and line height a little.
+  const float pad = static_cast<float>(outline_) + fontSize_ * 0.5f;
+  out = RectBox{{x - pad, top - size.y - pad}, {size.x + 2 * pad, size.y + 2 * pad}};
   return true;
 }
 
 void UiText::Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) {
-  const Layout layout = LayOut(rect.size.x);
+  const Layout& layout = LayoutFor(rect.size.x);
   FontLibrary& fonts = FontLibrary::Get();
   GlyphAtlas* primary = fonts.Atlas(font_, fontSize_, 0);
   GlyphAtlas* fallback = fonts.Atlas(font_, fontSize_, 0, true);
-  const float blockHeight = layout.lineHeight * layout.lines.size();
-  float top = rect.Max().y;
-  if (valign_ == TextVAlign::Middle) top = rect.Center().y + blockHeight * 0.5f;
-  if (valign_ == TextVAlign::Bottom) top = rect.min.y + blockHeight;
+  const float top = BlockTop(layout, rect);
 
   auto pass = [&](int outline, const glm::vec4& color) {
     GlyphAtlas* main = outline > 0 ? fonts.Atlas(font_, fontSize_, outline) : primary;
@@ -123,7 +152,10 @@ void UiText::Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) {
           const Glyph& g = atlas->Get(cp);
           if (g.rasterised) {
             out.Use(g.page);
-            const glm::vec2 lo(x - outline, lineTop + outline - g.size.y);
+            // Glyphs of both fonts sit on the primary font's baseline.
+            const float baseline = lineTop - (primary ? primary->Ascent() : 0);
+            const float cellTop = primary ? baseline + atlas->Ascent() : lineTop;
+            const glm::vec2 lo(x - outline, cellTop + outline - g.size.y);
             out.AddQuad(lo, lo + g.size, g.uvLo, g.uvHi, color);
           }
         } else if (outline == 0 && primary) {
@@ -153,7 +185,10 @@ void UiText::Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) {
 void UiText::ReadFields(TemplateFields& f) {
   UiGraphic::ReadFields(f);
   f.Read("text", text_);
-  f.Read("font", font_);
+  if (f.Read("font", font_) && !FontLibrary::Get().Knows(font_)) {
+    GetLogger("Fonts")->error("missing font {} (asked by {}:{}); drawing in {}", font_, f.TemplateName(),
+                              f.NodePath(), FontLibrary::kDefaultFont);
+  }
   int size = fontSize_;
   if (f.Read("fontSize", size)) fontSize_ = std::clamp(size, 1, 512);
   int outline = outline_;

@@ -49,9 +49,19 @@ class UiText : public UiGraphic {
 
   void Fill(UiGeometry& out, const RectBox& rect, const glm::vec4& tint) override;
   bool PreferredSize(float availableWidth, glm::vec2& out) override;
+  bool DrawnBounds(const RectBox& rect, RectBox& out) override;
   void ReadFields(TemplateFields& fields) override;
 
  private:
+  // The layout for a width, kept until the text or the width changes.
+  const Layout& LayoutFor(float width) const;
+  // Where the first line's top and the block's lines start for rect.
+  float BlockTop(const Layout& layout, const RectBox& rect) const;
+
+  mutable Layout layout_;
+  mutable float layoutWidth_ = -1;
+  mutable uint64_t layoutVersion_ = 0;
+
   std::string text_;
   std::string font_ = "LiberationSans";
   int fontSize_ = 32;

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/app/Runtime.h"
-#include "engine/app/Window.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/OverlayGui.h"
 #include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/TouchMgr.h"
@@ -35,9 +35,23 @@ bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.
 
 void CamMgr::OnSingletonCreated() { DrawFPS = eng::Runtime::Get().Config().debug; }
 
-void CamMgr::OnUpdate() {
-  CheckPlacement();
-  if (DrawFPS) CountFrame(static_cast<float>(eng::Clock::Get().UnscaledDeltaTime()));
+void CamMgr::OnUpdate() { CheckPlacement(); }
+
+void CamMgr::OnActivated() {
+  if (overlayHandler_ == 0) overlayHandler_ = eng::OverlayGui::Get().AddHandler([this](eng::OverlayGui&) { DrawFpsBox(); });
+}
+
+void CamMgr::OnDeactivated() {
+  eng::OverlayGui::Get().RemoveHandler(overlayHandler_);
+  overlayHandler_ = 0;
+}
+
+void CamMgr::OnDestroyed() { OnDeactivated(); }
+
+void CamMgr::DrawFpsBox() {
+  if (!DrawFPS) return;
+  CountFrame(static_cast<float>(eng::Clock::Get().UnscaledDeltaTime()));
+  eng::OverlayGui::Get().DrawTextBox(Rect, FpsText(), FpsColor());
 }
 
 ITweezer* CamMgr::CurrentTweezer() const {
@@ -126,11 +140,6 @@ void CamMgr::CountFrame(float unscaledDelta) {
     fps = static_cast<float>(frameCount) / timee;
     timee = 0.0f;
     frameCount = 0;
-    // Until the canvas interface draws the frame-rate box, a debug run shows
-    // the rate in the window's title.
-    if (DrawFPS) {
-      if (eng::Window* window = eng::Window::Current()) window->SetTitle("Pixolet - " + FpsText() + " fps");
-    }
   }
 }
 

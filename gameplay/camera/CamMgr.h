@@ -42,7 +42,8 @@ class CamMgr : public Singleton<CamMgr> {
   // Casts made since start-up (the benchmark and tests read it).
   uint64_t CastCount() const { return castCount_; }
 
-  // Frame-rate counter: adds one frame of dt; the text and its colour.
+  // Frame-rate counter: adds one frame of dt; the text and its colour. The
+  // overlay pass counts a frame and draws the box while DrawFPS is on.
   void CountFrame(float unscaledDelta);
   std::string FpsText() const;
   glm::vec4 FpsColor() const;
@@ -50,10 +51,15 @@ class CamMgr : public Singleton<CamMgr> {
  protected:
   void OnSingletonCreated() override;
   void OnUpdate() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnDestroyed() override;
 
  private:
   ITweezer* CurrentTweezer() const;
   eng::Camera* CastCamera();
   bool CastLoopShouldStop() const;
+  void DrawFpsBox();
   uint64_t castCount_ = 0;
+  int overlayHandler_ = 0;
 };

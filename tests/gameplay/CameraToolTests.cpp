@@ -4,6 +4,8 @@
 
 #include "core/debug/DebugOptions.h"
 #include "engine/app/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/OverlayGui.h"
 #include "gameplay/tools/Flatiron.h"
 #include "gameplay/tools/Tweezer.h"
 
@@ -85,6 +87,43 @@ TEST_F(CameraTest, TheFrameRateBoxIsOffOutsideDebugRuns) {
   cam.fps = 10;
   EXPECT_EQ(cam.FpsColor(), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(cam.FpsText(), "10.00");
+}
+
+TEST_F(CameraTest, TheFrameRateBoxCountsOverlayPassesAndDrawsItsRate) {
+  auto& gui = eng::OverlayGui::Get();
+  gui.Reset();
+  gui.Install();
+  auto& cam = CamMgr::Instance();
+  cam.Object().SetActive(false);  // handlers are added while active
+  cam.Object().SetActive(true);
+  cam.DrawFPS = true;
+  // 30 passes a second: white; 18: yellow; 15: red.
+  struct Case {
+    int rate;
+    const char* text;
+    glm::vec4 colour;
+  };
+  for (const Case& c : {Case{30, "30.00", {1, 1, 1, 1}}, Case{18, "18.00", {1, 0.92f, 0.016f, 1}},
+                        Case{15, "15.00", {1, 0, 0, 1}}}) {
+    cam.timee = 0;
+    cam.frameCount = 0;
+    for (int i = 0; i < c.rate + 2; ++i) {
+      eng::Clock::Get().Advance(1.0 / c.rate);
+      eng::RenderSystem::Get().RenderFrame();
+    }
+    ASSERT_EQ(gui.LastBoxes().size(), 1u) << c.rate;
+    EXPECT_EQ(gui.LastBoxes()[0].text, c.text);
+    EXPECT_EQ(gui.LastBoxes()[0].colour, c.colour) << c.rate;
+    EXPECT_EQ(gui.LastBoxes()[0].rect, glm::vec4(50, 10, 250, 150));
+    EXPECT_EQ(gui.LastBoxes()[0].fontSize, 50);
+  }
+  // Off: no box, and no counting either.
+  cam.DrawFPS = false;
+  const int counted = cam.frameCount;
+  eng::RenderSystem::Get().RenderFrame();
+  EXPECT_TRUE(gui.LastBoxes().empty());
+  EXPECT_EQ(cam.frameCount, counted);
+  gui.Reset();
 }
 
 // A game in filling with the tweezer in: the finger is the mouse, fed through

@@ -12,6 +12,7 @@
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/PngCodec.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/json/JsonBinding.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ struct SourceAsset {
   eng::AssetKind kind = eng::AssetKind::Any;
   std::vector<uint8_t> bytes;
   std::string bundle;
+  std::string sourceFile;
 };
 
 std::string Lower(std::string s) {
@@ -95,6 +97,21 @@ bool Validate(const SourceAsset& asset, std::string& error) {
       }
       return true;
     }
+    case eng::AssetKind::SpriteAtlas: {
+      // The page must lie beside the atlas, so both land in one bundle.
+      auto doc = eng::json::Json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false);
+      if (doc.is_discarded() || !doc.is_object() || !doc.contains("page") || !doc["page"].is_string() ||
+          !doc.contains("sprites") || !doc["sprites"].is_array()) {
+        error = "a sprite atlas needs a \"page\" name and a \"sprites\" list";
+        return false;
+      }
+      const std::string page = doc["page"].get<std::string>();
+      if (!eng::IsPlainFileName(page) || !fs::is_regular_file(fs::path(asset.sourceFile).parent_path() / page)) {
+        error = "the atlas page " + page + " is not a file beside it";
+        return false;
+      }
+      return true;
+    }
     default: return true;
   }
 }
@@ -144,6 +161,7 @@ PackResult PackContent(const PackOptions& options) {
       return result;
     }
     asset.fileName = file.filename().string();
+    asset.sourceFile = file.string();
     if (asset.fileName.empty() || asset.fileName.front() == '.') continue;
     if (!ReadFile(file, asset.bytes)) {
       result.error = "cannot read " + file.string();

@@ -9,6 +9,7 @@
 #include "app/analytics/PlayAnalytics.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
+#include "app/startup/BackendStartup.h"
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
@@ -34,6 +35,7 @@ void DefineOptions() {
   ShowBoard::DefineOptions();
   PlayDriver::DefineOptions();
   AnalyticsStartup::DefineOptions();
+  BackendStartup::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -71,6 +73,7 @@ int StartupShell::Run(int argc, char** argv) {
   eng::RuntimeConfig config;
   if (!eng::ConfigFromOptions(binaryDir, config, error)) return Refuse(error, 2);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
+  if (!BackendStartup::Apply(config, error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {
@@ -92,6 +95,8 @@ int StartupShell::Run(int argc, char** argv) {
   // events first, until the launcher does this.
   AnalyticsStartup::Begin();
   StartCoreServices();
+  // The client name and the launch login, until the SDK set-up does this.
+  BackendStartup::Begin();
   MainPackStartup::Begin();
   // Launch records and the catalogue downloads, until the launch screen does this.
   CatalogueStartup::Begin();

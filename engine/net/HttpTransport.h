@@ -19,6 +19,10 @@ struct TransferSpec {
   std::string url;             // http or https
   HeaderList headers;
   std::string body;            // POST body
+  bool followRedirects = true;
+  size_t maxReplyBytes = 0;    // 0: no cap; a longer reply fails the transfer
+  bool http11 = false;         // HTTP/1.1 only, so every reply has its reason phrase
+  std::string caFile;          // empty: the system's certificate store
 };
 
 // Written by the transfer thread, read by the main thread every frame.
@@ -57,6 +61,10 @@ class HttpTransport {
   // Blocks until no transfer is running or maxRealSeconds pass; true when idle.
   // For tests and tools that must let real I/O settle between frames.
   bool WaitIdle(double maxRealSeconds);
+  // Blocks until no transfer is running, or until none has moved for
+  // quietSeconds (a held request does not stall the caller for long), or
+  // maxRealSeconds pass; true when idle.
+  bool WaitSettled(double quietSeconds, double maxRealSeconds);
   // Ends every transfer and joins the thread; Start afterwards restarts it.
   void Shutdown();
 

@@ -108,6 +108,10 @@ void WebRequest::Start() {
   spec.method = options_.method;
   spec.headers = options_.headers;
   spec.body = options_.body;
+  spec.followRedirects = options_.followRedirects;
+  spec.maxReplyBytes = options_.maxReplyBytes;
+  spec.http11 = options_.http11;
+  spec.caFile = options_.caFile;
   if (ContentAddress::IsJar(options_.url)) {
     std::string file, why;
     std::weak_ptr<WebRequest> self = weak_from_this();

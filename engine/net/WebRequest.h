@@ -27,6 +27,10 @@ struct WebRequestOptions {
   std::string body;
   double timeoutSeconds = 0;         // <= 0: none
   double connectTimeoutSeconds = 0;  // <= 0: none
+  bool followRedirects = true;
+  size_t maxReplyBytes = 0;  // 0: no cap
+  bool http11 = false;
+  std::string caFile;        // empty: the system's certificate store
 };
 
 class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {

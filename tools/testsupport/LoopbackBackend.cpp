@@ -289,6 +289,7 @@ struct LoopbackBackend::Impl {
     s.path = req.path;
     const size_t q = req.target.find('?');
     s.query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
+    s.rawPath = req.target.substr(0, q);
     for (const char* name : {"Content-Type", "Platform", "BundleID", "Client-Version"}) {
       if (req.has_header(name)) s.headers[name] = req.get_header_value(name);
     }

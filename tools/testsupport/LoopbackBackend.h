@@ -45,7 +45,8 @@ class LoopbackBackend {
   };
   struct Seen {
     std::string method;
-    std::string path;    // with "/v2"
+    std::string path;    // with "/v2", decoded
+    std::string rawPath; // as sent, percent-encoding kept
     std::string query;   // as sent
     std::string action;  // the body's "action", if any
     std::map<std::string, std::string> headers;

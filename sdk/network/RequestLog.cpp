@@ -7,6 +7,7 @@
 #include "engine/base/ServiceRegistry.h"
 #include "engine/json/JsonBinding.h"
 #include "sdk/network/BackendSettings.h"
+#include "sdk/network/JsonNesting.h"
 #include "sdk/ports/ISetupMode.h"
 
 namespace ZovNetwork {
@@ -42,6 +43,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 bool RequestLog::Enabled() { return Env::DebugMode() || eng::ServiceRegistry::Get<ISetupMode>().InDebugMode(); }
 
 std::string RequestLog::Body(const std::string& text) {
+  if (!JsonNestingWithin(text)) return "(" + std::to_string(text.size()) + " bytes, nested too deep)";
   eng::json::Json doc = eng::json::Json::parse(text, nullptr, false);
   if (doc.is_discarded()) return "(" + std::to_string(text.size()) + " bytes, not JSON)";
   Mask(doc);

@@ -3,7 +3,8 @@
 // + "/v2" + the operation's route), signs a POST body with its "accesskey",
 // sends it through NetworkManager and reads the reply into a new Out record by
 // member name. An empty reply body is an empty record; a body that is not a
-// JSON object of Out's shape is an Error with the reply's status. Every
+// JSON object of Out's shape, or nests deeper than any record, is an Error
+// with the reply's status. Every
 // finished request is offered to the request-log hook. Main thread only.
 //
 //   ZovClientRequest<LoginAPIOperation, LoginAPInput, LoginAPOutput> request;
@@ -17,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ServiceRegistry.h"
 #include "engine/json/JsonBinding.h"
+#include "sdk/network/JsonNesting.h"
 #include "sdk/network/NetworkError.h"
 #include "sdk/network/NetworkExtensions.h"
 #include "sdk/network/NetworkManager.h"
@@ -71,7 +73,7 @@ class ZovClientRequest : public ZovClientRequestBase {
     };
     auto read = [name, succeed, fail](const std::string& text, int32_t status) {
       Out output{};
-      if (!IsBlank(text) && !eng::json::FromJson(text, output)) {
+      if (!IsBlank(text) && (!JsonNestingWithin(text) || !eng::json::FromJson(text, output))) {
         NetworkError error{ErrorState::Error, status, "Request Finished with Error! Unreadable reply to " + name};
         Log()->warn("!!!Caution!!! Network Fail. {}", error.ToString());
         fail(error);

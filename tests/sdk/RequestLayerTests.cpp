@@ -107,6 +107,9 @@ TEST_F(RequestLayer, FailureTable) {
   const fs::path tlsDir = dir_ / "tls";
   auto tls = StartBackend(kKey, (tlsDir / "ok").string());
   auto wrongName = StartBackend(kKey, (tlsDir / "other").string(), {"other.invalid"});
+  // Copying or writing a parsed value recurses per level: this one would end the process.
+  const std::string deep = "{\"available_currency_list\":" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+  Env::SetDebugMode(true);  // the request logs read every reply too
 
   struct Case {
     const char* name;
@@ -141,6 +144,8 @@ TEST_F(RequestLayer, FailureTable) {
        ErrorState::Error, 200, "Request Finished with Error! …"},
       {"a redirect is not followed", [&] { backend_->SetFault("/wallet/", {Fault::Redirect}, 1); }, pump(outcome),
        ErrorState::Error, 302, "Found:moved"},
+      {"nested a million deep", [&] { backend_->SetFault("/wallet/", {Fault::Status, 200, deep}, 1); }, pump(outcome),
+       ErrorState::Error, 200, "Request Finished with Error! …"},
       {"a reply over 4 MiB", [&] { backend_->SetFault("/wallet/", {Fault::Oversize}, 1); }, pump(outcome),
        ErrorState::Error, 0, "Request Finished with Error! …"},
       {"an unknown CA", [&] { UseBackendBase(tls->BaseUrl()); }, pump(outcome), ErrorState::Error, 0,
@@ -303,6 +308,27 @@ TEST_F(RequestLayer, RequestLogsAreDebugOnlyAndHoldNoSecretOrId) {
   }
   ASSERT_EQ(backend->Requests().size(), 2u);
   EXPECT_NE(backend->Requests()[0].body.find(kDeviceId), std::string::npos) << "the id itself is sent";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RequestLayer, EveryFinishedRequestIsOfferedToTheRequestLogHook) {
+  std::vector<std::string> offered;
+  ZovNetwork::ZovNetworkEventHelper::Instance().EventLogger = [&](const std::string& e, const std::string& p,
+                                                                  const std::string& v) {
+    offered.push_back(e + "/" + p + "/" + v);
+  };
+  Outcome ok, failed;
+  SendRefresh(ok);
+  ASSERT_TRUE(PumpUntil([&] { return ok.done; }));
+  backend_->SetFault("/wallet/", {Fault::Status, 404, "x"}, 1);
+  SendRefresh(failed);
+  ASSERT_TRUE(PumpUntil([&] { return failed.done; }));
+  EXPECT_EQ(offered, (std::vector<std::string>{
+                         "network_request/result/ZovRefreshWalletCardsOperation-success",
+                         "network_request/result/ZovRefreshWalletCardsOperation-Req State:Error, Code:404, msg:Not Found:x"}));
 }
 
 }  // namespace

@@ -20,12 +20,7 @@ void BackendStartup::DefineOptions() {
   options.Define("--backend-ca", "FILE", "a PEM file of the CA that signs the back end's certificate");
 }
 
-bool BackendStartup::Apply(const eng::RuntimeConfig& config, std::string& error) {
-  auto& settings = ZovNetwork::BackendSettings::Current();
-  ZovNetwork::BackendSettings::Reset();
-  if (!config.dataDir.empty()) {
-    settings.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
-  }
+bool BackendStartup::CheckOptions(std::string& error) {
   const auto& options = eng::LaunchOptions::Get();
   if (auto base = options.Value("--backend")) {
     std::string why;
@@ -33,8 +28,6 @@ bool BackendStartup::Apply(const eng::RuntimeConfig& config, std::string& error)
       error = "--backend needs an https address, or http to this machine (" + why + "), not '" + *base + "'";
       return false;
     }
-    settings.developmentBase = *base;
-    settings.productionBase = *base;
   }
   if (auto ca = options.Value("--backend-ca")) {
     std::error_code ec;
@@ -42,17 +35,27 @@ bool BackendStartup::Apply(const eng::RuntimeConfig& config, std::string& error)
       error = "--backend-ca needs a readable PEM file, not '" + *ca + "'";
       return false;
     }
-    settings.caFile = *ca;
   }
-  eng::HttpClient::SetCaFile(settings.caFile);
-  if (config.fakeClock) eng::HttpClient::InstallFakeClockSettle();
   return true;
 }
 
-void BackendStartup::Begin() {
+void BackendStartup::Begin(const eng::RuntimeConfig& config) {
   static bool begun = false;
   if (begun) return;
   begun = true;
+  auto& settings = ZovNetwork::BackendSettings::Current();
+  ZovNetwork::BackendSettings::Reset();
+  if (!config.dataDir.empty()) {
+    settings.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
+  }
+  const auto& options = eng::LaunchOptions::Get();
+  if (auto base = options.Value("--backend")) {
+    settings.developmentBase = *base;
+    settings.productionBase = *base;
+  }
+  if (auto ca = options.Value("--backend-ca")) settings.caFile = *ca;
+  eng::HttpClient::SetCaFile(settings.caFile);
+  if (config.fakeClock) eng::HttpClient::InstallFakeClockSettle();
   ZovClient::Client::SetClientName(ZovLaunch::GameSetupConfig::BuiltIn().ClientName);
   ZovLaunch::ZovAppLaunchControl::Instance().StartLaunch(nullptr);
 }

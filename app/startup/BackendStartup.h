@@ -12,8 +12,9 @@ struct RuntimeConfig;
 class BackendStartup {
  public:
   static void DefineOptions();
-  // Reads the settings and the options; false with a message for a bad option.
-  static bool Apply(const eng::RuntimeConfig& config, std::string& error);
-  // Client::SetClientName, then the launch login. Once per process.
-  static void Begin();
+  // Checks --backend and --backend-ca; false with a message for a bad one.
+  static bool CheckOptions(std::string& error);
+  // Once the engine runs (its log is up): the settings, the CA, the settle of
+  // a fake-clock run, Client::SetClientName, then the launch login. Once per process.
+  static void Begin(const eng::RuntimeConfig& config);
 };

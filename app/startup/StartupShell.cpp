@@ -73,7 +73,7 @@ int StartupShell::Run(int argc, char** argv) {
   eng::RuntimeConfig config;
   if (!eng::ConfigFromOptions(binaryDir, config, error)) return Refuse(error, 2);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
-  if (!BackendStartup::Apply(config, error)) return Refuse(error, 2);
+  if (!BackendStartup::CheckOptions(error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {
@@ -96,7 +96,7 @@ int StartupShell::Run(int argc, char** argv) {
   AnalyticsStartup::Begin();
   StartCoreServices();
   // The client name and the launch login, until the SDK set-up does this.
-  BackendStartup::Begin();
+  BackendStartup::Begin(config);
   MainPackStartup::Begin();
   // Launch records and the catalogue downloads, until the launch screen does this.
   CatalogueStartup::Begin();

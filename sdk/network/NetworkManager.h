@@ -37,7 +37,7 @@ class NetworkManager {
   size_t PendingCount() const { return _HttpRequests.size(); }
   const std::optional<Headers>& HttpHeaders() const { return _HttpHeaders; }
 
-  bool isDebug = true;  // set and never read, as ever
+  bool isDebug = true;  // set by the constructor; nothing reads it
 
   // A success status of the client API: 200 to 299, or 304.
   static bool IsSuccessStatus(long status) { return (status >= 200 && status <= 299) || status == 304; }

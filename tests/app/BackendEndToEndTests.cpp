@@ -130,6 +130,22 @@ TEST_F(BackendEndToEnd, WithTheBackEndDownTheRunLogsTheFailureAndEndsWell) {
   EXPECT_NE(run.output.find("!!!Caution!!! Network Fail. Req State:Error, Code:0, "), std::string::npos) << run.output;
 }
 
+TEST_F(BackendEndToEnd, TheDataFoldersSettingsFileNamesTheBackEndAndItsKey) {
+  BackendProcess backend;
+  ASSERT_TRUE(backend.Start());
+  fs::create_directories(root_ / "data");
+  // Another key than the stand-in's: every post is refused, and the key is never shown.
+  std::ofstream(root_ / "data" / "sdk-settings.json")
+      << "{\"backend_development\":\"" << backend.Base() << "\",\"backend_production\":\"" << backend.Base()
+      << "\",\"backend_key\":\"Wq7\"}";
+  const GameRun run = RunGame("--headless --debug --fake-clock --frames 120 --data-dir '" + (root_ / "data").string() + "'",
+                              root_ / "settings.log");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("Req State:Error, Code:403, "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Wq7"), std::string::npos);
+  EXPECT_EQ(backend.Stop(), (std::vector<std::string>{"POST /v2/user/no_user_id sign_in"}));
+}
+
 TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
   struct Case {
     const char* arguments;

@@ -11,6 +11,7 @@
 #include "app/dev/ShowBoard.h"
 #include "app/dev/ShowViewDriver.h"
 #include "app/dev/UiDemo.h"
+#include "app/startup/BackendStartup.h"
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
@@ -48,6 +49,7 @@ void DefineOptions() {
   PlayDriver::DefineOptions();
   AnalyticsStartup::DefineOptions();
   ShowViewDriver::DefineOptions();
+  BackendStartup::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -103,6 +105,7 @@ int StartupShell::Run(int argc, char** argv) {
   if (!eng::ConfigFromOptions(binaryDir, config, error)) return Refuse(error, 2);
   if (!eng::PrepareDataFolder(config.dataDir, error)) return Refuse(error, eng::kDataFolderExitCode);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
+  if (!BackendStartup::CheckOptions(error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {
@@ -125,6 +128,8 @@ int StartupShell::Run(int argc, char** argv) {
   // events first, until the launcher does this.
   AnalyticsStartup::Begin();
   StartCoreServices();
+  // The client name and the launch login, until the SDK set-up does this.
+  BackendStartup::Begin(config);
   MainPackStartup::Begin();
   // Launch records and the catalogue downloads, until the launch screen does this.
   CatalogueStartup::Begin();

@@ -98,6 +98,7 @@ void Runtime::Init(const RuntimeConfig& config) {
 }
 
 void Runtime::RunFrame() {
+  FrameHooks::Get().RunBeforeFrame();
   Clock::Get().BeginFrame();
   MainThread::Drain();
   FrameHooks::Get().RunFrameBegin();

@@ -1,5 +1,6 @@
 #pragma once
-// The frame loop. One frame: clock, main-thread queue, frame-begin hooks (input,
+// The frame loop. One frame: before-frame hooks (transfers settle in a
+// fake-clock run), clock, main-thread queue, frame-begin hooks (input,
 // physics), start pass, update pass, steps, after-update pass, render hooks,
 // end-of-frame steps, end-of-frame pass (deferred destruction). The hooks are
 // FrameHooks, installed by the start-up shell.

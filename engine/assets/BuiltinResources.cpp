@@ -64,6 +64,7 @@ const std::vector<BuiltinResources::Entry>& BuiltinResources::Registry() {
       {"GameAssets1_V4", AssetKind::Text, {".json", ".txt"}},
       {"UnlockAssetInfo_V1", AssetKind::Text, {".json", ".txt"}},
       {"i18n/zh-CN-strings", AssetKind::Text, {".json", ".txt"}},
+      {"GameSetupAndroidConfig", AssetKind::Text, {".json"}},
   };
   return entries;
 }

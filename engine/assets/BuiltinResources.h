@@ -1,8 +1,9 @@
 #pragma once
 // Resources shipped in the app's built-in content folder that are loaded by name,
 // not from a bundle: the image placeholder, the launch screen, the built-in
-// catalogue and unlock ladder, the Chinese text table. A name maps to the first
-// file "<root>/<name><ext>" that exists, trying the extensions of its entry.
+// catalogue and unlock ladder, the Chinese text table, the SDK set-up asset.
+// A name maps to the first file "<root>/<name><ext>" that exists, trying the
+// extensions of its entry.
 #include <memory>
 #include <string>
 #include <vector>

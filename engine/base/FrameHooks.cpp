@@ -26,12 +26,14 @@ FrameHooks& FrameHooks::Get() {
   return *hooks;
 }
 
+void FrameHooks::RunBeforeFrame() { RunAll(beforeFrame_); }
 void FrameHooks::RunFrameBegin() { RunAll(frameBegin_); }
 void FrameHooks::RunRender() { RunAll(render_); }
 void FrameHooks::RunPause(bool paused) { RunAll(pause_, paused); }
 void FrameHooks::RunQuit() { RunAll(quit_); }
 
 void FrameHooks::Clear() {
+  beforeFrame_.clear();
   frameBegin_.clear();
   render_.clear();
   pause_.clear();

@@ -1,5 +1,5 @@
 #pragma once
-// The frame loop's extension points: hooks run at the start of each frame, at
+// The frame loop's extension points: hooks run before and at the start of each frame, at
 // render time, on pause changes and on quit. The start-up shell installs the
 // engine subsystems here; the frame loop runs them. Main thread only.
 #include <functional>
@@ -14,12 +14,15 @@ class FrameHooks {
 
   static FrameHooks& Get();
 
+  // Before anything else in the frame, ahead of the main-thread queue's drain.
+  void AddBeforeFrame(Hook hook) { beforeFrame_.push_back(std::move(hook)); }
   void AddFrameBegin(Hook hook) { frameBegin_.push_back(std::move(hook)); }
   void AddRender(Hook hook) { render_.push_back(std::move(hook)); }
   void AddPause(BoolHook hook) { pause_.push_back(std::move(hook)); }
   void AddQuit(Hook hook) { quit_.push_back(std::move(hook)); }
 
   // Each hook runs in the order added; one that throws is logged and the rest still run.
+  void RunBeforeFrame();
   void RunFrameBegin();
   void RunRender();
   void RunPause(bool paused);
@@ -28,7 +31,7 @@ class FrameHooks {
   void Clear();
 
  private:
-  std::vector<Hook> frameBegin_, render_, quit_;
+  std::vector<Hook> beforeFrame_, frameBegin_, render_, quit_;
   std::vector<BoolHook> pause_;
 };
 

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/FrameHooks.h"
+#include "engine/base/MainThread.h"
+#include "engine/net/SecureAddress.h"
 #include "engine/net/WebRequest.h"
 
 namespace eng {
@@ -13,6 +16,7 @@ struct ClientState {
   double requestTimeout = 10;
   double connectTimeout = 10;
   uint64_t nextTag = 1;
+  std::string caFile;
   std::map<std::string, std::shared_ptr<WebRequest>> pending;
 };
 
@@ -40,6 +44,9 @@ void HttpClient::Configure(int maxConnectionsPerServer, double requestTimeoutSec
   S().connectTimeout = connectTimeoutSeconds;
 }
 
+void HttpClient::SetCaFile(std::string path) { S().caFile = std::move(path); }
+const std::string& HttpClient::CaFile() { return S().caFile; }
+
 int HttpClient::MaxConnectionsPerServer() { return HttpTransport::Get().MaxConnectionsPerServer(); }
 double HttpClient::RequestTimeout() { return S().requestTimeout; }
 double HttpClient::ConnectTimeout() { return S().connectTimeout; }
@@ -48,6 +55,19 @@ std::string HttpClient::Send(Request request, Callback onDone) {
   auto& s = S();
   std::string tag = request.tag.empty() ? "http-" + std::to_string(s.nextTag++) : request.tag;
   Abort(tag);
+  std::string why;
+  if (!SecureAddress::IsAllowed(request.url, &why)) {
+    // Refused before anything is sent; still reported on a later frame, like any end.
+    Response refused;
+    refused.end = End::Error;
+    refused.error = "Refused address: " + why;
+    refused.tag = tag;
+    refused.url = request.url;
+    MainThread::Post([refused, onDone = std::move(onDone)] {
+      if (onDone) onDone(refused);
+    });
+    return tag;
+  }
   WebRequestOptions o;
   o.method = std::move(request.method);
   o.url = std::move(request.url);
@@ -55,6 +75,10 @@ std::string HttpClient::Send(Request request, Callback onDone) {
   o.body = std::move(request.body);
   o.timeoutSeconds = s.requestTimeout;
   o.connectTimeoutSeconds = s.connectTimeout;
+  o.followRedirects = false;
+  o.maxBodyBytes = kMaxReplyBytes;
+  o.http11 = true;
+  o.caFile = s.caFile;
   auto web = WebRequest::Send(std::move(o));
   s.pending[tag] = web;
   web->OnComplete([tag, onDone = std::move(onDone)](const WebRequest& r) {
@@ -101,5 +125,11 @@ void HttpClient::AbortAll() {
 size_t HttpClient::PendingCount() { return S().pending.size(); }
 
 bool HttpClient::IsPending(const std::string& tag) { return S().pending.count(tag) != 0; }
+
+void HttpClient::InstallFakeClockSettle() {
+  // A loopback reply takes milliseconds; a held one ends the wait after the
+  // quiet spell, so a stalled server costs a fifth of a second a frame.
+  FrameHooks::Get().AddBeforeFrame([] { HttpTransport::Get().WaitSettled(0.2, 2.0); });
+}
 
 }  // namespace eng

@@ -3,6 +3,11 @@
 // can be aborted by it, and complete on the main thread. The per-server
 // connection limit and the two time-outs are process-wide; the last Configure
 // wins. A thin layer over WebRequest and the shared transport.
+//
+// Every request: redirects are not followed (the 3xx reply is the answer),
+// replies over kMaxReplyBytes fail, HTTP/1.1 (so the reason phrase is there),
+// https only except to this machine (SecureAddress), certificates always
+// verified, against the CA file when one is set.
 #include <functional>
 #include <string>
 
@@ -35,7 +40,12 @@ class HttpClient {
   };
   using Callback = std::function<void(const Response&)>;
 
+  static constexpr size_t kMaxReplyBytes = 4u * 1024u * 1024u;
+
   static void Configure(int maxConnectionsPerServer, double requestTimeoutSeconds, double connectTimeoutSeconds);
+  // Process-wide; empty: the system's certificate store.
+  static void SetCaFile(std::string path);
+  static const std::string& CaFile();
   static int MaxConnectionsPerServer();
   static double RequestTimeout();
   static double ConnectTimeout();
@@ -47,6 +57,10 @@ class HttpClient {
   static void AbortAll();
   static size_t PendingCount();
   static bool IsPending(const std::string& tag);
+
+  // Fake-clock runs: each frame first lets running transfers settle (bounded),
+  // so replies land on repeatable frames. The start-up shell installs it once.
+  static void InstallFakeClockSettle();
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -22,11 +23,13 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   TransferResult result;
+  std::atomic<uint64_t>* activity = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  t->activity->fetch_add(1);
   const size_t bytes = size * count;
   const uint64_t cap = t->spec.maxBodyBytes;
   if (cap > 0 && t->result.body.size() + bytes > cap) {
@@ -42,6 +45,7 @@ std::string TooLargeText(uint64_t cap) { return "Response body over the limit of
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  t->activity->fetch_add(1);
   std::string line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   if (line.rfind("HTTP/", 0) == 0) {
@@ -97,6 +101,7 @@ struct HttpTransport::Impl {
   CURLM* multi = nullptr;
   std::thread worker;
   std::atomic<bool> stopping{false};
+  std::atomic<uint64_t> activity{0};  // bumps whenever a transfer moves
   int appliedMaxPerServer = -1;
 
   void Loop(HttpTransport* owner);
@@ -104,6 +109,7 @@ struct HttpTransport::Impl {
   void Finish(Id id, TransferEnd end, CURLcode code);
   void EnsureStarted(HttpTransport* owner);
   void FinishOne() {
+    activity.fetch_add(1);
     {
       std::lock_guard lock(mutex);
       if (active > 0) --active;
@@ -139,6 +145,7 @@ void HttpTransport::Impl::EnsureStarted(HttpTransport* owner) {
 HttpTransport::Id HttpTransport::Start(TransferSpec spec, std::shared_ptr<TransferProgress> progress, DoneFn onDone) {
   auto t = std::make_unique<Transfer>();
   t->spec = std::move(spec);
+  t->activity = &impl_->activity;
   t->progress = progress ? std::move(progress) : std::make_shared<TransferProgress>();
   t->onDone = std::move(onDone);
   Id id;
@@ -179,6 +186,23 @@ bool HttpTransport::WaitIdle(double maxRealSeconds) {
   return impl_->idle.wait_for(lock, std::chrono::duration<double>(maxRealSeconds), [&] { return impl_->active == 0; });
 }
 
+bool HttpTransport::WaitSettled(double quietSeconds, double maxRealSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxRealSeconds));
+  const auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
+  std::unique_lock lock(impl_->mutex);
+  for (;;) {
+    if (impl_->active == 0) return true;
+    const uint64_t before = impl_->activity.load();
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    const auto until = std::min(deadline, now + quiet);
+    impl_->idle.wait_until(lock, until, [&] { return impl_->active == 0; });
+    if (impl_->active == 0) return true;
+    if (impl_->activity.load() == before) return false;  // nothing moved: held, not settling
+  }
+}
+
 void HttpTransport::Shutdown() {
   {
     std::lock_guard lock(impl_->mutex);
@@ -198,8 +222,13 @@ void HttpTransport::Impl::AddTransfer(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t->spec.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  // Certificates and host names are always checked; nothing turns this off.
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!t->spec.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, t->spec.caFile.c_str());
+  if (t->spec.http11) curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);

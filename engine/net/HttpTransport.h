@@ -20,6 +20,9 @@ struct TransferSpec {
   HeaderList headers;
   std::string body;            // POST body
   uint64_t maxBodyBytes = 0;   // a longer reply body fails the transfer; 0: no cap
+  bool followRedirects = true;
+  bool http11 = false;         // HTTP/1.1 only, so every reply has its reason phrase
+  std::string caFile;          // empty: the system's certificate store
 };
 
 // Written by the transfer thread, read by the main thread every frame.
@@ -59,6 +62,10 @@ class HttpTransport {
   // Blocks until no transfer is running or maxRealSeconds pass; true when idle.
   // For tests and tools that must let real I/O settle between frames.
   bool WaitIdle(double maxRealSeconds);
+  // Blocks until no transfer is running, or until none has moved for
+  // quietSeconds (a held request does not stall the caller for long), or
+  // maxRealSeconds pass; true when idle.
+  bool WaitSettled(double quietSeconds, double maxRealSeconds);
   // Ends every transfer and joins the thread; Start afterwards restarts it.
   void Shutdown();
 

@@ -104,6 +104,9 @@ void WebRequest::Start() {
   spec.headers = options_.headers;
   spec.body = options_.body;
   spec.maxBodyBytes = options_.maxBodyBytes;
+  spec.followRedirects = options_.followRedirects;
+  spec.http11 = options_.http11;
+  spec.caFile = options_.caFile;
   if (ContentAddress::IsJar(options_.url)) {
     std::string file, why;
     std::weak_ptr<WebRequest> self = weak_from_this();

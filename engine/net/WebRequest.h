@@ -30,6 +30,9 @@ struct WebRequestOptions {
   double connectTimeoutSeconds = 0;  // <= 0: none
   // A longer reply body ends the request as a NetworkError (DownloadCaps.h).
   uint64_t maxBodyBytes = DownloadCaps::kDocument;
+  bool followRedirects = true;
+  bool http11 = false;
+  std::string caFile;        // empty: the system's certificate store
 };
 
 class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {

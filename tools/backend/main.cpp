@@ -1,0 +1,84 @@
+// pixolet-backend: a stand-in for the maker's back end on 127.0.0.1. Prints its
+// base, then one line per request, until interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "sdk/network/BackendSettings.h"
+#include "tools/testsupport/LoopbackBackend.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+void Usage() {
+  std::fputs(
+      "usage: pixolet-backend [--port N] [--tls FOLDER] [--settings FILE]\n"
+      "Answers the client API of the maker's back end on 127.0.0.1 (port 8090 by\n"
+      "default, 0 for a free one) until interrupted. --tls serves HTTPS under a\n"
+      "fresh CA written to FOLDER/ca.pem (give it to pixolet --backend-ca).\n"
+      "--settings reads the signature key from a game's sdk-settings.json, for a\n"
+      "game whose data folder overrides it.\n",
+      stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 8090;
+  testsupport::LoopbackBackend::Options options;
+  std::string settingsFile;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "pixolet-backend: %s needs a value\n", name);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--port") {
+      const std::string text = value("--port");
+      char* end = nullptr;
+      const long n = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end || n < 0 || n > 65535) {
+        std::fprintf(stderr, "pixolet-backend: --port needs 0 to 65535, not '%s'\n", text.c_str());
+        return 2;
+      }
+      port = static_cast<int>(n);
+    } else if (arg == "--tls") {
+      options.tlsFolder = value("--tls");
+    } else if (arg == "--settings") {
+      settingsFile = value("--settings");
+    } else if (arg == "--help") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "pixolet-backend: unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  ZovNetwork::BackendSettings settings;
+  if (!settingsFile.empty() && !settings.OverlayFile(settingsFile)) {
+    std::fprintf(stderr, "pixolet-backend: %s could not be read in full\n", settingsFile.c_str());
+  }
+  options.key = settings.signatureKey;
+  options.print = true;
+  testsupport::LoopbackBackend backend(options);
+  if (!backend.Start(port)) {
+    std::fprintf(stderr, "pixolet-backend: %s\n", backend.Error().c_str());
+    return 1;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::printf("%s\n", backend.BaseUrl().c_str());
+  if (!options.tlsFolder.empty()) std::printf("CA: %s\n", backend.CaFile().c_str());
+  std::fflush(stdout);
+  while (!g_stop) pause();
+  backend.Stop();
+  return 0;
+}

@@ -41,7 +41,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-std::string TooLargeText(uint64_t cap) { return "Response body over the limit of " + std::to_string(cap) + " bytes"; }
+std::string TooLargeText(uint64_t cap) {
+  return "Response body over the limit of " + std::to_string(cap) + " bytes (larger than " + std::to_string(cap) + " bytes)";
+}
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);

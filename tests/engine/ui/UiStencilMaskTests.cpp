@@ -53,14 +53,28 @@ TEST_F(UiStencilMaskTest, NestedMasksRaiseAndLowerAroundTheirSubtrees) {
       {kEqual, 2, kKeep, 15},   // inside both
       {kEqual, 2, kLower, 0},   // the inner mask takes its shape back out
       {kEqual, 1, kLower, 0},   // then the outer one
-      {0, 0, 0, 15},            // a sibling after it draws free
   };
-  EXPECT_EQ(DrawnStencils(), expected);
+  // A sibling that overlaps none of them draws free; batching may draw it
+  // earlier, as nothing it covers is masked.
+  auto masked = [this] {
+    std::vector<Stencil> out;
+    int free = 0;
+    for (const Stencil& s : DrawnStencils()) {
+      if (s == Stencil{0, 0, 0, 15}) {
+        ++free;
+      } else {
+        out.push_back(s);
+      }
+    }
+    EXPECT_EQ(free, 1);
+    return out;
+  };
+  EXPECT_EQ(masked(), expected);
 
   // A hidden mask graphic still masks.
   innerMask->SetShowMaskGraphic(false);
   Draw();
-  EXPECT_EQ(DrawnStencils()[2], (Stencil{kEqual, 1, kRaise, 0}));
+  EXPECT_EQ(masked()[2], (Stencil{kEqual, 1, kRaise, 0}));
 
   // "Inside" is larger than its mask: outside the mask's rect it is not hit.
   auto hit = [](glm::vec2 at) {

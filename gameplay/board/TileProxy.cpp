@@ -99,7 +99,7 @@ void TileProxy::Despawn() {
   HideText();
   DisableCollider();
   GetTransform().SetLocalScale(glm::vec3(1.0f));
-  if (Collider) Collider->SetSize(glm::vec3(1.0f, 1.0f, 0.2f));
+  if (Collider) Collider->SetSize(kColliderSize);
 }
 
 void TileProxy::Init() {

@@ -266,13 +266,17 @@ void PicutreContent::CaculateGroupBound() {
   const int ex = static_cast<int>(std::ceil(RU.x - LD.x));
   const int ez = static_cast<int>(std::ceil(RU.z - LD.z));
   int nx = 1, nz = 1;
-  if (Type == MapType::image) {
-    nx = static_cast<int>(std::ceil(static_cast<float>(ex) / group_max_width));
-    nz = static_cast<int>(std::ceil(static_cast<float>(ez) / group_max_heighet));
+  // Daily pictures are built in any order from their first group, so a daily
+  // board is one group however big: its cells beyond one group's reach would
+  // be out of the framed view and the picture could never be completed.
+  if (Type == MapType::image && !isCustom) {
+    // A board one cell wide or high still has one group along that side: with
+    // none, no bead would ever be built and the picture could not be played.
+    nx = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ex) / group_max_width)));
+    nz = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ez) / group_max_heighet)));
   }
-  group_count = std::max(0, nx) * std::max(0, nz);
+  group_count = nx * nz;
   currentGroup = 0;
-  if (group_count == 0) return;
   const float cw = static_cast<float>(ex) / static_cast<float>(nx);
   const float ch = static_cast<float>(ez) / static_cast<float>(nz);
   TileGroups.reserve(group_count);

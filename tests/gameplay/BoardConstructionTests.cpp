@@ -16,18 +16,25 @@ constexpr eng::Color32 kBlue{0, 0, 255, 255};
 constexpr eng::Color32 kGreen{0, 255, 0, 255};
 }  // namespace
 
-// ceil((side - 1) / 20) groups along each axis; a one-cell side has none.
+// ceil((side - 1) / 20) groups along each axis, and at least one: a side of
+// one cell is one group too, or its beads could never be played. A daily board
+// is one group whatever its size, as it is built from its first group only.
 TEST_F(BoardTest, GroupCuttingTable) {
   struct Case {
     int side;
     int groups;
-  } cases[] = {{1, 0}, {2, 1}, {21, 1}, {22, 2}, {41, 2}, {42, 3}};
+  } cases[] = {{1, 1}, {2, 1}, {21, 1}, {22, 2}, {41, 2}, {42, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);
-    ASSERT_TRUE(Build(Solid(c.side, 2, kRed)));
-    EXPECT_EQ(board->group_count, c.groups) << "across";
-    ASSERT_TRUE(Build(Solid(2, c.side, kRed)));
-    EXPECT_EQ(board->group_count, c.groups) << "along";
+    for (const int across : {2, 1}) {
+      ASSERT_TRUE(Build(Solid(c.side, across, kRed)));
+      EXPECT_EQ(board->group_count, c.groups) << "across, " << across << " deep";
+      ASSERT_TRUE(Build(Solid(across, c.side, kRed)));
+      EXPECT_EQ(board->group_count, c.groups) << "along, " << across << " wide";
+    }
+    ASSERT_TRUE(Build(Solid(c.side, c.side, kRed), /*daily=*/true));
+    EXPECT_EQ(board->group_count, 1) << "daily";
+    for (TileProxy* t : board->Tiles) EXPECT_EQ(t->Group, 0) << "every daily tile is in the one group";
   }
 }
 

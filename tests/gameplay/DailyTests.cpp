@@ -174,11 +174,16 @@ TEST_F(DailyTest, CursorInEditAndRemoveMode) {
   EXPECT_FALSE(board->arrowView->ActiveSelf());
 }
 
-TEST_F(DailyTest, DailyBoardsEnterTheFirstGroupOnlyWithTheDailyOverlay) {
+// A daily picture is built freely from its first group, so a board wider than
+// a catalogue group is still one group, centred on the whole board.
+TEST_F(DailyTest, DailyBoardsAreOneGroupWithTheDailyOverlay) {
   std::string row(30, 'A');
   Start(Picture({row, row}, {{'A', kA}}));
-  ASSERT_EQ(board->group_count, 2);
+  ASSERT_EQ(board->group_count, 1);
+  EXPECT_EQ(board->FindList(0, 0)->size(), 60u);
+  EXPECT_EQ(board->TileGroups[0].Center, glm::vec3(14.5f, 0.1f, 0.5f));
   EXPECT_EQ(camera.targets[0], board->TileGroups[0].Center + glm::vec3(0, 0, -2));
+  EXPECT_EQ(camera.widths[0], 0.0f) << "one group: the camera keeps the whole board framed";
   EXPECT_FALSE(board->HighLightMap->Child(0)->ActiveSelf());
   EXPECT_TRUE(board->HighLightMap->Child(2)->ActiveSelf());
   EXPECT_EQ(board->customTileMapHighlight->GetPixel(0, 0), (eng::Color32{255, 0, 0, 77}));

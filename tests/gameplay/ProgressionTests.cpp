@@ -56,6 +56,7 @@ TEST_F(ProgressionTest, BusTraceOfTwoGroupsAndThreeColoursFromFirstPlacementToLa
                                                "UpdateColorToggle(1)"}));
   EXPECT_EQ(board->currentGroup, 1);
   EXPECT_EQ(game.saves, 1);
+  EXPECT_EQ(camera.widths, (std::vector<float>{22.0f, 22.0f})) << "two groups: the camera zooms to each";
   trace.clear();
   camera.Arrive();
   EXPECT_EQ(trace, (std::vector<std::string>{"RefreshToggle(3,3)", "UpdateColorToggle(0)"}));
@@ -222,13 +223,17 @@ TEST_F(ProgressionTest, StandInAdvertCompletesOnTheNextFrame) {
   EXPECT_EQ(done, 1);
 }
 
-TEST_F(ProgressionTest, BoardsWithoutGroupsOrColoursFinishAtOnce) {
-  Start(Solid(1, 5, kA));  // one cell wide: no group
-  EXPECT_EQ(board->group_count, 0);
-  EXPECT_EQ(game.finishes, 1);
-  game.finishes = 0;
+TEST_F(ProgressionTest, ABoardWithoutColoursFinishesAtOnceAndOneCellWideIsPlayed) {
   Start(Solid(3, 3, {0, 0, 0, 0}));  // nothing opaque: no colour to play
   EXPECT_EQ(game.finishes, 1);
+  game.finishes = 0;
+  Start(Solid(1, 5, kA));  // one cell wide: one group, its beads built for play
+  EXPECT_EQ(board->group_count, 1);
+  EXPECT_EQ(game.finishes, 0);
+  for (TileProxy* t : board->Tiles) {
+    ASSERT_NE(t->DominoNodeProxy, nullptr);
+    EXPECT_FALSE(t->Collider->IsTrigger()) << "hinted: the tweezer can place it";
+  }
 }
 
 TEST_F(ProgressionTest, FillAllPlacesEveryBead) {

@@ -32,8 +32,7 @@ eng::Logger& Log() {
 
 TileProxy::MaterialLoader& Loader() {
   static TileProxy::MaterialLoader loader = [](const std::string& path) -> std::shared_ptr<eng::Material> {
-    auto asset = ResourcesManager::Load(path, eng::AssetKind::Material);
-    return asset ? asset->As<eng::Material>() : nullptr;
+    return ResourcesManager::LoadMaterial(path);
   };
   return loader;
 }

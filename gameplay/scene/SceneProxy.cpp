@@ -132,8 +132,8 @@ std::shared_ptr<eng::Material> SceneProxy::LoadMaterial(const std::string& path)
   if (materialLoader_) {
     material = materialLoader_(path);
   } else {
-    auto asset = ResourcesManager::Load(path, eng::AssetKind::Material);
-    material = asset ? asset->As<eng::Material>() : nullptr;
+    material = ResourcesManager::LoadMaterial(path);
+    // A pack without the material: the built-in colour keeps the scene themed.
     if (!material) material = BoardSceneContent::ThemeMaterial(path);
   }
   if (!material) Log()->warn("theme material missing: {}", path);

@@ -181,6 +181,7 @@ TEST_F(BoardTest, RefusedBitmapsAreLoggedAndBuildNothing) {
     std::shared_ptr<eng::Texture> tex;
     float aspect;
     const char* log;
+    bool daily = false;
   } cases[] = {
       {nullptr, 0.0f, "did not decode"},
       {Solid(10, 10, kRed), NAN, "aspect ratio is not a number"},
@@ -189,16 +190,22 @@ TEST_F(BoardTest, RefusedBitmapsAreLoggedAndBuildNothing) {
       {Solid(10, 10, kRed), 0.001f, "cells high"},  // 10000 high
       {Solid(10, 10, kRed), 1e-30f, "cells high"},  // 10 / 1e-30 overflows to infinity
       {Solid(257, 2, kRed), 0.0f, "over 256 cells a side"},
+      {Solid(65, 2, kRed), 0.0f, "a daily board of 65x2 is over 64 cells a side", true},
+      {Solid(2, 65, kRed), 0.0f, "a daily board of 2x65 is over 64 cells a side", true},
+      {Solid(40, 20, kRed), 4.0f, "a daily board of 80x20 is over 64 cells a side", true},  // padded
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
     eng::LogCapture cap;
-    EXPECT_FALSE(Build(c.tex, false, c.aspect));
+    EXPECT_FALSE(Build(c.tex, c.daily, c.aspect));
     EXPECT_TRUE(cap.Contains(c.log));
+    EXPECT_NE(board->RefusalReason().find(c.log), std::string::npos) << board->RefusalReason();
     EXPECT_TRUE(board->Tiles.empty());
   }
   EXPECT_EQ(pool.Made("Tile"), 0);
   ASSERT_TRUE(Build(Solid(256, 1, kRed)));  // the largest side is fine
+  EXPECT_TRUE(board->RefusalReason().empty());
+  ASSERT_TRUE(Build(Solid(64, 3, kRed), /*daily=*/true));  // and the largest daily side
 }
 
 TEST_F(BoardTest, OverlayIsCentredOnThePictureAlsoWithOddPadding) {

@@ -199,3 +199,45 @@ TEST_F(DailyTest, DailyBoardsAreOneGroupWithTheDailyOverlay) {
   board->CheckLastCount(0);
   EXPECT_EQ(board->currentGroup, 0);
 }
+
+namespace {
+
+// A daily board without a tweezer cannot arm one: a touch places nothing and
+// sends nothing, and the board stays as it was.
+TEST_F(DailyTest, WithoutATweezerNothingIsPlaced) {
+  scene.hasTweezer = false;
+  Start(Picture({"AA", "AA"}, {{'A', kA}}));
+  RecordBus();
+  TileProxy* tile = board->TileAtCell(0, 0);
+  EXPECT_FALSE(tile->IsCanHitDown());
+  game.editMode = true;
+  EXPECT_FALSE(tile->IsCanHitDown());
+  EXPECT_EQ(Count("NotifyCustomComplete(false)") + Count("NotifyCustomComplete(true)"), 0);
+  EXPECT_FALSE(tile->hasFill);
+}
+
+// Without the highlight template a daily board has no preview, cursor or guide
+// layers; placing, removing, the cursor and the preview still work or do
+// nothing, and the completion notices still come.
+TEST_F(DailyTest, WithoutTheOverlayTemplateDailyPlayGoesOn) {
+  scene.hasTemplate = false;
+  eng::LogCapture log;
+  Start(Picture({"AA", "AA"}, {{'A', kA}}), /*guide=*/false);
+  EXPECT_TRUE(log.Contains("no highlight template"));
+  EXPECT_EQ(board->HighLightMap, nullptr);
+  EXPECT_EQ(board->customTileMapHighlight, nullptr);
+  RecordBus();
+  board->showCustomHighlightTileMap();
+  board->hideCustomHighlightTileMap();
+  board->showCustomRaycastHighlightMap(0, 0, true);
+  board->hideCustomRaycastHighlightMap();
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) Place(x, y, 0);
+  }
+  EXPECT_EQ(Last("NotifyCustomComplete"), "NotifyCustomComplete(true)");
+  Remove(1, 1);
+  EXPECT_EQ(Last("NotifyCustomComplete"), "NotifyCustomComplete(false)");
+  EXPECT_EQ(Last("UpdateToggleProgress"), "UpdateToggleProgress(0,3)");
+}
+
+}  // namespace

@@ -334,3 +334,50 @@ TEST_F(ProgressionTest, EnteringAGroupHidesTheLastGroupsGhostsAndArmsItsOwnTiles
     }
   }
 }
+
+namespace {
+
+// A board scene without a tweezer: each bead taken drops from where it hovers
+// by itself, and play still goes from group to group to the finish.
+TEST_F(ProgressionTest, WithoutATweezerBeadsDropByThemselvesAndPlayFinishes) {
+  scene.hasTweezer = false;
+  RecordBus();
+  eng::LogCapture log;
+  std::string row = "AAAAAAAAAAABBBBBBBBBBB";  // 22 wide: two groups
+  Start(Picture({row, row}, {{'A', kA}, {'B', kB}}));
+  ASSERT_EQ(board->group_count, 2);
+  for (int guard = 0; guard < 10 && game.finishes == 0; ++guard) PlaceCurrentColour();
+  EXPECT_EQ(game.finishes, 1) << "the board finished";
+  EXPECT_TRUE(log.Contains("no tweezer on the board: the bead drops by itself"));
+  EXPECT_EQ(scene.tweezer.puts, 0);
+  EXPECT_EQ(scene.tweezer.moveBegins + scene.tweezer.moveEnds, 0);
+  EXPECT_EQ(camera.targets.size(), 2u);
+  for (TileProxy* t : board->Tiles) {
+    ASSERT_NE(t->DominoNodeProxy, nullptr);
+    EXPECT_TRUE(t->DominoNodeProxy->isDown);
+    EXPECT_TRUE(t->hasFill);
+  }
+  EXPECT_EQ(Count("ClearToggles"), 3);  // two groups entered, then the finish
+}
+
+// Without the board scene's highlight template the board has no overlay: it
+// says so once and plays on, hints still marked in the hint texture.
+TEST_F(ProgressionTest, WithoutTheOverlayTemplatePlayGoesOnWithoutAnOverlay) {
+  scene.hasTemplate = false;
+  eng::LogCapture log;
+  Start(Picture({"AB", "AA"}, {{'A', kA}, {'B', kB}}));
+  EXPECT_TRUE(log.Contains("no highlight template: the board shows no overlay"));
+  EXPECT_EQ(board->HighLightMap, nullptr);
+  EXPECT_TRUE(scene.overlays.empty());
+  ASSERT_NE(board->tileMapHighlight, nullptr);
+  EXPECT_EQ(board->tileMapHighlight->GetPixel(0, 0), (eng::Color32{0, 0, 0, 255})) << "colour A's cell is hinted";
+  board->findTipPoint();  // the arrow goes on layer 0 without an overlay to copy
+  ASSERT_NE(board->arrowView, nullptr);
+  EXPECT_EQ(board->arrowView->Layer(), 0);
+  for (int guard = 0; guard < 4 && game.finishes == 0; ++guard) PlaceCurrentColour();
+  EXPECT_EQ(game.finishes, 1);
+  board->DestroyTileMap();
+  EXPECT_EQ(board->arrowView, nullptr);
+}
+
+}  // namespace

@@ -23,6 +23,7 @@ struct LoopbackCdn::Impl {
 
   mutable std::mutex mutex;
   std::condition_variable released;
+  std::condition_variable hit;
   uint64_t releaseGeneration = 0;
   bool stopping = false;
   struct Rule {
@@ -33,10 +34,15 @@ struct LoopbackCdn::Impl {
   std::map<std::string, int> hits;
   int totalHits = 0;
 
-  Fault TakeFault(const std::string& rel) {
+  // The fault for this request; a stall also takes the release generation in
+  // the same step as the hit is counted, so a release that follows a seen hit
+  // always frees it.
+  Fault TakeFault(const std::string& rel, uint64_t& generation) {
     std::lock_guard lock(mutex);
     ++hits[rel];
     ++totalHits;
+    generation = releaseGeneration;
+    hit.notify_all();
     auto it = rules.find(rel);
     if (it == rules.end()) return Fault::None;
     Fault f = it->second.fault;
@@ -44,9 +50,8 @@ struct LoopbackCdn::Impl {
     return f;
   }
 
-  void Stall() {
+  void Stall(uint64_t generation) {
     std::unique_lock lock(mutex);
-    uint64_t generation = releaseGeneration;
     released.wait(lock, [&] { return stopping || releaseGeneration != generation; });
   }
 
@@ -68,7 +73,8 @@ struct LoopbackCdn::Impl {
       return;
     }
     std::string rel = req.path.substr(basePath.size());
-    switch (TakeFault(rel)) {
+    uint64_t generation = 0;
+    switch (TakeFault(rel, generation)) {
       case Fault::NotFound:
         res.status = 404;
         res.set_content("not found", "text/plain");
@@ -78,7 +84,7 @@ struct LoopbackCdn::Impl {
         res.set_content("server error", "text/plain");
         return;
       case Fault::Stall:
-        Stall();
+        Stall(generation);
         res.status = 503;
         return;
       case Fault::BadJson:
@@ -192,6 +198,15 @@ int LoopbackCdn::Hits(const std::string& relPath) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->hits.find(relPath);
   return it == impl_->hits.end() ? 0 : it->second;
+}
+
+bool LoopbackCdn::WaitForHits(const std::string& relPath, int count, double maxSeconds) const {
+  std::unique_lock lock(impl_->mutex);
+  auto reached = [&] {
+    auto it = impl_->hits.find(relPath);
+    return it != impl_->hits.end() && it->second >= count;
+  };
+  return impl_->hit.wait_for(lock, std::chrono::duration<double>(maxSeconds), reached);
 }
 
 int LoopbackCdn::TotalHits() const {

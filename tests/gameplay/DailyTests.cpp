@@ -136,9 +136,21 @@ TEST_F(DailyTest, PicturesTooSmallForTheGuideSkipIt) {
   EXPECT_TRUE(board->guidePoints.empty());
   Start(Solid(10, 1, kA), /*guide=*/true);
   EXPECT_TRUE(board->guidePoints.empty());
-  board->ClearProxyColor(40, 40);  // out of range: nothing
+  // Cells outside the picture change nothing: no colour, no texture, no notice.
+  RecordBus();
+  const auto colours = board->picColors;
+  const auto cursor = board->customRaycastMapHighlight->Version();
+  const auto preview = board->customTileMapHighlight->Version();
+  board->ClearProxyColor(40, 40);
   board->ResetProxyColor(-1, 0);
   board->showCustomRaycastHighlightMap(99, 99, true);
+  EXPECT_EQ(board->picColors, colours);
+  EXPECT_EQ(board->customRaycastMapHighlight->Version(), cursor);
+  EXPECT_EQ(board->customTileMapHighlight->Version(), preview);
+  EXPECT_TRUE(trace.empty()) << trace.front();
+  // From there the cursor moves on to a real cell as usual.
+  board->showCustomRaycastHighlightMap(2, 0, true);
+  EXPECT_EQ(board->customRaycastMapHighlight->GetPixel(2, 0), (eng::Color32{0, 0, 0, 255}));
 }
 
 TEST_F(DailyTest, CursorInEditAndRemoveMode) {

@@ -374,9 +374,7 @@ void BeadColorGame::IronAll() {
 }
 
 bool BeadColorGame::IsIroningRelevant(const TileProxy& tile) const {
-  // Only a tile with a bead can be ironed: one without is never waited for.
-  if (!tile.DominoNodeProxy) return false;
-  if (IsCustom()) return tile.DominoNodeProxy->isDown;
+  if (IsCustom()) return tile.DominoNodeProxy && tile.DominoNodeProxy->isDown;
   return !tile.isAlpha;
 }
 

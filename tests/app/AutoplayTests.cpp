@@ -420,11 +420,15 @@ constexpr const char* kTwoCirclesOneUnitApart = R"(<svg xmlns="http://www.w3.org
 // One board unit apart: just a bead's width.
 constexpr const char* kTwoCirclesABeadApart = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 23 23">
   <circle cx="4" cy="4" r="0.5" fill="#e02828"/><circle cx="5" cy="4" r="0.5" fill="#283ce6"/></svg>)";
-// Circles on top of each other in three colours, one transparent, one outside the viewport.
+// Circles of other colours on top of each other or a fifth of a bead apart, in
+// both orders; one transparent, one outside the viewport.
 constexpr const char* kPiledCircles = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
-  <circle cx="40" cy="40" r="0.5" fill="#e02828"/><circle cx="40" cy="40" r="0.5" fill="#283ce6"/>
-  <circle cx="40.5" cy="40" r="0.5" fill="#28c83c"/><circle cx="40" cy="40" r="0.5" fill="#00000000"/>
-  <g><circle cx="70" cy="20" r="0.5" fill="#e02828"/><circle cx="104" cy="50" r="0.5" fill="#283ce6"/></g></svg>)";
+  <circle cx="20" cy="20" r="0.5" fill="#e02828"/><circle cx="20" cy="20" r="0.5" fill="#283ce6"/>
+  <circle cx="60" cy="20" r="0.5" fill="#283ce6"/><circle cx="60" cy="20" r="0.5" fill="#e02828"/>
+  <circle cx="20" cy="60" r="0.5" fill="#28c83c"/><circle cx="21.6" cy="60.1" r="0.5" fill="#e02828"/>
+  <circle cx="61.6" cy="60.1" r="0.5" fill="#e02828"/><circle cx="60" cy="60" r="0.5" fill="#28c83c"/>
+  <circle cx="60" cy="60" r="0.5" fill="#00000000"/>
+  <g><circle cx="80" cy="40" r="0.5" fill="#e02828"/><circle cx="104" cy="50" r="0.5" fill="#283ce6"/></g></svg>)";
 
 const Shape kShapes[] = {
     {"Bitmap1x1", 1, 1},
@@ -446,7 +450,7 @@ const Shape kShapes[] = {
     {"VectorOneCircle", 0, 0, kOneCircle, false, 1, 1},
     {"VectorTwoCirclesOneUnitApart", 0, 0, kTwoCirclesOneUnitApart, false, 1, 2},
     {"VectorTwoCirclesABeadApart", 0, 0, kTwoCirclesABeadApart, false, 1, 2},
-    {"VectorPiledCircles", 0, 0, kPiledCircles, false, 1, 5},
+    {"VectorPiledCircles", 0, 0, kPiledCircles, false, 1, 10},
     {"WindowBitmap1x1", 1, 1, nullptr, false, 1, 0, true},
     {"WindowDaily1x5", 1, 5, nullptr, true, 1, 0, true},
     {"WindowVectorOneCircle", 0, 0, kOneCircle, false, 1, 1, true},

@@ -290,8 +290,11 @@ void AutoPlayer::DailyStep(BeadColorGame& game, Tweezer& tweezer, eng::Camera& c
     case DailyState::Approach: {
       const glm::vec3 a = centre - inset;
       if (!down_) Press(toolScreen);
-      Steer(toolWorld, a, 0.5f);
-      if (glm::length(ScreenOf(cam, a) - toolScreen) < 1.0f) {
+      Steer(toolWorld, a, 0.3f);
+      // Close to the point within a tenth of a cell (a pixel on big cells): on a
+      // wide board framed whole a cell is only a few pixels across.
+      const float cellPixels = glm::length(ScreenOf(cam, centre + glm::vec3(1, 0, 0)) - ScreenOf(cam, centre));
+      if (glm::length(ScreenOf(cam, a) - toolScreen) < std::min(1.0f, 0.1f * cellPixels)) {
         Lift();
         daily_ = DailyState::Arm;
         armFrames_ = 0;
@@ -314,7 +317,9 @@ void AutoPlayer::DailyStep(BeadColorGame& game, Tweezer& tweezer, eng::Camera& c
         daily_ = DailyState::Approach;
         break;
       }
-      Steer(toolWorld, centre + inset, 0.5f);
+      // Gently: the tweezer moves up to twice the finger's way (its movement
+      // factor), and overshooting a cell of a few pixels places the next one.
+      Steer(toolWorld, centre + inset, 0.3f);
       break;
   }
   maxStepPixels = keep;

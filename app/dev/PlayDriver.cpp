@@ -146,9 +146,13 @@ void Finish(int code, const std::string& message) {
   CoroMgr::Instance().StartCoro(EndRun(code, message));
 }
 
+// Placed beads that show: a transparent circle's bead is put down unseen.
 int CountPlacedBeads(const BeadColorGame& game) {
   int n = 0;
-  for (const auto* t : game.Tiles()) n += (t->DominoNodeProxy && t->DominoNodeProxy->isDown) ? 1 : 0;
+  for (const auto* t : game.Tiles()) {
+    const auto* bead = t->DominoNodeProxy;
+    n += (bead && bead->isDown && bead->Color.a > 0.0f) ? 1 : 0;
+  }
   return n;
 }
 
@@ -236,6 +240,8 @@ eng::Step RunSteps() {
     Finish(3, "pixolet: --play: the main content pack could not be prepared");
     co_return;
   }
+  // The scene loads its theme materials from the pack, so it comes after it.
+  PlayDriver::BuildScene();
   if (!PlayDriver::IsPictureFile(s.picture)) {
     auto& data = DataManager::Instance();
     if (!data.HasCatalogue()) data.LoadLocalConfigIfRemoteFailed(false);
@@ -359,7 +365,6 @@ bool PlayDriver::Begin(std::string* error) {
         },
         [file](const std::string&, const GameAssetInfo&) { return ReadFile(file); });
   }
-  BuildScene();
   eng::MessageBus::Get().Subscribe<bool>("PlayOver", [](bool) {
     RunState& st = State();
     ++st.playOvers;

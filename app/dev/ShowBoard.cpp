@@ -16,6 +16,7 @@
 #include "engine/render/Layers.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/picture/PictureColors.h"
@@ -95,7 +96,8 @@ int ShowBoard::Run(const std::string& picturePath, const std::string& screenshot
   auto* camera = camObj->AddComponent<eng::Camera>();
   camera->SetAsMain();
   camera->SetProjection(eng::Projection::Orthographic);
-  camera->SetCullingMask(eng::LayerMask::AllBut({SceneProxy::kCaptureLayer}));
+  // As the board camera in play: hidden beads (their layer) and the capture copy stay undrawn.
+  camera->SetCullingMask(eng::LayerMask::AllBut({SceneProxy::kCaptureLayer, DedodiZavo::NodeProxy::kHiddenLayer}));
   camera->SetBackgroundColor({0.2f, 0.2f, 0.25f, 1.0f});
   const glm::vec3 ld = board->LD, ru = board->RU;
   const glm::vec3 centre((ld.x + ru.x) * 0.5f, 0.0f, (ld.z + ru.z) * 0.5f);

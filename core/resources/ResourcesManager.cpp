@@ -1,6 +1,7 @@
 #include "core/resources/ResourcesManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/bundles/Assets.h"
 #include "core/bundles/Bundles.h"
@@ -10,6 +11,7 @@
 #include "core/thread/ThreadManager.h"
 #include "engine/assets/JsonRecord.h"
 #include "engine/base/Log.h"
+#include "engine/render/MaterialRecord.h"
 #include "engine/scene/Templates.h"
 
 void ResourcesManager::Initalize() {
@@ -67,6 +69,30 @@ eng::Step ResourcesManager::LoadAssetAsyncByGroup(
     co_await eng::EndOfFrame();
   }
   if (callback) callback(std::move(list));
+}
+
+std::shared_ptr<eng::Material> ResourcesManager::LoadMaterial(const std::string& path) {
+  auto asset = Load(path, eng::AssetKind::Material);
+  if (!asset) return nullptr;
+  if (auto material = asset->As<eng::Material>()) return material;
+  auto record = asset->As<eng::JsonRecord>();
+  if (!record || record->kind != eng::AssetKind::Material) {
+    eng::GetLogger("ResourcesManager")->error("{} is not a material", path);
+    return nullptr;
+  }
+  // Every tile asks for its theme material: read the record once per loaded asset.
+  struct Read {
+    std::weak_ptr<eng::AssetObject> asset;
+    std::shared_ptr<eng::Material> material;
+  };
+  static std::map<std::string, Read> read;
+  Read& entry = read[path];
+  if (entry.material && entry.asset.lock() == asset) return entry.material;
+  std::string error;
+  entry.material = eng::ReadMaterialRecord(record->value, path, &error);
+  entry.asset = asset;
+  if (!entry.material) eng::GetLogger("ResourcesManager")->error("{}", error);
+  return entry.material;
 }
 
 eng::SceneObject* ResourcesManager::Instantiate(const std::shared_ptr<eng::AssetObject>& templateAsset,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/AssetObject.h"
+#include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/step/Step.h"
 
@@ -50,6 +51,10 @@ class ResourcesManager {
   // One after another, an end-of-frame wait after each; calls back once with the list.
   static eng::Step LoadAssetAsyncByGroup(std::vector<std::string> paths, eng::AssetKind type,
                                          std::function<void(std::vector<std::shared_ptr<eng::AssetObject>>)> callback);
+
+  // A material asset (a ".mat" record) by path, one shared material per loaded
+  // asset; none when it is missing or unreadable (logged).
+  static std::shared_ptr<eng::Material> LoadMaterial(const std::string& path);
 
   // A scene object built from a template asset (none for anything else).
   static eng::SceneObject* Instantiate(const std::shared_ptr<eng::AssetObject>& templateAsset,

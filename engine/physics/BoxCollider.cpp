@@ -3,8 +3,20 @@
 #include <cmath>
 
 #include "engine/physics/ShapeCasts.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateFields.h"
 
 namespace eng {
+
+PIXOLET_REGISTER_COMPONENT(BoxCollider, "BoxCollider")
+
+void BoxCollider::ReadFields(TemplateFields& fields) {
+  glm::vec3 size = size_, centre = centre_;
+  if (fields.Read("size", size)) SetSize(size);
+  if (fields.Read("centre", centre)) SetCentre(centre);
+  bool trigger = IsTrigger();
+  if (fields.Read("trigger", trigger)) SetTrigger(trigger);
+}
 
 void BoxCollider::SetCentre(const glm::vec3& centre) {
   centre_ = centre;

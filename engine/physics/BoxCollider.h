@@ -17,6 +17,9 @@ class BoxCollider : public Collider {
 
   const geom::Obb& WorldBox() const { return box_; }
 
+  // Template fields: "size", "centre" ([x, y, z]) and "trigger".
+  void ReadFields(TemplateFields& fields) override;
+
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, CastHit& hit) const override;
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   CastHit& hit) const override;

@@ -3,9 +3,22 @@
 #include <algorithm>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateFields.h"
 
 namespace eng {
+
+PIXOLET_REGISTER_COMPONENT(RigidBody, "RigidBody")
+
+void RigidBody::ReadFields(TemplateFields& fields) {
+  float mass = mass_, drag = drag_, angularDrag = angularDrag_;
+  if (fields.Read("mass", mass)) SetMass(mass);
+  if (fields.Read("drag", drag)) SetDrag(drag);
+  if (fields.Read("angularDrag", angularDrag)) SetAngularDrag(angularDrag);
+  fields.Read("useGravity", useGravity_);
+  fields.Read("kinematic", kinematic_);
+}
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
   switch (mode) {

@@ -18,6 +18,9 @@ enum class ForceMode {
 
 class RigidBody : public Component {
  public:
+  // Template fields: "mass", "drag", "angularDrag", "useGravity", "kinematic".
+  void ReadFields(TemplateFields& fields) override;
+
   glm::vec3 Velocity() const { return velocity_; }
   void SetVelocity(const glm::vec3& v) { velocity_ = v; }
   // Radians per second about world axes.

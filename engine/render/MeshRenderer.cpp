@@ -1,16 +1,50 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/base/Log.h"
+#include "engine/render/MaterialRecord.h"
+#include "engine/render/MeshRecord.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateFields.h"
 
 namespace eng {
+
+PIXOLET_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer")
 namespace {
 uint64_t nextSerial = 1;
+
+Logger& Log() {
+  static Logger log = GetLogger("MeshRenderer");
+  return log;
 }
+}  // namespace
 
 MeshRenderer::MeshRenderer() : serial_(nextSerial++) {}
 
 MeshRenderer::~MeshRenderer() { RenderSystem::Get().RemoveRenderer(this); }
+
+void MeshRenderer::ReadFields(TemplateFields& fields) {
+  const std::string where = fields.TemplateName() + " node \"" + fields.NodePath() + "\"";
+  std::string error;
+  if (const json::Json* mesh = fields.Raw("mesh")) {
+    if (auto made = ReadMeshRecord(*mesh, &error)) {
+      SetMesh(std::move(made));
+    } else {
+      Log()->error("{}: {}", where, error);
+    }
+  }
+  if (const json::Json* material = fields.Raw("material")) {
+    if (auto made = ReadMaterialRecord(*material, fields.TemplateName() + "/" + fields.NodePath(), &error)) {
+      SetMaterial(std::move(made));
+    } else {
+      Log()->error("{}: {}", where, error);
+    }
+  }
+  fields.Read("castShadows", castShadows_);
+  fields.Read("receiveShadows", receiveShadows_);
+  fields.Read("sortingOrder", sortingOrder_);
+}
 
 void MeshRenderer::OnActivated() { RenderSystem::Get().AddRenderer(this); }
 void MeshRenderer::OnDeactivated() { RenderSystem::Get().RemoveRenderer(this); }

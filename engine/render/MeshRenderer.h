@@ -18,6 +18,11 @@ class MeshRenderer : public Component {
   MeshRenderer();
   ~MeshRenderer() override;
 
+  // Template fields: "mesh" (a built-in mesh record, MeshRecord.h), "material"
+  // (a material record, MaterialRecord.h), "castShadows", "receiveShadows",
+  // "sortingOrder". An unreadable mesh or material is logged and left unset.
+  void ReadFields(TemplateFields& fields) override;
+
   // The mesh of the object's MeshHolder; setting it adds the holder when missing.
   std::shared_ptr<const Mesh> GetMesh() const;
   void SetMesh(std::shared_ptr<const Mesh> mesh);

@@ -36,7 +36,7 @@ eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
   r->SetMesh(eng::MeshFactory::SharedPegTile());
   r->SetMaterial(SharedLit("Tile"));
   auto* box = obj->AddComponent<eng::BoxCollider>();
-  box->SetSize(glm::vec3(1.0f, 0.2f, 1.0f));  // flat on the board: a cell wide in x and z
+  box->SetSize(DedodiZavo::TileProxy::kColliderSize);
   box->SetTrigger(true);
   auto* ghost = Model(obj, "Ghost", eng::BeadModel::Loose);
   ghost->GetTransform().SetLocalScale(glm::vec3(eng::MeshFactory::kBeadDrawScale));  // a one-cell bead on a 1-scale tile

@@ -197,7 +197,7 @@ void NodeProxy::SetColor() {
   // The display alpha becomes the bead's alpha; a transparent bead stays
   // transparent, so it is never shown and never irons.
   if (Color.a > 0.0f) Color.a = raycastAlpha;
-  block->SetColor("_Color", glm::vec4(glm::vec3(Color), raycastAlpha));
+  block->SetColor("_Color", Color);
   if (base) base->SetPropertyBlock(*block);
   if (finish) finish->SetPropertyBlock(*block);
   Report();

@@ -1,6 +1,8 @@
 #include "gameplay/board/PicutreContent.h"
 
 #include <cmath>
+
+#include <fmt/format.h>
 #include <unordered_map>
 
 #include "engine/assets/SvgReader.h"
@@ -61,24 +63,30 @@ PicutreContent::PicutreContent(int index) : Index(index), tally_(std::make_share
 
 PicutreContent::~PicutreContent() = default;
 
+void PicutreContent::Refuse(const std::string& why) {
+  refusal_ = why;
+  Log()->error("picture {} refused: {}", metaId, why);
+}
+
 bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::vector<TileProxy*>& outTiles) {
+  refusal_.clear();
   TileProxy::SharedBlock();
   picColors.clear();
   basePicColors.clear();
   Tiles.clear();
   ForgetGroupTiles();
   if (!texture) {
-    Log()->error("picture {} refused: the bitmap did not decode", metaId);
+    Refuse("the bitmap did not decode");
     return false;
   }
   const int tw = texture->Width();
   const int th = texture->Height();
   if (tw <= 0 || th <= 0) {
-    Log()->error("picture {} refused: size {}x{}", metaId, tw, th);
+    Refuse(fmt::format("size {}x{}", tw, th));
     return false;
   }
   if (!std::isfinite(AspectRatio)) {
-    Log()->error("picture {} refused: aspect ratio is not a number", metaId);
+    Refuse("aspect ratio is not a number");
     return false;
   }
   textureWidth = tw;
@@ -90,7 +98,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
     if (AspectRatio < ratio) {
       const float h = std::ceil(static_cast<float>(tw) / AspectRatio);
       if (!(h <= static_cast<float>(kMaxBoardSide))) {
-        Log()->error("picture {} refused: padded board would be {} cells high", metaId, h);
+        Refuse(fmt::format("padded board would be {} cells high", h));
         return false;
       }
       textureHeight = static_cast<int>(h);
@@ -98,7 +106,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
     } else {
       const float w = std::ceil(AspectRatio * static_cast<float>(th));
       if (!(w <= static_cast<float>(kMaxBoardSide))) {
-        Log()->error("picture {} refused: padded board would be {} cells wide", metaId, w);
+        Refuse(fmt::format("padded board would be {} cells wide", w));
         return false;
       }
       textureWidth = static_cast<int>(w);
@@ -106,8 +114,13 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
     }
   }
   if (textureWidth > kMaxBoardSide || textureHeight > kMaxBoardSide) {
-    Log()->error("picture {} refused: board {}x{} is over {} cells a side", metaId, textureWidth, textureHeight,
-                 kMaxBoardSide);
+    Refuse(fmt::format("board {}x{} is over {} cells a side", textureWidth, textureHeight,
+                 kMaxBoardSide));
+    return false;
+  }
+  if (isCustom && (textureWidth > kMaxDailySide || textureHeight > kMaxDailySide)) {
+    Refuse(fmt::format("a daily board of {}x{} is over {} cells a side", textureWidth,
+                 textureHeight, kMaxDailySide));
     return false;
   }
   Picture.Width = tw;
@@ -125,7 +138,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
       const bool inside = x >= wOffset && x < wOffset + tw && y >= hOffset && y < hOffset + th;
       TileProxy* tile = TakeTile();
       if (!tile) {
-        Log()->error("picture {} refused: the pool \"Tile\" gave no tile", metaId);
+        Refuse("the pool \"Tile\" gave no tile");
         outTiles = Tiles;
         return false;
       }
@@ -177,19 +190,20 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
 }
 
 bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::vector<TileProxy*>& outTiles) {
+  refusal_.clear();
   TileProxy::SharedBlock();
   picColors.clear();
   basePicColors.clear();
   Tiles.clear();
   ForgetGroupTiles();
   if (!(doc.width > 0.0f) || !(doc.height > 0.0f) || !std::isfinite(doc.width) || !std::isfinite(doc.height)) {
-    Log()->error("picture {} refused: vector viewport {}x{}", metaId, doc.width, doc.height);
+    Refuse(fmt::format("vector viewport {}x{}", doc.width, doc.height));
     return false;
   }
   int circles = 0;
   doc.ForEachCircle([&](const eng::SvgElement&) { ++circles; });
   if (circles > kMaxCircles) {
-    Log()->error("picture {} refused: {} circles is more than {}", metaId, circles, kMaxCircles);
+    Refuse(fmt::format("{} circles is more than {}", circles, kMaxCircles));
     return false;
   }
   // Where every circle lands, worked out in double before anything becomes an int
@@ -221,7 +235,7 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
     NodeProxy* bead = beadObj ? beadObj->GetComponent<NodeProxy>() : nullptr;
     TileProxy* tile = bead ? TakeTile() : nullptr;
     if (!tile) {
-      Log()->error("picture {} refused: the pools gave no tile or bead", metaId);
+      Refuse("the pools gave no tile or bead");
       ok = false;
       return;
     }
@@ -285,13 +299,17 @@ void PicutreContent::CaculateGroupBound() {
   const int ex = static_cast<int>(std::ceil(RU.x - LD.x));
   const int ez = static_cast<int>(std::ceil(RU.z - LD.z));
   int nx = 1, nz = 1;
-  if (Type == MapType::image) {
-    nx = static_cast<int>(std::ceil(static_cast<float>(ex) / group_max_width));
-    nz = static_cast<int>(std::ceil(static_cast<float>(ez) / group_max_heighet));
+  // Daily pictures are built in any order from their first group, so a daily
+  // board is one group however big: its cells beyond one group's reach would
+  // be out of the framed view and the picture could never be completed.
+  if (Type == MapType::image && !isCustom) {
+    // A board one cell wide or high still has one group along that side: with
+    // none, no bead would ever be built and the picture could not be played.
+    nx = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ex) / group_max_width)));
+    nz = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ez) / group_max_heighet)));
   }
-  group_count = std::max(0, nx) * std::max(0, nz);
+  group_count = nx * nz;
   currentGroup = 0;
-  if (group_count == 0) return;
   const float cw = static_cast<float>(ex) / static_cast<float>(nx);
   const float ch = static_cast<float>(ez) / static_cast<float>(nz);
   TileGroups.reserve(group_count);

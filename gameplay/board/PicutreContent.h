@@ -41,6 +41,10 @@ class PicutreContent {
   // Largest padded bitmap board side; pictures and ratios come from outside.
   static constexpr int kMaxBoardSide = 256;
   static constexpr int kMaxCircles = kMaxBoardSide * kMaxBoardSide;
+  // Largest daily board side: a daily board is one group framed whole, and on
+  // a wider one a cell is narrower than a finger's smallest drag, so its beads
+  // could not be placed one by one.
+  static constexpr int kMaxDailySide = 64;
   static constexpr float kTileHeight = 0.62f;
   static constexpr float kBeadHeight = 0.89f;
   static constexpr float kOverlayRaise = 0.52f;
@@ -89,6 +93,8 @@ class PicutreContent {
   // nothing half-built kept in the lists) for a picture it refuses.
   bool CreateNodes(const eng::Texture* texture, float scale, std::vector<TileProxy*>& outTiles);
   bool CreateNodes(const eng::SvgDocument& doc, float scale, std::vector<TileProxy*>& outTiles);
+  // Why the last CreateNodes refused its picture (empty when it did not).
+  const std::string& RefusalReason() const { return refusal_; }
   void CaculateGroupBound();
   void NodesInitState();
   void DivideColorsInGroups();
@@ -142,6 +148,8 @@ class PicutreContent {
   const BoardTally& Tally() const { return *tally_; }
 
  private:
+  void Refuse(const std::string& why);
+  std::string refusal_;
   bool InPicture(int px, int py) const { return px >= 0 && py >= 0 && px < Picture.Width && py < Picture.Height; }
   int CellIndex(int px, int py) const { return px + py * Picture.Width; }
   void BuildBead(TileProxy* tile);

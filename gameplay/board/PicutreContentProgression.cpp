@@ -76,7 +76,10 @@ void PicutreContent::MoveCameraToOtherGroup(std::function<void()> onArrived) {
     if (isCustom) target += camera->CustomOffset();
   }
   if (camera) {
-    camera->MoveToOtherGroup(Type, target, static_cast<float>(Picture.Width), std::move(onArrived));
+    // A board of one group stays framed whole: only a board of several groups
+    // tells the camera its width, which zooms to the group.
+    const float width = group_count > 1 ? static_cast<float>(Picture.Width) : 0.0f;
+    camera->MoveToOtherGroup(Type, target, width, std::move(onArrived));
   } else if (onArrived) {
     Log()->warn("no world camera: the group is entered at once");
     onArrived();

@@ -32,8 +32,7 @@ eng::Logger& Log() {
 
 TileProxy::MaterialLoader& Loader() {
   static TileProxy::MaterialLoader loader = [](const std::string& path) -> std::shared_ptr<eng::Material> {
-    auto asset = ResourcesManager::Load(path, eng::AssetKind::Material);
-    return asset ? asset->As<eng::Material>() : nullptr;
+    return ResourcesManager::LoadMaterial(path);
   };
   return loader;
 }
@@ -99,7 +98,7 @@ void TileProxy::Despawn() {
   HideText();
   DisableCollider();
   GetTransform().SetLocalScale(glm::vec3(1.0f));
-  if (Collider) Collider->SetSize(glm::vec3(1.0f, 1.0f, 0.2f));
+  if (Collider) Collider->SetSize(kColliderSize);
 }
 
 void TileProxy::Init() {

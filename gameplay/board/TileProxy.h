@@ -31,6 +31,10 @@ class TileProxy : public RecycleMono {
   void Despawn() override;
   void Spawn() override;
 
+  // The collider lies flat on the board: a cell wide in x and z, thin in y. A
+  // new tile is built with it and a reused one gets it back.
+  static constexpr glm::vec3 kColliderSize{1.0f, 0.2f, 1.0f};
+
   // Parts found on the object: the ghost bead (child "Ghost"), the planar
   // shadow, the box collider and the tile renderer.
   eng::DetailLevels* BeadLOD = nullptr;

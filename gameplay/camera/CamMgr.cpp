@@ -31,6 +31,9 @@ eng::Logger& Log() {
 
 bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
+// Beads are one cell across: two tiles nearer than that overlap.
+constexpr float kOverlap = 0.999f;
+
 }  // namespace
 
 void CamMgr::OnSingletonCreated() { DrawFPS = eng::Runtime::Get().Config().debug; }
@@ -116,13 +119,29 @@ bool CamMgr::raycastDown(const glm::vec3& p) {
     if (daily) game->HideRaycastHighlight();
     return false;
   }
-  for (int i = 0; i < count; ++i) {
+  auto tileOf = [this](int i) -> DedodiZavo::TileProxy* {
     eng::Collider* collider = hits[i].collider;
-    if (!collider || !collider->HasObject()) continue;
+    if (!collider || !collider->HasObject()) return nullptr;
     auto* tile = collider->Object().GetComponent<DedodiZavo::TileProxy>();
-    if (!tile || tile->hasFill) continue;
+    return tile && !tile->hasFill ? tile : nullptr;
+  };
+  for (int i = 0; i < count; ++i) {
+    DedodiZavo::TileProxy* tile = tileOf(i);
+    if (!tile) continue;
     if (daily) game->ShowRaycastHighlight(tile->Pic_X, tile->Pic_Y);
-    if (tile->IsCanHitDown()) tile->RayClick();
+    // Circles of a vector picture may lie closer than a bead's width: of tiles
+    // overlapping the first one hit, the one that takes a bead now is picked,
+    // or a bead under another colour's could never be placed. Neighbouring
+    // cells of a bitmap (a whole cell apart) never count as overlapping.
+    DedodiZavo::TileProxy* taker = tile->IsCanHitDown() ? tile : nullptr;
+    const glm::vec3 at = tile->GetTransform().Position();
+    for (int j = i + 1; j < count && !taker; ++j) {
+      DedodiZavo::TileProxy* other = tileOf(j);
+      if (!other) continue;
+      const glm::vec3 d = other->GetTransform().Position() - at;
+      if (glm::length(glm::vec2(d.x, d.z)) < kOverlap && other->IsCanHitDown()) taker = other;
+    }
+    if (taker) taker->RayClick();
     const TouchMgr* touch = TouchMgr::Existing();
     if (!(touch && touch->isMovingGroup)) {
       if (ITweezer* tweezer = CurrentTweezer()) lastTweezerPutPos = tweezer->Position();

@@ -25,6 +25,9 @@ eng::Logger& Log() {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kGroupMaxWidth = 20.0f;  // cells per group step, as the board cuts them
 constexpr float kGroupMaxHeight = 20.0f;
+// The camera frames at least this many cells: closer in, a tiny board's tweezer
+// (which hovers at a fixed height) would be above the view and could not reach it.
+constexpr float kMinFramedCells = 4.0f;
 
 }  // namespace
 
@@ -110,15 +113,17 @@ void TouchMgr::CamInit(float map_width, const glm::vec3& LD, const glm::vec3& RU
   const glm::vec3 centre = (LD + RU) * 0.5f;
   const float spanX = RU.x - LD.x + 1.0f;
   const float spanZ = RU.z - LD.z + 1.0f;
-  const float nx = std::max(1.0f, std::ceil(spanX / kGroupMaxWidth));
-  const float nz = std::max(1.0f, std::ceil(spanZ / kGroupMaxHeight));
+  // Cut as the board cuts: a board W cells wide has ceil((W - 1) / 20) groups
+  // across, so a group is up to 21 cells and the zoom shows all of it.
+  const float nx = std::max(1.0f, std::ceil((spanX - 1.0f) / kGroupMaxWidth));
+  const float nz = std::max(1.0f, std::ceil((spanZ - 1.0f) / kGroupMaxHeight));
   if (auto* c = worldCamera.Get()) c->GetTransform().SetEulerAngles({80.0f, 0.0f, 0.0f});
   tempConfig = PicConfig{};
   tempConfig.FloorAddSize = 1.0f;
   tempConfig.FinalAddSize = (map_width + offset) * 2.0f / 10.0f + 1.0f;
   tempConfig.FitGroupSize = std::max(spanX / nx + 2.0f, spanZ / nz + 2.0f);
   LookCenterTransform()->SetPosition(centre);
-  const float fit = GetFitDistance(map_width + offset + tempConfig.FloorAddSize);
+  const float fit = GetFitDistance(std::max(map_width, kMinFramedCells) + offset + tempConfig.FloorAddSize);
   init_view_width = MaxDistance = currentDistance = fit;
   UpdatePos();
   ShowCamera();

@@ -250,9 +250,10 @@ bool BeadColorGame::BuildPicture() {
   content->isGuide = info.isGuide;
   const bool built = type == MapType::image ? content->CreateNodes(texture_.get(), 7.0f, tiles)
                                             : content->CreateNodes(*svgDoc, 7.0f, tiles);
+  const std::string refusal = content->RefusalReason();
   PicutreContents.push_back(std::move(content));
   if (!built) {
-    Refuse("the board of " + info.metaId + " could not be built");
+    Refuse("the board of " + info.metaId + " could not be built" + (refusal.empty() ? "" : ": " + refusal));
     return false;
   }
   LD = PicutreContents.back()->LD;

@@ -133,8 +133,8 @@ std::shared_ptr<eng::Material> SceneProxy::LoadMaterial(const std::string& path)
   if (materialLoader_) {
     material = materialLoader_(path);
   } else {
-    auto asset = ResourcesManager::Load(path, eng::AssetKind::Material);
-    material = asset ? asset->As<eng::Material>() : nullptr;
+    material = ResourcesManager::LoadMaterial(path);
+    // A pack without the material: the built-in colour keeps the scene themed.
     if (!material) material = BoardSceneContent::ThemeMaterial(path);
   }
   if (!material) Log()->warn("theme material missing: {}", path);
@@ -200,7 +200,9 @@ int SceneProxy::UpdateFloor(MapType mapType, int, float, float, const glm::vec3&
     } else if (f <= 10.0f) {
       f *= 1.2f;
     }
-    DebugOptions::Current().SetTweezerScale((1.0f - 6.0f / f) * 1.7f);
+    // Boards under six cells or so would ask for a negative scale: the tips
+    // then close as far as they go.
+    DebugOptions::Current().SetTweezerScale(std::max(kMinTweezerScale, (1.0f - 6.0f / f) * 1.7f));
   } else {
     const float c = std::max(w, h) * 0.6f;
     const float d = std::min(LD.x + RU.x, LD.z + RU.z) * 0.5f;
@@ -232,7 +234,9 @@ void SceneProxy::ResetConfig() {
 void SceneProxy::UpdateFlatiron() {
   eng::SceneObject* iron = flatiron_.Get();
   if (!iron) return;
-  const float s = std::max(RU.x - LD.x + 1, RU.z - LD.z + 1) / 10.0f;
+  // The iron's trigger hangs below it in proportion to its scale: below a few
+  // cells' width it would no longer reach the pegs when pressed.
+  const float s = std::max({RU.x - LD.x + 1, RU.z - LD.z + 1, kMinIronCells}) / 10.0f;
   iron->GetTransform().SetLocalScale(glm::vec3(s));
 }
 

@@ -36,6 +36,10 @@ class ITweezer;
 class SceneProxy : public eng::Component, public ISceneProxy {
  public:
   static constexpr int kCaptureLayer = 8;
+  // The smallest tweezer scale a board sets: the tips closed as far as they go.
+  static constexpr float kMinTweezerScale = 0.05f;
+  // The iron is sized for a board at least this many cells across.
+  static constexpr float kMinIronCells = 3.0f;
   static constexpr int kCaptureSize = 256;
   static constexpr const char* kPaperTemplate = "Main/Prefab/Object/Paper.prefab";
   static constexpr const char* kFinishCaptureTemplate = "Main/Prefab/FinishCapture.prefab";

@@ -46,11 +46,33 @@ fs::path TempDir(const std::string& name) {
   return dir;
 }
 
+fs::path GameBinary() { return fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet"; }
+fs::path BuiltContent() { return fs::path(PIXOLET_BINARY_DIR) / "app" / "content"; }
+
+// Empty when the game binary and its packed content are there; else why not.
+// CMake builds both before this test program, so only a partial build lacks them.
+std::string MissingGame() {
+  if (!fs::exists(GameBinary())) return "the pixolet binary is missing at " + GameBinary().string();
+  for (const char* part : {"bundles", "mainshell/manifest.bundle", "GameAssets1_V4.json"}) {
+    if (!fs::exists(BuiltContent() / part)) return "the built content lacks " + (BuiltContent() / part).string();
+  }
+  return {};
+}
+
+#define REQUIRE_GAME()                                 \
+  do {                                                 \
+    const std::string missing = MissingGame();         \
+    if (!missing.empty()) {                            \
+      if (std::getenv("CI")) FAIL() << missing;        \
+      GTEST_SKIP() << missing << " (build pixolet)";   \
+    }                                                  \
+  } while (false)
+
 Played Play(const std::string& name, const std::string& args, const std::string& env = "") {
   const fs::path dir = TempDir(name + "_run");
   const fs::path trace = dir / "trace.jsonl";
   const fs::path log = dir / "out.txt";
-  std::string command = env + " '" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' --fake-clock --data-dir '" +
+  std::string command = env + " '" + GameBinary().string() + "' --fake-clock --data-dir '" +
                         (dir / "data").string() + "' --bus-trace '" + trace.string() + "' " + args + " > '" +
                         log.string() + "' 2>&1";
   Played p;
@@ -110,7 +132,9 @@ void ExpectFinished(const Played& p, const std::string& id, bool daily) {
   bool over = false;
   for (const auto& m : p.trace) {
     if (m["name"] == "PlayOver") over = true;
-    if (over) EXPECT_NE(m["name"], "ClearProxyColor");
+    if (over) {
+      EXPECT_NE(m["name"], "ClearProxyColor");
+    }
   }
   if (daily) {
     ASSERT_GT(Count(p, "NotifyCustomComplete"), 0);
@@ -147,6 +171,7 @@ void ExpectGroupsInOrder(const Played& p, int groups) {
 }
 
 TEST(AutoplayTest, BitmapOfTwoGroups) {
+  REQUIRE_GAME();
   const fs::path dir = TempDir("two");
   const fs::path png = dir / "twogroups.png";
   // 26 cells wide: two groups across; two colours and a transparent corner.
@@ -161,6 +186,7 @@ TEST(AutoplayTest, BitmapOfTwoGroups) {
 }
 
 TEST(AutoplayTest, VectorPicture) {
+  REQUIRE_GAME();
   const fs::path dir = TempDir("svg");
   const fs::path svg = dir / "dots.svg";
   std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8">
@@ -174,6 +200,7 @@ TEST(AutoplayTest, VectorPicture) {
 }
 
 TEST(AutoplayTest, DailyPictureChoosesEachColourAndEndsComplete) {
+  REQUIRE_GAME();
   const fs::path dir = TempDir("daily");
   const fs::path png = dir / "daily.png";
   WritePng(png, 4, 4, [](int x, int y) -> std::array<uint8_t, 4> {
@@ -190,13 +217,27 @@ TEST(AutoplayTest, DailyPictureChoosesEachColourAndEndsComplete) {
   EXPECT_EQ(chosen, (std::set<int>{0, 1}));
 }
 
+// The lines the game logs when a template, material or built-in resource is
+// not in the content it shipped with.
+const char* const kMissingAssetLines[] = {"not contain path", "missing", "not found", "can not instantiate",
+                                          "has no template", "stands in"};
+
+// A normal run finds every asset it asks for in the packed content.
 TEST(AutoplayTest, CataloguePictureByMetaId) {
-  Played p = Play("catalogue", "--headless --play heart0101 --autoplay");
+  REQUIRE_GAME();
+  Played p = Play("catalogue", "--headless --log-level warning --play heart0101 --autoplay");
   ExpectFinished(p, "heart0101", false);
   ExpectGroupsInOrder(p, 1);
+  std::istringstream lines(p.output);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* missing : kMissingAssetLines) {
+      EXPECT_EQ(line.find(missing), std::string::npos) << "a missing asset: " << line;
+    }
+  }
 }
 
 TEST(AutoplayTest, RefusedPictureExitsNonZeroWithAReason) {
+  REQUIRE_GAME();
   const fs::path dir = TempDir("refused");
   const fs::path bad = dir / "broken.png";
   std::ofstream(bad) << "not a png at all";
@@ -280,6 +321,7 @@ Seen SeenAt(const eng::RgbaImage& image, std::pair<int, int> at) {
 // The same run through the OpenGL backend (Mesa, SDL's off-screen driver) ends
 // with a screenshot of the ironed board.
 TEST(AutoplayTest, OpenGlRunEndsWithAScreenshot) {
+  REQUIRE_GAME();
   const fs::path dir = TempDir("gl");
   const fs::path png = dir / "gl.png";
   WritePng(png, 6, 6, [](int x, int y) -> std::array<uint8_t, 4> {
@@ -334,6 +376,133 @@ TEST(AutoplayTest, OpenGlRunEndsWithAScreenshot) {
           << x << "," << y << " is off the screenshot";
       EXPECT_EQ(SeenAt(image, at), Seen::Other) << "a bead spills to " << x << "," << y;
     }
+  }
+}
+
+// Every picture shape plays to the finish: bitmaps from one cell up to the
+// board limit along either side, boards one group wide and several groups
+// wide, in gallery and daily play; vector pictures of a single circle and of
+// circles closer than a bead's width. A few play in an off-screen window too.
+struct Shape {
+  const char* name;
+  int width = 0, height = 0;  // a bitmap of this size, or
+  const char* svg = nullptr;  // a vector picture
+  bool daily = false;
+  int groups = 1;  // gallery play: the groups entered in turn
+  int beads = 0;   // vector pictures: their opaque circles
+  bool window = false;
+  bool outline = false;  // only the outer ring of cells is opaque (fewer beads, same board)
+};
+
+std::ostream& operator<<(std::ostream& out, const Shape& shape) { return out << shape.name; }
+
+// Two colours in three-cell blocks; the top-right cell of boards over 2 by 2 is transparent.
+std::array<uint8_t, 4> ShapePixel(const Shape& shape, int x, int y) {
+  if (shape.width > 2 && shape.height > 2 && x == shape.width - 1 && y == shape.height - 1) return {0, 0, 0, 0};
+  const bool inner = x > 0 && y > 0 && x < shape.width - 1 && y < shape.height - 1;
+  if (shape.outline && inner) return {0, 0, 0, 0};
+  return ((x / 3 + y / 3) % 2) ? std::array<uint8_t, 4>{40, 60, 230, 255} : std::array<uint8_t, 4>{230, 40, 40, 255};
+}
+
+int OpaqueCells(const Shape& shape) {
+  int n = 0;
+  for (int y = 0; y < shape.height; ++y) {
+    for (int x = 0; x < shape.width; ++x) n += ShapePixel(shape, x, y)[3] ? 1 : 0;
+  }
+  return n;
+}
+
+constexpr const char* kOneCircle =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="0.5" fill="#e02828"/></svg>)";
+// One document unit apart in a viewport of 100: a quarter of a bead apart on the board.
+constexpr const char* kTwoCirclesOneUnitApart = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <circle cx="10" cy="10" r="0.5" fill="#e02828"/><circle cx="11" cy="10" r="0.5" fill="#283ce6"/></svg>)";
+// One board unit apart: just a bead's width.
+constexpr const char* kTwoCirclesABeadApart = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 23 23">
+  <circle cx="4" cy="4" r="0.5" fill="#e02828"/><circle cx="5" cy="4" r="0.5" fill="#283ce6"/></svg>)";
+// Circles of other colours on top of each other or a fifth of a bead apart, in
+// both orders; one transparent, one outside the viewport.
+constexpr const char* kPiledCircles = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <circle cx="20" cy="20" r="0.5" fill="#e02828"/><circle cx="20" cy="20" r="0.5" fill="#283ce6"/>
+  <circle cx="60" cy="20" r="0.5" fill="#283ce6"/><circle cx="60" cy="20" r="0.5" fill="#e02828"/>
+  <circle cx="20" cy="60" r="0.5" fill="#28c83c"/><circle cx="21.6" cy="60.1" r="0.5" fill="#e02828"/>
+  <circle cx="61.6" cy="60.1" r="0.5" fill="#e02828"/><circle cx="60" cy="60" r="0.5" fill="#28c83c"/>
+  <circle cx="60" cy="60" r="0.5" fill="#00000000"/>
+  <g><circle cx="80" cy="40" r="0.5" fill="#e02828"/><circle cx="104" cy="50" r="0.5" fill="#283ce6"/></g></svg>)";
+
+const Shape kShapes[] = {
+    {"Bitmap1x1", 1, 1},
+    {"Bitmap1x5", 1, 5},
+    {"Bitmap5x1", 5, 1},
+    {"Bitmap2x2", 2, 2},
+    {"Bitmap256x1", 256, 1, nullptr, false, 13},
+    {"Bitmap1x256", 1, 256, nullptr, false, 13},
+    {"Bitmap41x3", 41, 3, nullptr, false, 2},
+    {"Bitmap3x41", 3, 41, nullptr, false, 2},
+    {"Bitmap21x21", 21, 21},
+    {"Bitmap24x12", 24, 12, nullptr, false, 2},
+    {"Daily1x1", 1, 1, nullptr, true},
+    {"Daily1x5", 1, 5, nullptr, true},
+    {"Daily5x1", 5, 1, nullptr, true},
+    {"Daily24x12", 24, 12, nullptr, true, 1, 0, false, true},
+    {"Daily64x1", 64, 1, nullptr, true},
+    {"Daily1x64", 1, 64, nullptr, true},
+    {"VectorOneCircle", 0, 0, kOneCircle, false, 1, 1},
+    {"VectorTwoCirclesOneUnitApart", 0, 0, kTwoCirclesOneUnitApart, false, 1, 2},
+    {"VectorTwoCirclesABeadApart", 0, 0, kTwoCirclesABeadApart, false, 1, 2},
+    {"VectorPiledCircles", 0, 0, kPiledCircles, false, 1, 10},
+    {"WindowBitmap1x1", 1, 1, nullptr, false, 1, 0, true},
+    {"WindowDaily1x5", 1, 5, nullptr, true, 1, 0, true},
+    {"WindowVectorOneCircle", 0, 0, kOneCircle, false, 1, 1, true},
+};
+
+class AutoplayShape : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(AutoplayShape, PlaysToTheFinish) {
+  REQUIRE_GAME();
+  const Shape& shape = GetParam();
+  const fs::path dir = TempDir(std::string("shape_") + shape.name);
+  const fs::path picture = dir / (std::string(shape.name) + (shape.svg ? ".svg" : ".png"));
+  if (shape.svg) {
+    std::ofstream(picture) << shape.svg;
+  } else {
+    WritePng(picture, shape.width, shape.height, [&](int x, int y) { return ShapePixel(shape, x, y); });
+  }
+  const std::string args = std::string(shape.window ? "" : "--headless ") + "--play '" + picture.string() + "'" +
+                           (shape.daily ? " --daily" : "") + " --autoplay";
+  Played p = Play(std::string("shape_") + shape.name, args, shape.window ? "SDL_VIDEODRIVER=offscreen" : "");
+  if (shape.window && p.code == 1 && p.output.find("no window") != std::string::npos) {
+    GTEST_SKIP() << "no OpenGL window can be made here";
+  }
+  ExpectFinished(p, shape.name, shape.daily);
+  EXPECT_EQ(BeadsOf(p.LastLine()), shape.svg ? shape.beads : OpaqueCells(shape));
+  if (!shape.daily) ExpectGroupsInOrder(p, shape.groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AutoplayShape, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// One cell over the board limit, or over the daily limit in daily play, is
+// refused with its reason before any board is built.
+TEST(AutoplayTest, PicturesOverTheBoardLimitsAreRefused) {
+  REQUIRE_GAME();
+  struct Case {
+    int width;
+    bool daily;
+    const char* reason;
+  };
+  for (const Case c : {Case{257, false, "board 257x1 is over 256 cells a side"},
+                       Case{65, true, "a daily board of 65x1 is over 64 cells a side"}}) {
+    SCOPED_TRACE(c.reason);
+    const fs::path dir = TempDir("overlimit");
+    const fs::path png = dir / "wide.png";
+    WritePng(png, c.width, 1, [](int, int) { return std::array<uint8_t, 4>{230, 40, 40, 255}; });
+    Played p = Play("overlimit", "--headless --play '" + png.string() + "'" + (c.daily ? " --daily" : "") +
+                                     " --autoplay");
+    EXPECT_NE(p.code, 0);
+    EXPECT_NE(p.output.find("--play " + png.string() + " refused: "), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find(c.reason), std::string::npos) << p.output;
+    EXPECT_EQ(Count(p, "ClearToggles"), 0) << "no board was played";
   }
 }
 

@@ -3,6 +3,8 @@
 // its own folder, and a recorder of the updater's messages.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -133,10 +135,14 @@ class ContentTest : public CoreTest {
   }
 
   // Frames until done(); real transfers settle between frames.
-  static bool PumpUntil(const std::function<bool()>& done, int maxFrames = 900) {
+  // Gives up after maxWallSeconds of real time, however many frames are left.
+  static bool PumpUntil(const std::function<bool()>& done, int maxFrames = 900, double maxWallSeconds = 60.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
-      eng::HttpTransport::Get().WaitIdle(3);
+      const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0.0) break;
+      eng::HttpTransport::Get().WaitIdle(std::min(3.0, left));
       eng::Runtime::Get().RunFrame();
     }
     return done();

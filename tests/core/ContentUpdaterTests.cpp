@@ -301,22 +301,60 @@ TEST_F(ContentUpdater, ExceedSizeRoundsHalvesToEvenAndStopEndsADownload) {
   }
 }
 
+// An answer naming a new client is announced, optional or forced as it says,
+// and no pack file is downloaded for it.
 TEST_F(ContentUpdater, NewClientAnswersAreAnnouncedInsteadOfDownloading) {
+  struct Case {
+    int updateType;
+    const char* announced;
+    const char* notAnnounced;
+  };
+  for (const Case c : {Case{AssetUpdater::FORCEDOWNLOADAPP, "DOWNLOAD_NEWCLIENT", "OPTIONAL_NEWCLINET"},
+                       Case{AssetUpdater::OPTIONALEDOWNLOADAPP, "OPTIONAL_NEWCLINET", "DOWNLOAD_NEWCLIENT"}}) {
+    SCOPED_TRACE(c.announced);
+    fs::remove_all(Store() / "mainshell");
+    ForgetRun();
+    messages_.clear();
+    Unpacked();
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Completed(); }));
+    messages_.clear();
+    NewerOnCdn("12345678ui-cdn");  // a pack update is there too: the new client comes first
+    Write(Cdn() / "Android_V1.0Updataversion.txt",
+          R"({"result":0,"cdnUrl":"http://127.0.0.1:1/resources/Pixolet/","appUrl":"market://x","updateType":)" +
+              std::to_string(c.updateType) + "}");
+    auto* host = eng::SceneObject::Create("asker")->AddComponent<eng::Component>();
+    auto handle = host->StartStep(AssetUpdateManager::Instance().RequestGameUpdataInfo());
+    ASSERT_TRUE(PumpUntil([&] { return !eng::StepScheduler::Get().IsRunning(handle); }));
+    EXPECT_TRUE(Saw("CHECK_HOTSERVER "));
+    ASSERT_TRUE(AssetUpdateManager::Instance().assetGameRoot);
+    EXPECT_EQ(Env::APPDownloadUrl(), "market://x");
+    const int before = cdn_->Hits("mainshell/main/ui.bundle");
+    HotUpdate();
+    ASSERT_TRUE(PumpUntil([&] { return Saw(c.announced); }));
+    Frames(30);
+    EXPECT_FALSE(Saw(c.notAnnounced));
+    EXPECT_FALSE(Completed());
+    EXPECT_EQ(cdn_->Hits("mainshell/main/ui.bundle"), before) << "nothing is downloaded for a new client";
+  }
+}
+
+// A newer CDN version whose files the store already holds downloads nothing
+// and still records the CDN's version, so the next start does not check again.
+TEST_F(ContentUpdater, ANewerCdnVersionWithNothingToDownloadIsRecorded) {
   Unpacked();
   Start();
   ASSERT_TRUE(PumpUntil([&] { return Completed(); }));
   messages_.clear();
-  Write(Cdn() / "Android_V1.0Updataversion.txt",
-        R"({"result":0,"cdnUrl":"http://127.0.0.1:1/resources/Pixolet/","appUrl":"market://x","updateType":4})");
-  auto* host = eng::SceneObject::Create("asker")->AddComponent<eng::Component>();
-  auto handle = host->StartStep(AssetUpdateManager::Instance().RequestGameUpdataInfo());
-  ASSERT_TRUE(PumpUntil([&] { return !eng::StepScheduler::Get().IsRunning(handle); }));
-  EXPECT_TRUE(Saw("CHECK_HOTSERVER "));
-  ASSERT_TRUE(AssetUpdateManager::Instance().assetGameRoot);
-  EXPECT_EQ(Env::APPDownloadUrl(), "market://x");
+  Lay(Cdn(), "mainshell", "1.1.0", builtIn_);  // same files, newer number
   HotUpdate();
-  ASSERT_TRUE(PumpUntil([&] { return Saw("DOWNLOAD_NEWCLIENT"); }));
-  EXPECT_FALSE(Completed());
+  ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
+  EXPECT_TRUE(Completed());
+  EXPECT_FALSE(Saw("HOTRES_UPDATE_START mainshell"));
+  for (const auto& f : builtIn_) EXPECT_EQ(cdn_->Hits(f.name), 0) << f.name;
+  AssetConfigHandle::Clear();
+  ASSERT_NE(AssetConfigHandle::GetLocalVersionInfo("mainshell"), nullptr);
+  EXPECT_EQ(AssetConfigHandle::GetLocalVersionInfo("mainshell")->version, "1.1.0");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // cache files that cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 
@@ -34,19 +37,26 @@ class ImageCacheTest : public CoreTest {
     cdn.Stop();
     CoreTest::TearDown();
   }
-  // Frames until done holds; running transfers settle before each frame.
-  static bool PumpUntil(const std::function<bool()>& done, int maxFrames = 600) {
+  // Frames until done holds; running transfers settle before each frame, and
+  // the whole pump gives up after maxWallSeconds of real time.
+  static bool PumpUntil(const std::function<bool()>& done, int maxFrames = 600, double maxWallSeconds = 60.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
-      eng::HttpTransport::Get().WaitIdle(3.0);
+      const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0.0) break;
+      eng::HttpTransport::Get().WaitIdle(std::min(3.0, left));
       eng::Runtime::Get().RunFrame();
     }
     return done();
   }
+  // Fake seconds; waits for transfers between frames for at most 20 s in all.
   static void Seconds(double seconds) {
     const int frames = static_cast<int>(seconds / eng::Clock::kFakeStep + 0.5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int i = 0; i < frames; ++i) {
-      eng::HttpTransport::Get().WaitIdle(3.0);
+      const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+      if (left > 0.0) eng::HttpTransport::Get().WaitIdle(std::min(3.0, left));
       eng::Runtime::Get().RunFrame();
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Frame driving for the network tests: a fake clock, and real transfers allowed
 // to settle between frames so a fast loop does not outrun the loopback server.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -37,11 +39,15 @@ inline void ResetRuntime() {
   eng::MainThread::Drain();
 }
 
-// Frames until done() holds; each frame first waits (bounded) for running transfers.
-inline bool PumpUntil(const std::function<bool()>& done, int maxFrames = 900) {
+// Frames until done() holds; each frame first waits for running transfers, and
+// the whole pump gives up after maxWallSeconds of real time.
+inline bool PumpUntil(const std::function<bool()>& done, int maxFrames = 900, double maxWallSeconds = 60.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
-    eng::HttpTransport::Get().WaitIdle(3.0);
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0.0) break;
+    eng::HttpTransport::Get().WaitIdle(std::min(3.0, left));
     eng::Runtime::Get().RunFrame();
   }
   return done();

@@ -159,6 +159,9 @@ TEST_F(NetWebRequest, TimeOutRunsOnTheEngineClock) {
 TEST_F(NetWebRequest, WithoutATimeOutARequestWaitsForTheServer) {
   cdn_->SetFault("assetVersion.txt", Fault::Stall, 1);
   auto request = WebRequest::Get(Url("assetVersion.txt"), 0);
+  // The server holds the request before the fake time runs, so the wait below
+  // is really spent waiting on it.
+  ASSERT_TRUE(cdn_->WaitForHits("assetVersion.txt", 1, 10.0)) << "the request never reached the server";
   nettest::RunFrames(1200);  // twenty seconds of fake time
   EXPECT_FALSE(request->IsDone());
   cdn_->ReleaseStalls();

@@ -16,18 +16,25 @@ constexpr eng::Color32 kBlue{0, 0, 255, 255};
 constexpr eng::Color32 kGreen{0, 255, 0, 255};
 }  // namespace
 
-// ceil((side - 1) / 20) groups along each axis; a one-cell side has none.
+// ceil((side - 1) / 20) groups along each axis, and at least one: a side of
+// one cell is one group too, or its beads could never be played. A daily board
+// is one group whatever its size, as it is built from its first group only.
 TEST_F(BoardTest, GroupCuttingTable) {
   struct Case {
     int side;
     int groups;
-  } cases[] = {{1, 0}, {2, 1}, {21, 1}, {22, 2}, {41, 2}, {42, 3}};
+  } cases[] = {{1, 1}, {2, 1}, {21, 1}, {22, 2}, {41, 2}, {42, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);
-    ASSERT_TRUE(Build(Solid(c.side, 2, kRed)));
-    EXPECT_EQ(board->group_count, c.groups) << "across";
-    ASSERT_TRUE(Build(Solid(2, c.side, kRed)));
-    EXPECT_EQ(board->group_count, c.groups) << "along";
+    for (const int across : {2, 1}) {
+      ASSERT_TRUE(Build(Solid(c.side, across, kRed)));
+      EXPECT_EQ(board->group_count, c.groups) << "across, " << across << " deep";
+      ASSERT_TRUE(Build(Solid(across, c.side, kRed)));
+      EXPECT_EQ(board->group_count, c.groups) << "along, " << across << " wide";
+    }
+    ASSERT_TRUE(Build(Solid(c.side, c.side, kRed), /*daily=*/true));
+    EXPECT_EQ(board->group_count, 1) << "daily";
+    for (TileProxy* t : board->Tiles) EXPECT_EQ(t->Group, 0) << "every daily tile is in the one group";
   }
 }
 
@@ -174,6 +181,7 @@ TEST_F(BoardTest, RefusedBitmapsAreLoggedAndBuildNothing) {
     std::shared_ptr<eng::Texture> tex;
     float aspect;
     const char* log;
+    bool daily = false;
   } cases[] = {
       {nullptr, 0.0f, "did not decode"},
       {Solid(10, 10, kRed), NAN, "aspect ratio is not a number"},
@@ -182,16 +190,22 @@ TEST_F(BoardTest, RefusedBitmapsAreLoggedAndBuildNothing) {
       {Solid(10, 10, kRed), 0.001f, "cells high"},  // 10000 high
       {Solid(10, 10, kRed), 1e-30f, "cells high"},  // 10 / 1e-30 overflows to infinity
       {Solid(257, 2, kRed), 0.0f, "over 256 cells a side"},
+      {Solid(65, 2, kRed), 0.0f, "a daily board of 65x2 is over 64 cells a side", true},
+      {Solid(2, 65, kRed), 0.0f, "a daily board of 2x65 is over 64 cells a side", true},
+      {Solid(40, 20, kRed), 4.0f, "a daily board of 80x20 is over 64 cells a side", true},  // padded
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
     eng::LogCapture cap;
-    EXPECT_FALSE(Build(c.tex, false, c.aspect));
+    EXPECT_FALSE(Build(c.tex, c.daily, c.aspect));
     EXPECT_TRUE(cap.Contains(c.log));
+    EXPECT_NE(board->RefusalReason().find(c.log), std::string::npos) << board->RefusalReason();
     EXPECT_TRUE(board->Tiles.empty());
   }
   EXPECT_EQ(pool.Made("Tile"), 0);
   ASSERT_TRUE(Build(Solid(256, 1, kRed)));  // the largest side is fine
+  EXPECT_TRUE(board->RefusalReason().empty());
+  ASSERT_TRUE(Build(Solid(64, 3, kRed), /*daily=*/true));  // and the largest daily side
 }
 
 TEST_F(BoardTest, OverlayIsCentredOnThePictureAlsoWithOddPadding) {

@@ -150,12 +150,14 @@ class FakeCamera : public IWorldCamera {
   bool hold = false;
   int resets = 0;
   std::vector<glm::vec3> targets;
+  std::vector<float> widths;
   std::function<void()> pending;
   std::vector<std::string>* trace = nullptr;
 
   void ResetLastTweezerPutPos() override { ++resets; }
-  void MoveToOtherGroup(MapType, const glm::vec3& target, float, std::function<void()> onArrived) override {
+  void MoveToOtherGroup(MapType, const glm::vec3& target, float width, std::function<void()> onArrived) override {
     targets.push_back(target);
+    widths.push_back(width);
     if (trace) trace->push_back("CameraMove");
     if (hold) {
       pending = std::move(onArrived);

@@ -17,28 +17,41 @@ class CameraTest : public PlayTest {
   void Frame(const glm::vec3& ld, const glm::vec3& ru) { TouchMgr::Instance().CamInit(ru.x - ld.x + 1, ld, ru, 0); }
 };
 
+// A board of one group (the board passes width 0, or a narrow width) keeps the
+// distance that framed it whole; a wider one zooms so that the group entered,
+// up to 21 cells across, fills the view's width with a margin.
 TEST_F(CameraTest, GroupMovesKeepTheDistanceOnNarrowBoardsAndZoomOnWideOnes) {
   struct Case {
-    float width;
+    float boardCells, width;
     bool zooms;
   };
-  for (const Case c : {Case{20.0f, false}, Case{41.0f, true}}) {
+  for (const Case c : {Case{20.0f, 20.0f, false}, Case{30.0f, 0.0f, false}, Case{41.0f, 41.0f, true}}) {
+    SCOPED_TRACE(c.boardCells);
     auto& touch = TouchMgr::Instance();
-    Frame({0, 0, 0}, {c.width - 1, 0, c.width - 1});
+    Frame({0, 0, 0}, {c.boardCells - 1, 0, c.boardCells - 1});
     const float before = touch.currentDistance;
     bool arrived = false;
-    touch.MoveToOtherGroup(MapType::image, {5, 0, 5}, c.width, [&] { arrived = true; });
+    // Group 0 of the 41-cell board: cells 0 to 20 across, its centre at 10.
+    const glm::vec3 centre(10, 0, 10);
+    touch.MoveToOtherGroup(MapType::image, centre, c.width, [&] { arrived = true; });
     EXPECT_TRUE(touch.isMovingGroup);
     Frames(70);
     EXPECT_TRUE(arrived);
     EXPECT_FALSE(touch.isMovingGroup);
-    EXPECT_EQ(touch.LookCenterTransform()->Position(), glm::vec3(5, 0, 5));
-    if (c.zooms) {
-      EXPECT_NEAR(touch.currentDistance, touch.GetFitDistance(touch.tempConfig.FitGroupSize), 1e-3f);
-      EXPECT_GT(std::abs(touch.currentDistance - before), 1e-3f);
-    } else {
+    EXPECT_EQ(touch.LookCenterTransform()->Position(), centre);
+    if (!c.zooms) {
       EXPECT_FLOAT_EQ(touch.currentDistance, before);
+      continue;
     }
+    EXPECT_LT(touch.currentDistance, before * 0.75f) << "zoomed in on the group";
+    // The group's outer cell edges at its centre row are in view, and the
+    // group spans most of the view's width.
+    const float screenWidth = static_cast<float>(camera->PixelSize().x);
+    const glm::vec3 left = camera->WorldToScreenPoint({-0.5f, 0.0f, 10.0f});
+    const glm::vec3 right = camera->WorldToScreenPoint({20.5f, 0.0f, 10.0f});
+    EXPECT_GT(left.x, 0.0f);
+    EXPECT_LT(right.x, screenWidth);
+    EXPECT_GT(right.x - left.x, 0.7f * screenWidth);
   }
 }
 

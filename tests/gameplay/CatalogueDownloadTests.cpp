@@ -230,6 +230,16 @@ TEST_F(DataTest, BindingTwiceDoesNotDoubleAnyList) {
   EXPECT_EQ(Data().GameAssets().size(), 5u);
 }
 
+// "WxH" from a PNG file's header (width and height, big-endian, after the signature
+// and the header chunk's length and type), or "?" when it is not one.
+std::string PngSize(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return "?";
+  auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  return std::to_string(be(16)) + "x" + std::to_string(be(20));
+}
+
 // The game binary's print-out, against the loopback CDN, on a fresh data folder.
 class PrintCatalogueTest : public ::testing::Test {
  protected:
@@ -292,7 +302,7 @@ TEST_F(PrintCatalogueTest, PrintsTheDaysCatalogueInHomeScreenOrderAndExits0) {
   rows = Rows(Run(common + " --fake-date 20270105", code));
   EXPECT_EQ(code, 0);
   ASSERT_EQ(rows.size(), fileOrder.size());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"whale0103", "animals", "image", rows[0].at(3)}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"whale0103", "animals", "image", "64x48"}));
   EXPECT_EQ(rows[1].at(0), "ufo0104");
   EXPECT_EQ(rows[2].at(0), "castle1231");
   EXPECT_EQ(rows[3].at(0), "cat0112");
@@ -302,6 +312,8 @@ TEST_F(PrintCatalogueTest, PrintsTheDaysCatalogueInHomeScreenOrderAndExits0) {
     if (r[0] == "dotturtle1220") {
       EXPECT_EQ(r[2], "svg");
     }
+    // A bitmap's size is its bundled icon's, read here from the PNG header.
+    if (r[2] == "image") EXPECT_EQ(r[3], PngSize(kContent / "mainshell/Main/Texture/AssetIcon" / (r[0] + ".png"))) << r[0];
   }
   cdn.Stop();
   fs::remove_all(data);

@@ -136,9 +136,21 @@ TEST_F(DailyTest, PicturesTooSmallForTheGuideSkipIt) {
   EXPECT_TRUE(board->guidePoints.empty());
   Start(Solid(10, 1, kA), /*guide=*/true);
   EXPECT_TRUE(board->guidePoints.empty());
-  board->ClearProxyColor(40, 40);  // out of range: nothing
+  // Cells outside the picture change nothing: no colour, no texture, no notice.
+  RecordBus();
+  const auto colours = board->picColors;
+  const auto cursor = board->customRaycastMapHighlight->Version();
+  const auto preview = board->customTileMapHighlight->Version();
+  board->ClearProxyColor(40, 40);
   board->ResetProxyColor(-1, 0);
   board->showCustomRaycastHighlightMap(99, 99, true);
+  EXPECT_EQ(board->picColors, colours);
+  EXPECT_EQ(board->customRaycastMapHighlight->Version(), cursor);
+  EXPECT_EQ(board->customTileMapHighlight->Version(), preview);
+  EXPECT_TRUE(trace.empty()) << trace.front();
+  // From there the cursor moves on to a real cell as usual.
+  board->showCustomRaycastHighlightMap(2, 0, true);
+  EXPECT_EQ(board->customRaycastMapHighlight->GetPixel(2, 0), (eng::Color32{0, 0, 0, 255}));
 }
 
 TEST_F(DailyTest, CursorInEditAndRemoveMode) {
@@ -174,11 +186,16 @@ TEST_F(DailyTest, CursorInEditAndRemoveMode) {
   EXPECT_FALSE(board->arrowView->ActiveSelf());
 }
 
-TEST_F(DailyTest, DailyBoardsEnterTheFirstGroupOnlyWithTheDailyOverlay) {
+// A daily picture is built freely from its first group, so a board wider than
+// a catalogue group is still one group, centred on the whole board.
+TEST_F(DailyTest, DailyBoardsAreOneGroupWithTheDailyOverlay) {
   std::string row(30, 'A');
   Start(Picture({row, row}, {{'A', kA}}));
-  ASSERT_EQ(board->group_count, 2);
+  ASSERT_EQ(board->group_count, 1);
+  EXPECT_EQ(board->FindList(0, 0)->size(), 60u);
+  EXPECT_EQ(board->TileGroups[0].Center, glm::vec3(14.5f, 0.1f, 0.5f));
   EXPECT_EQ(camera.targets[0], board->TileGroups[0].Center + glm::vec3(0, 0, -2));
+  EXPECT_EQ(camera.widths[0], 0.0f) << "one group: the camera keeps the whole board framed";
   EXPECT_FALSE(board->HighLightMap->Child(0)->ActiveSelf());
   EXPECT_TRUE(board->HighLightMap->Child(2)->ActiveSelf());
   EXPECT_EQ(board->customTileMapHighlight->GetPixel(0, 0), (eng::Color32{255, 0, 0, 77}));
@@ -194,3 +211,45 @@ TEST_F(DailyTest, DailyBoardsEnterTheFirstGroupOnlyWithTheDailyOverlay) {
   board->CheckLastCount(0);
   EXPECT_EQ(board->currentGroup, 0);
 }
+
+namespace {
+
+// A daily board without a tweezer cannot arm one: a touch places nothing and
+// sends nothing, and the board stays as it was.
+TEST_F(DailyTest, WithoutATweezerNothingIsPlaced) {
+  scene.hasTweezer = false;
+  Start(Picture({"AA", "AA"}, {{'A', kA}}));
+  RecordBus();
+  TileProxy* tile = board->TileAtCell(0, 0);
+  EXPECT_FALSE(tile->IsCanHitDown());
+  game.editMode = true;
+  EXPECT_FALSE(tile->IsCanHitDown());
+  EXPECT_EQ(Count("NotifyCustomComplete(false)") + Count("NotifyCustomComplete(true)"), 0);
+  EXPECT_FALSE(tile->hasFill);
+}
+
+// Without the highlight template a daily board has no preview, cursor or guide
+// layers; placing, removing, the cursor and the preview still work or do
+// nothing, and the completion notices still come.
+TEST_F(DailyTest, WithoutTheOverlayTemplateDailyPlayGoesOn) {
+  scene.hasTemplate = false;
+  eng::LogCapture log;
+  Start(Picture({"AA", "AA"}, {{'A', kA}}), /*guide=*/false);
+  EXPECT_TRUE(log.Contains("no highlight template"));
+  EXPECT_EQ(board->HighLightMap, nullptr);
+  EXPECT_EQ(board->customTileMapHighlight, nullptr);
+  RecordBus();
+  board->showCustomHighlightTileMap();
+  board->hideCustomHighlightTileMap();
+  board->showCustomRaycastHighlightMap(0, 0, true);
+  board->hideCustomRaycastHighlightMap();
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) Place(x, y, 0);
+  }
+  EXPECT_EQ(Last("NotifyCustomComplete"), "NotifyCustomComplete(true)");
+  Remove(1, 1);
+  EXPECT_EQ(Last("NotifyCustomComplete"), "NotifyCustomComplete(false)");
+  EXPECT_EQ(Last("UpdateToggleProgress"), "UpdateToggleProgress(0,3)");
+}
+
+}  // namespace

@@ -94,7 +94,15 @@ TEST_F(PlayTest, CreatingASecondGameClosesTheFirst) {
   EXPECT_EQ(Game(), nullptr);
   EXPECT_EQ(eng::MessageBus::Get().SubscriberCount("FillAll"), 0u);
   GameMgr::Instance().Close();  // nothing held: nothing happens
-  Frames(200);  // a stopped creation step never touches the closed board
+  // A stopped creation step never touches the closed board: no tile or bead is
+  // taken, nothing is sent, no step is left.
+  const size_t messages = sent.size();
+  const int tiles = pool.Made("Tile"), beads = pool.Made("Node");
+  Frames(200);
+  EXPECT_EQ(sent.size(), messages) << sent.back();
+  EXPECT_EQ(pool.Made("Tile"), tiles);
+  EXPECT_EQ(pool.Made("Node"), beads);
+  EXPECT_EQ(Game(), nullptr);
 }
 
 TEST_F(PlayTest, TheLoadedNoticeWaitsTheMinimumLoadTimeAndRestartSkipsIt) {
@@ -123,7 +131,11 @@ TEST_F(PlayTest, CloseStopsTheDailyPreviewTimer) {
   EXPECT_EQ(eng::StepScheduler::Get().Count(), before + 1);
   GameMgr::Instance().Close();
   EXPECT_LT(eng::StepScheduler::Get().Count(), before + 1);
-  Frames(static_cast<int>(BeadColorGame::kCustomPreviewSeconds * 60) + 30);  // nothing fires on the closed game
+  const size_t messages = sent.size();
+  const size_t steps = eng::StepScheduler::Get().Count();
+  Frames(static_cast<int>(BeadColorGame::kCustomPreviewSeconds * 60) + 30);  // past the timer's end
+  EXPECT_EQ(sent.size(), messages) << "something fired on the closed game: " << sent.back();
+  EXPECT_LE(eng::StepScheduler::Get().Count(), steps);
 }
 
 TEST_F(PlayTest, QuitClosesTheGameWhileTheBusStillStands) {

@@ -56,6 +56,7 @@ TEST_F(ProgressionTest, BusTraceOfTwoGroupsAndThreeColoursFromFirstPlacementToLa
                                                "UpdateColorToggle(1)"}));
   EXPECT_EQ(board->currentGroup, 1);
   EXPECT_EQ(game.saves, 1);
+  EXPECT_EQ(camera.widths, (std::vector<float>{22.0f, 22.0f})) << "two groups: the camera zooms to each";
   trace.clear();
   camera.Arrive();
   EXPECT_EQ(trace, (std::vector<std::string>{"RefreshToggle(3,3)", "UpdateColorToggle(0)"}));
@@ -131,52 +132,46 @@ TEST_F(ProgressionTest, TipArrowIsOnThePictureCellWithOddPadding) {
   EXPECT_FLOAT_EQ(board->arrowView->GetTransform().LocalScale().x, 0.8f);
 }
 
-// ratio = placed / built, two decimals half to even, each mark logged once.
-TEST_F(ProgressionTest, ProgressMarksRoundHalfToEven) {
-  // 8 built, 2 placed: 0.25 is not above 0.25.
-  Start(Solid(8, 2, kA));  // 16 beads, all colour 0: all built at once
-  ASSERT_EQ(board->Tally().BuiltCount(), 16);
-  const auto list = *board->FindList(0, 0);
-  for (int i = 0; i < 4; ++i) list[i]->RayClick();
-  EXPECT_TRUE(analytics.events.empty() || analytics.events.back().rfind("Progress", 0) != 0);
-  list[4]->RayClick();  // 5/16 = 0.3125 -> 0.31
-  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.25)"), 1);
-  for (int i = 5; i < 12; ++i) list[i]->RayClick();  // 12/16 = 0.75: not above
-  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.5)"), 1);
-  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.75)"), 0);
-  list[12]->RayClick();
-  EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Progress(gallery,0.75)"), 1);
-
-}
-
-// 200 beads: 101 placed is 0.505, which rounds to 0.50 (half to even) and is not
-// above the mark; 51 placed is 0.255, rounding up to 0.26.
-TEST_F(ProgressionTest, ProgressRoundingAtTheMarks) {
-  Start(Solid(20, 10, kA));
-  ASSERT_EQ(board->Tally().BuiltCount(), 200);
-  const auto list = *board->FindList(0, 0);
-  auto logged = [this](const char* e) { return std::count(analytics.events.begin(), analytics.events.end(), e); };
-  for (int i = 0; i < 50; ++i) list[i]->RayClick();
-  EXPECT_EQ(logged("Progress(gallery,0.25)"), 0);
-  list[50]->RayClick();
-  EXPECT_EQ(logged("Progress(gallery,0.25)"), 1);
-  for (int i = 51; i < 101; ++i) list[i]->RayClick();
-  EXPECT_EQ(logged("Progress(gallery,0.5)"), 0);
-  list[101]->RayClick();
-  EXPECT_EQ(logged("Progress(gallery,0.5)"), 1);
-}
-
-TEST_F(ProgressionTest, ProgressCountsOnlyBuiltBeads) {
-  // Catalogue beads are built per colour: with 8 of A built and 2 placed the
-  // ratio is 0.25 and nothing is logged; the third logs 0.25 once.
-  Start(Picture({"AAAAAAAA", "BBBBBBBB"}, {{'A', kA}, {'B', kB}}));
-  ASSERT_EQ(board->Tally().BuiltCount(), 8);
-  const auto list = *board->FindList(0, 0);
-  list[0]->RayClick();
-  list[1]->RayClick();
-  EXPECT_TRUE(analytics.events.empty());
-  list[2]->RayClick();
-  EXPECT_EQ(analytics.events, (std::vector<std::string>{"Progress(gallery,0.25)"}));
+// ratio = placed / built beads, rounded to two decimals half to even; a mark is
+// logged once the ratio is above it, each mark once per board. Rows: the board,
+// how many beads are built for it, how many are placed, the marks logged by then.
+TEST_F(ProgressionTest, ProgressMarksTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;  // top first; only colour A is built at the start
+    int built, placed;
+    std::vector<std::string> logged;
+  };
+  const std::string a16(16, 'A'), a20(20, 'A');
+  const std::vector<std::string> twoColours = {"AAAAAAAA", "BBBBBBBB"};
+  const Case cases[] = {
+      {"4 of 16 is 0.25: not above", {a16}, 16, 4, {}},
+      {"5 of 16 is 0.3125: 0.31", {a16}, 16, 5, {"0.25"}},
+      {"8 of 16 is 0.5 exactly: not above", {a16}, 16, 8, {"0.25"}},
+      {"12 of 16 is 0.75 exactly: not above", {a16}, 16, 12, {"0.25", "0.5"}},
+      {"13 of 16 logs 0.75", {a16}, 16, 13, {"0.25", "0.5", "0.75"}},
+      {"all 16: each mark once", {a16}, 16, 16, {"0.25", "0.5", "0.75"}},
+      {"50 of 200 is 0.25", std::vector<std::string>(10, a20), 200, 50, {}},
+      {"51 of 200 is 0.255, an exact half: to even, 0.26", std::vector<std::string>(10, a20), 200, 51, {"0.25"}},
+      {"101 of 200 is 0.505, an exact half: to even, 0.50", std::vector<std::string>(10, a20), 200, 101, {"0.25"}},
+      {"102 of 200 is 0.51", std::vector<std::string>(10, a20), 200, 102, {"0.25", "0.5"}},
+      {"2 of the 8 built is 0.25, not 2 of 16", twoColours, 8, 2, {}},
+      {"3 of the 8 built", twoColours, 8, 3, {"0.25"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    analytics.events.clear();
+    Start(Picture(c.rows, {{'A', kA}, {'B', kB}}));
+    ASSERT_EQ(board->Tally().BuiltCount(), c.built);
+    const auto list = *board->FindList(0, 0);
+    ASSERT_GE(list.size(), static_cast<size_t>(c.placed));
+    for (int i = 0; i < c.placed; ++i) list[i]->RayClick();
+    std::vector<std::string> marks;
+    for (const auto& e : analytics.events) {
+      if (e.rfind("Progress(gallery,", 0) == 0) marks.push_back(e.substr(17, e.size() - 18));
+    }
+    EXPECT_EQ(marks, c.logged);
+  }
 }
 
 TEST_F(ProgressionTest, InPaintingAdvertsFollowCountIntervalAndBoardSize) {
@@ -222,13 +217,17 @@ TEST_F(ProgressionTest, StandInAdvertCompletesOnTheNextFrame) {
   EXPECT_EQ(done, 1);
 }
 
-TEST_F(ProgressionTest, BoardsWithoutGroupsOrColoursFinishAtOnce) {
-  Start(Solid(1, 5, kA));  // one cell wide: no group
-  EXPECT_EQ(board->group_count, 0);
-  EXPECT_EQ(game.finishes, 1);
-  game.finishes = 0;
+TEST_F(ProgressionTest, ABoardWithoutColoursFinishesAtOnceAndOneCellWideIsPlayed) {
   Start(Solid(3, 3, {0, 0, 0, 0}));  // nothing opaque: no colour to play
   EXPECT_EQ(game.finishes, 1);
+  game.finishes = 0;
+  Start(Solid(1, 5, kA));  // one cell wide: one group, its beads built for play
+  EXPECT_EQ(board->group_count, 1);
+  EXPECT_EQ(game.finishes, 0);
+  for (TileProxy* t : board->Tiles) {
+    ASSERT_NE(t->DominoNodeProxy, nullptr);
+    EXPECT_FALSE(t->Collider->IsTrigger()) << "hinted: the tweezer can place it";
+  }
 }
 
 TEST_F(ProgressionTest, FillAllPlacesEveryBead) {
@@ -329,3 +328,50 @@ TEST_F(ProgressionTest, EnteringAGroupHidesTheLastGroupsGhostsAndArmsItsOwnTiles
     }
   }
 }
+
+namespace {
+
+// A board scene without a tweezer: each bead taken drops from where it hovers
+// by itself, and play still goes from group to group to the finish.
+TEST_F(ProgressionTest, WithoutATweezerBeadsDropByThemselvesAndPlayFinishes) {
+  scene.hasTweezer = false;
+  RecordBus();
+  eng::LogCapture log;
+  std::string row = "AAAAAAAAAAABBBBBBBBBBB";  // 22 wide: two groups
+  Start(Picture({row, row}, {{'A', kA}, {'B', kB}}));
+  ASSERT_EQ(board->group_count, 2);
+  for (int guard = 0; guard < 10 && game.finishes == 0; ++guard) PlaceCurrentColour();
+  EXPECT_EQ(game.finishes, 1) << "the board finished";
+  EXPECT_TRUE(log.Contains("no tweezer on the board: the bead drops by itself"));
+  EXPECT_EQ(scene.tweezer.puts, 0);
+  EXPECT_EQ(scene.tweezer.moveBegins + scene.tweezer.moveEnds, 0);
+  EXPECT_EQ(camera.targets.size(), 2u);
+  for (TileProxy* t : board->Tiles) {
+    ASSERT_NE(t->DominoNodeProxy, nullptr);
+    EXPECT_TRUE(t->DominoNodeProxy->isDown);
+    EXPECT_TRUE(t->hasFill);
+  }
+  EXPECT_EQ(Count("ClearToggles"), 3);  // two groups entered, then the finish
+}
+
+// Without the board scene's highlight template the board has no overlay: it
+// says so once and plays on, hints still marked in the hint texture.
+TEST_F(ProgressionTest, WithoutTheOverlayTemplatePlayGoesOnWithoutAnOverlay) {
+  scene.hasTemplate = false;
+  eng::LogCapture log;
+  Start(Picture({"AB", "AA"}, {{'A', kA}, {'B', kB}}));
+  EXPECT_TRUE(log.Contains("no highlight template: the board shows no overlay"));
+  EXPECT_EQ(board->HighLightMap, nullptr);
+  EXPECT_TRUE(scene.overlays.empty());
+  ASSERT_NE(board->tileMapHighlight, nullptr);
+  EXPECT_EQ(board->tileMapHighlight->GetPixel(0, 0), (eng::Color32{0, 0, 0, 255})) << "colour A's cell is hinted";
+  board->findTipPoint();  // the arrow goes on layer 0 without an overlay to copy
+  ASSERT_NE(board->arrowView, nullptr);
+  EXPECT_EQ(board->arrowView->Layer(), 0);
+  for (int guard = 0; guard < 4 && game.finishes == 0; ++guard) PlaceCurrentColour();
+  EXPECT_EQ(game.finishes, 1);
+  board->DestroyTileMap();
+  EXPECT_EQ(board->arrowView, nullptr);
+}
+
+}  // namespace

@@ -199,12 +199,20 @@ TEST_F(RenderHelpers, PlanarShadowWritesThePlaneIntoTheSharedBlockNextFrame) {
   const MatrixData data = shadow->GetMatrixData();
   EXPECT_TRUE(data.active);
   EXPECT_EQ(glm::vec3(data.matrix[3]), glm::vec3(3, 0, 4));
-  // Destroyed before its next frame: the delayed apply finds nothing.
+  // Destroyed before its next frame: the delayed apply finds nothing and skips
+  // it, while a shadow set up in the same frame is applied as usual.
   auto* gone = eng::SceneObject::Create("Gone");
   gone->AddComponent<eng::MeshRenderer>();
   gone->AddComponent<PlanarShadow>()->Init(block);
+  auto* kept = eng::SceneObject::Create("Kept");
+  auto* keptRenderer = kept->AddComponent<eng::MeshRenderer>();
+  kept->AddComponent<PlanarShadow>()->Init(block);
   eng::DestroyImmediate(gone);
+  EXPECT_FALSE(keptRenderer->Block().HasVector("_ShadowPlane"));
   Frames(2);
+  EXPECT_EQ(eng::World::Get().Find("Gone"), nullptr);
+  EXPECT_EQ(keptRenderer->Block().GetVector("_ShadowPlane"), glm::vec4(0, 1, 0, 0.1f));
+  EXPECT_EQ(keptRenderer->Block().GetColor("_Color"), glm::vec4(0, 1, 0, 1));
 }
 
 TEST_F(RenderHelpers, PageCurlTurnsTheFrontOnlyInsideTheQuarter) {

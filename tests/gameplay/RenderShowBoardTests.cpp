@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +65,31 @@ class ShowBoard : public ::testing::Test {
     fs::path p = dir_ / "blocks.png";
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     return p;
+  }
+
+  // A 4 x 4 red picture with a transparent 2 x 2 hole in the middle.
+  fs::path WriteHoledPicture() {
+    auto tex = eng::Texture::Create(4, 4);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        const bool hole = (x == 1 || x == 2) && (y == 1 || y == 2);
+        tex->SetPixel(x, y, hole ? eng::Color32{0, 0, 0, 0} : eng::Color32{230, 20, 20, 255});
+      }
+    }
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(eng::PngCodec::EncodeTexture(*tex, png));
+    fs::path p = dir_ / "holed.png";
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    return p;
+  }
+
+  // Runs --show-board with a screenshot through an off-screen window; false
+  // (and a skip) when no OpenGL context can be made here.
+  bool Screenshot(const fs::path& picture, const fs::path& shot, RunResult& r) {
+    const std::string args = "--show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'";
+    r = Run("SDL_VIDEODRIVER=offscreen", args);
+    if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) r = Run("xvfb-run -a", args);
+    return !(r.code != 0 && r.err.find("no window") != std::string::npos);
   }
 
   RunResult Run(const std::string& prefix, const std::string& args) {
@@ -147,6 +174,50 @@ TEST_F(ShowBoard, DrawsTheBeadsColoursAtTheirCells) {
     const int most = std::max({p[0], p[1], p[2]}), least = std::min({p[0], p[1], p[2]});
     EXPECT_LT(most - least, 50) << "beyond cell " << corner.cx << "," << corner.cy << ": " << int(p[0]) << ","
                                 << int(p[1]) << "," << int(p[2]);
+  }
+}
+
+// The hidden beads of transparent cells stay hidden, as in play: where the
+// hole is, the screenshot shows no dark bead but the same surroundings as
+// beside the board.
+TEST_F(ShowBoard, TransparentCellsShowNoBead) {
+  const fs::path shot = dir_ / "holed_out.png";
+  RunResult r;
+  if (!Screenshot(WriteHoledPicture(), shot, r)) GTEST_SKIP() << "no OpenGL context can be made here";
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string bytes = ReadAll(shot);
+  eng::RgbaImage image;
+  ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
+  const std::regex line(R"(show-board: cell (\d+),(\d+) at pixel (-?\d+),(-?\d+))");
+  std::vector<std::pair<int, int>> pixels;
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it) {
+    pixels.emplace_back(std::stoi((*it)[3]), std::stoi((*it)[4]));
+  }
+  ASSERT_EQ(pixels.size(), 4u) << r.out;  // cells (0,0), (3,0), (0,3), (3,3)
+  const double stepX = (pixels[1].first - pixels[0].first) / 3.0, stepY = (pixels[2].second - pixels[0].second) / 3.0;
+  ASSERT_GT(std::abs(stepX), 12.0);
+  auto at = [&](double cx, double cy) {
+    const int px = static_cast<int>(std::lround(pixels[0].first + cx * stepX));
+    const int py = static_cast<int>(std::lround(pixels[0].second + cy * stepY));
+    EXPECT_TRUE(px >= 0 && py >= 0 && px < image.width && py < image.height) << px << "," << py;
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(std::clamp(py, 0, image.height - 1)) * image.width +
+                                    std::clamp(px, 0, image.width - 1)) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // A red bead's ring shows red: the screenshot is read the right way round.
+  const auto red = at(1.0 / 3.0, 0.0);
+  EXPECT_GT(red[0], red[1] + 60) << red[0] << "," << red[1] << "," << red[2];
+  const auto outside = at(1.5, 4.5);  // beyond the top row, above the hole
+  for (int cx = 1; cx <= 2; ++cx) {
+    for (int cy = 1; cy <= 2; ++cy) {
+      // Where a bead's ring would be.
+      const auto seen = at(cx + 1.0 / 3.0, cy);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(seen[k], outside[k], 40) << "cell " << cx << "," << cy << " channel " << k << ": " << seen[0] << ","
+                                             << seen[1] << "," << seen[2] << " beside the board " << outside[0] << ","
+                                             << outside[1] << "," << outside[2];
+      }
+    }
   }
 }
 

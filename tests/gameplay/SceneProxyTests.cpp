@@ -88,11 +88,16 @@ TEST_F(SceneTest, BitmapBoardsSizeThePegboardAndTheTweezerFactor) {
     glm::vec3 pegScale;
     float rimScale, tweezer;
   };
+  // Tweezer scales worked out by hand; boards too small for a positive scale
+  // get the smallest one, the tips closed.
   const Case cases[] = {
-      {{9, 0, 9}, {7, 7, 7}, 0.9f, (1 - 6 / 10.8f) * 1.7f},
-      {{29, 0, 29}, {21, 21, 7}, 2.7f, (1 - 6 / 18.0f) * 1.7f},
-      {{15, 0, 5}, {11.2f, 4.2f, 7}, 1.44f, (1 - 6 / 14.4f) * 1.7f},
+      {{9, 0, 9}, {7, 7, 7}, 0.9f, 0.755556f},
+      {{29, 0, 29}, {21, 21, 7}, 2.7f, 1.133333f},
+      {{4, 0, 4}, {3.5f, 3.5f, 7}, 0.45f, SceneProxy::kMinTweezerScale},
+      {{0, 0, 0}, {0.7f, 0.7f, 7}, 0.09f, SceneProxy::kMinTweezerScale},
+      {{15, 0, 5}, {11.2f, 4.2f, 7}, 1.44f, 0.991667f},
   };
+  EXPECT_GT(SceneProxy::kMinTweezerScale, 0.0f);
   for (const auto& c : cases) {
     EXPECT_EQ(scene->UpdateFloor(MapType::image, 10, 0, 0, {0, 0, 0}, c.ru), 1);
     eng::SceneObject* base = &Floor()->GetTransform().Child(0)->Object();
@@ -113,7 +118,7 @@ TEST_F(SceneTest, BitmapBoardsSizeThePegboardAndTheTweezerFactor) {
     EXPECT_FLOAT_EQ(start.x, c.ru.x / 2);
     EXPECT_FLOAT_EQ(start.z, 0.0f);
   }
-  EXPECT_NEAR(DebugOptions::Current().TweezerScale(), (1 - 6 / 14.4f) * 1.7f, 1e-4);
+  EXPECT_NEAR(DebugOptions::Current().TweezerScale(), 0.991667f, 1e-4);
 }
 
 TEST_F(SceneTest, VectorBoardsUseTheSecondBaseScaledToTheCircles) {
@@ -287,10 +292,32 @@ TEST_F(SceneTest, FinishBuildsTheCaptureCopyOnLayerEightAndCallsBack) {
   EXPECT_EQ(r->GetMaterial()->GetVector("_ShadowPlane"), glm::vec4(0, -140, 360, 400));
   ASSERT_NE(scene->captureCamera, nullptr);
   eng::SceneObject* capture = &scene->captureCamera->Object();
-  const glm::vec3 expect = SceneProxy::CapturePosition(3, 2, mainCamera->Aspect(), 30.0f);
-  EXPECT_NEAR(glm::distance(capture->GetTransform().Position(), expect), 0.0f, 1e-4);
-  EXPECT_FLOAT_EQ(expect.x, 2 * 0.8f * 0.5f - 0.5f);
-  EXPECT_FLOAT_EQ(expect.y, 1 * 0.8f * 0.5f - 1.0f);
+  // A 3 by 2 board seen by a 30-degree capture camera with the main camera's
+  // aspect: x = 2 cells of 0.8 halved less 0.5; y = 1 cell of 0.8 halved less 1;
+  // z worked out by hand for the aspect the test screen gives.
+  ASSERT_NEAR(mainCamera->Aspect(), 720.0f / 1280.0f, 1e-4);
+  EXPECT_NEAR(glm::distance(capture->GetTransform().Position(), glm::vec3(0.3f, -0.6f, -6.6283f)), 0.0f, 1e-3);
+}
+
+TEST_F(SceneTest, TheCaptureCameraBacksOffWithTheBoardAndTheAspect) {
+  struct Case {
+    int a, b;
+    float aspect, fov;
+    glm::vec3 expected;  // worked out by hand
+  };
+  const Case cases[] = {
+      {3, 2, 0.5625f, 30.0f, {0.3f, -0.6f, -6.6283f}},
+      {10, 10, 1.0f, 30.0f, {3.1f, 2.6f, -10.6780f}},
+      {4, 8, 0.5f, 60.0f, {0.7f, 1.8f, -7.5662f}},
+      {5, 5, 0.0f, 30.0f, {1.1f, 0.6f, -6.3390f}},  // no aspect yet: taken as 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.a << "x" << c.b << " aspect " << c.aspect);
+    const glm::vec3 p = SceneProxy::CapturePosition(c.a, c.b, c.aspect, c.fov);
+    EXPECT_NEAR(p.x, c.expected.x, 1e-4);
+    EXPECT_NEAR(p.y, c.expected.y, 1e-4);
+    EXPECT_NEAR(p.z, c.expected.z, 1e-3);
+  }
 }
 
 TEST_F(SceneTest, CaptureRestoresTheActiveTargetAndTheCameraAndCleansUp) {

@@ -2,7 +2,9 @@
 #include "core/settings/LocalSetting.h"
 #include "gameplay/data/DataManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DetailLevels.h"
+#include "gameplay/board/BoardPieces.h"
 
 using namespace boardtest;
 using DedodiZavo::NodeProxy;
@@ -268,10 +270,43 @@ TEST_F(TileTest, DespawnAndSpawnResetTheTile) {
   pool.PutBack(tile);
   EXPECT_TRUE(tile->Collider->IsTrigger());
   EXPECT_EQ(tile->GetTransform().LocalScale(), glm::vec3(1.0f));
-  EXPECT_EQ(tile->Collider->Size(), glm::vec3(1, 1, 0.2f));
+  // As a new tile's collider: flat, a whole cell in x and z.
+  EXPECT_EQ(tile->Collider->Size(), BoardPieces::MakeTile()->GetComponent<eng::BoxCollider>()->Size());
+  EXPECT_EQ(tile->Collider->Size(), glm::vec3(1, 0.2f, 1));
   ASSERT_EQ(pool.Get("Tile")->GetComponent<TileProxy>(), tile);
   EXPECT_FALSE(tile->hasFill);
   EXPECT_EQ(tile->Pic_X, -1);
   EXPECT_EQ(tile->colorIndex, -1);
   EXPECT_EQ(tile->DominoNodeProxy, nullptr);
+}
+
+// The tweezer's cast looks straight down for a tile under each sampled point: on
+// a board built from reused tiles (a restart, the next picture) every point over
+// the board must still find the tile of its cell.
+TEST_F(TileTest, StraightDownCastsFindATileEverywhereOnABoardOfReusedTiles) {
+  constexpr int kSide = 8;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "new tiles" : "reused tiles");
+    ASSERT_TRUE(Build(Solid(kSide, kSide, kRed)));
+    EXPECT_EQ(pool.Made("Tile"), kSide * kSide) << "the second board reuses the first one's tiles";
+    eng::PhysicsWorld::Get().Step(eng::Clock::kFakeStep);  // moved colliders are re-read
+    constexpr int kSamples = 51;
+    int misses = 0;
+    for (int i = 0; i < kSamples; ++i) {
+      for (int j = 0; j < kSamples; ++j) {
+        // Inside the board's outer cells, a hair short of their outer edges.
+        const float x = -0.49f + (kSide - 0.02f) * i / (kSamples - 1);
+        const float z = -0.49f + (kSide - 0.02f) * j / (kSamples - 1);
+        eng::CastHit hit;
+        const bool found = eng::PhysicsWorld::Get().Raycast({x, 5.0f, z}, {0, -1, 0}, 10.0f, hit);
+        const auto* tile = found ? hit.collider->Object().GetComponent<TileProxy>() : nullptr;
+        // The tile of the point's cell (either one on a shared edge).
+        const glm::vec3 at = tile ? tile->GetTransform().Position() : glm::vec3(-100.0f);
+        if (std::abs(at.x - x) > 0.5f || std::abs(at.z - z) > 0.5f) ++misses;
+      }
+    }
+    EXPECT_EQ(misses, 0) << "of " << kSamples * kSamples << " points";
+    for (TileProxy* t : board->Tiles) pool.PutBack(t);
+    board.reset();
+  }
 }

@@ -28,6 +28,7 @@ struct LoopbackCdn::Impl {
 
   mutable std::mutex mutex;
   std::condition_variable released;
+  std::condition_variable hit;
   uint64_t releaseGeneration = 0;
   bool stopping = false;
   struct Rule {
@@ -39,10 +40,15 @@ struct LoopbackCdn::Impl {
   int totalHits = 0;
   size_t oversizeBytes = 8u << 20;
 
-  Fault TakeFault(const std::string& rel) {
+  // The fault for this request; a stall also takes the release generation in
+  // the same step as the hit is counted, so a release that follows a seen hit
+  // always frees it.
+  Fault TakeFault(const std::string& rel, uint64_t& generation) {
     std::lock_guard lock(mutex);
     ++hits[rel];
     ++totalHits;
+    generation = releaseGeneration;
+    hit.notify_all();
     auto it = rules.find(rel);
     if (it == rules.end()) return Fault::None;
     Fault f = it->second.fault;
@@ -50,9 +56,8 @@ struct LoopbackCdn::Impl {
     return f;
   }
 
-  void Stall() {
+  void Stall(uint64_t generation) {
     std::unique_lock lock(mutex);
-    uint64_t generation = releaseGeneration;
     released.wait(lock, [&] { return stopping || releaseGeneration != generation; });
   }
 
@@ -76,7 +81,8 @@ struct LoopbackCdn::Impl {
       return;
     }
     std::string rel = req.path.substr(basePath.size());
-    const Fault fault = TakeFault(rel);
+    uint64_t generation = 0;
+    const Fault fault = TakeFault(rel, generation);
     switch (fault) {
       case Fault::NotFound:
         res.status = 404;
@@ -87,7 +93,7 @@ struct LoopbackCdn::Impl {
         res.set_content("server error", "text/plain");
         return;
       case Fault::Stall:
-        Stall();
+        Stall(generation);
         res.status = 503;
         return;
       case Fault::BadJson:
@@ -238,6 +244,15 @@ int LoopbackCdn::Hits(const std::string& relPath) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->hits.find(relPath);
   return it == impl_->hits.end() ? 0 : it->second;
+}
+
+bool LoopbackCdn::WaitForHits(const std::string& relPath, int count, double maxSeconds) const {
+  std::unique_lock lock(impl_->mutex);
+  auto reached = [&] {
+    auto it = impl_->hits.find(relPath);
+    return it != impl_->hits.end() && it->second >= count;
+  };
+  return impl_->hit.wait_for(lock, std::chrono::duration<double>(maxSeconds), reached);
 }
 
 int LoopbackCdn::TotalHits() const {

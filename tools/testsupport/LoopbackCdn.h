@@ -51,6 +51,10 @@ class LoopbackCdn {
 
   // Requests that reached relPath (faulty ones included).
   int Hits(const std::string& relPath) const;
+  // Blocks until count requests have reached relPath, at most maxSeconds of
+  // wall time; false when they have not. A stalled one is then certainly held,
+  // so a ReleaseStalls after this frees it.
+  bool WaitForHits(const std::string& relPath, int count, double maxSeconds) const;
   int TotalHits() const;
 
  private:

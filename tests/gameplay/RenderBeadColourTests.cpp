@@ -1,0 +1,161 @@
+// Every bead is drawn in its cell's colour, headless: the null backend records
+// each draw with the property block the shader would see. Transparent cells
+// draw no bead, and a bead hidden on them keeps a transparent colour.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DetailLevels.h"
+#include "engine/render/Layers.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/step/Step.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/base/ServiceRegistry.h"
+#include "gameplay/board/NodeProxy.h"
+#include "gameplay/board/PicutreContent.h"
+#include "gameplay/board/TileProxy.h"
+#include "gameplay/picture/PictureColors.h"
+#include "gameplay/scene/BoardSceneSetup.h"
+#include "gameplay/scene/SceneProxy.h"
+
+namespace {
+
+using DedodiZavo::NodeProxy;
+using DedodiZavo::TileProxy;
+
+// Rows top first; '.' is a transparent cell.
+struct Legend {
+  char key;
+  eng::Color32 colour;
+};
+constexpr Legend kLegend[] = {{'r', {230, 20, 20, 255}}, {'g', {20, 200, 30, 255}}, {'b', {20, 40, 230, 255}},
+                              {'k', {0, 0, 0, 255}},     {'h', {200, 120, 40, 128}}, {'.', {0, 0, 0, 0}}};
+
+eng::Color32 ColourOf(char key) {
+  for (const Legend& l : kLegend) {
+    if (l.key == key) return l.colour;
+  }
+  return {0, 0, 0, 0};
+}
+
+class BeadColour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::World::Get().Clear();
+    eng::StepScheduler::Get().Clear();
+    eng::TweenEngine::Get().Reset();
+    eng::RenderSystem::Get().ResetForTests();
+    eng::Clock::Get().UseFakeClock(true);
+    eng::ServiceRegistry::Reset();
+    ASSERT_NE(BoardSceneSetup::Install(), nullptr);
+    // The board camera's layers: everything but the hidden beads' and the capture copy's.
+    auto* camObj = eng::SceneObject::Create("BoardCamera");
+    camera_ = camObj->AddComponent<eng::Camera>();
+    camera_->SetAsMain();
+    camera_->SetCullingMask(eng::LayerMask::AllBut({NodeProxy::kHiddenLayer, SceneProxy::kCaptureLayer}));
+    camObj->GetTransform().SetPosition({2, 30, 2});
+    camObj->GetTransform().SetEulerAngles({90, 0, 0});
+  }
+  void TearDown() override {
+    board_.reset();
+    eng::World::Get().Clear();
+    eng::ServiceRegistry::Reset();
+  }
+
+  void Build(const std::vector<std::string>& rowsTopFirst) {
+    const int h = static_cast<int>(rowsTopFirst.size());
+    const int w = static_cast<int>(rowsTopFirst.front().size());
+    texture_ = eng::Texture::Create(w, h);
+    for (int row = 0; row < h; ++row) {
+      for (int x = 0; x < w; ++x) texture_->SetPixel(x, h - 1 - row, ColourOf(rowsTopFirst[row][x]));
+    }
+    board_ = std::make_unique<DedodiZavo::PicutreContent>(0);
+    board_->Type = MapType::image;
+    board_->Picture.ColorTypes = PictureColors::Palette(*texture_);
+    std::vector<TileProxy*> tiles;
+    ASSERT_TRUE(board_->CreateNodes(texture_.get(), 7.0f, tiles));
+    board_->CaculateGroupBound();
+    board_->NodesInitState();
+    board_->DivideColorsInGroups();
+    board_->SetGroup(0, 0, nullptr);
+    board_->FillAll();
+    eng::RenderSystem::Get().RenderFrame();
+  }
+
+  // The colour the shader sees on each draw of the bead's models this frame.
+  std::vector<glm::vec4> DrawnColours(const NodeProxy& bead) const {
+    std::vector<glm::vec4> colours;
+    const eng::NullBackend* null = eng::RenderSystem::Get().Null();
+    if (!null) return colours;
+    for (const eng::DetailLevels* model : {bead.BaseLOD, bead.FinishLOD, bead.CircleFinishLOD}) {
+      if (!model) continue;
+      for (const eng::DrawRecord* d : null->LastFrame().DrawsOfObject(&model->Object())) {
+        colours.push_back(d->Color("_Color"));
+      }
+    }
+    return colours;
+  }
+
+  eng::Camera* camera_ = nullptr;
+  std::shared_ptr<eng::Texture> texture_;
+  std::unique_ptr<DedodiZavo::PicutreContent> board_;
+};
+
+TEST_F(BeadColour, EachPlacedBeadIsDrawnInItsCellsColourAndTransparentCellsDrawNone) {
+  Build({"rg.b", "kh.r", "bbgg"});
+  ASSERT_NE(eng::RenderSystem::Get().Null(), nullptr);
+  int drawnBeads = 0;
+  for (int y = 0; y < texture_->Height(); ++y) {
+    for (int x = 0; x < texture_->Width(); ++x) {
+      SCOPED_TRACE(::testing::Message() << "cell " << x << "," << y);
+      TileProxy* tile = board_->TileAtCell(x, y);
+      ASSERT_NE(tile, nullptr);
+      const eng::Color32 cell = texture_->GetPixel(x, y);
+      const NodeProxy* bead = tile->DominoNodeProxy;
+      if (cell.a == 0) {
+        if (bead) {
+          EXPECT_TRUE(DrawnColours(*bead).empty()) << "a transparent cell shows a bead";
+          EXPECT_EQ(bead->Color.a, 0.0f);
+        }
+        continue;
+      }
+      ASSERT_NE(bead, nullptr);
+      const std::vector<glm::vec4> drawn = DrawnColours(*bead);
+      ASSERT_FALSE(drawn.empty()) << "the placed bead is not drawn";
+      for (const glm::vec4& c : drawn) {
+        EXPECT_NEAR(c.r * 255.0f, cell.r, 0.5f);
+        EXPECT_NEAR(c.g * 255.0f, cell.g, 0.5f);
+        EXPECT_NEAR(c.b * 255.0f, cell.b, 0.5f);
+        // A placed bead shows at full display alpha whatever its cell's alpha.
+        EXPECT_FLOAT_EQ(c.a, 1.0f);
+      }
+      ++drawnBeads;
+    }
+  }
+  EXPECT_EQ(drawnBeads, 10);
+}
+
+// A bead built on a transparent cell and shown anyway (as a camera drawing the
+// hidden layer would) keeps its transparent colour: it can never show as black.
+TEST_F(BeadColour, ABeadOfATransparentCellIsDrawnTransparent) {
+  Build({"r.", "rr"});
+  TileProxy* tile = board_->TileAtCell(1, 1);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->DominoNodeProxy, nullptr) << "fill-all builds every cell's bead";
+  NodeProxy& bead = *tile->DominoNodeProxy;
+  bead.Show();
+  bead.SetColor();
+  eng::RenderSystem::Get().RenderFrame();
+  const std::vector<glm::vec4> drawn = DrawnColours(bead);
+  ASSERT_FALSE(drawn.empty());
+  for (const glm::vec4& c : drawn) EXPECT_EQ(c.a, 0.0f);
+}
+
+}  // namespace

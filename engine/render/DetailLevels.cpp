@@ -10,8 +10,22 @@
 
 namespace eng {
 
-DetailLevels::DetailLevels() { RenderSystem::Get().AddDetailLevels(this); }
+DetailLevels::DetailLevels() = default;
 DetailLevels::~DetailLevels() { RenderSystem::Get().RemoveDetailLevels(this); }
+
+void DetailLevels::UpdateListing() {
+  const bool want = forced_ < 0 && active_;
+  if (want == listed_) return;
+  listed_ = want;
+  if (want) {
+    GetTransform().AddWatcher(this);
+    RenderSystem::Get().AddDetailLevels(this);
+    moved_ = true;
+  } else {
+    GetTransform().RemoveWatcher(this);
+    RenderSystem::Get().RemoveDetailLevels(this);
+  }
+}
 
 void DetailLevels::SetLevels(std::vector<Level> levels) {
   levels_ = std::move(levels);
@@ -26,6 +40,7 @@ void DetailLevels::AddLevel(std::shared_ptr<const Mesh> mesh, float minScreenHei
 void DetailLevels::ForceLevel(int level) {
   forced_ = level < 0 ? -1 : std::min(level, std::max(static_cast<int>(levels_.size()) - 1, 0));
   Apply();
+  UpdateListing();
 }
 
 void DetailLevels::Apply() { Show(forced_ >= 0 ? forced_ : current_); }
@@ -50,6 +65,14 @@ void DetailLevels::UpdateForCamera(const Camera& camera) {
     }
   }
   if (level != current_) Show(level);
+}
+
+void DetailLevels::UpdateIfMoved(const Camera& camera, uint64_t viewStamp) {
+  if (!moved_ && lastCamera_ == &camera && lastViewStamp_ == viewStamp) return;
+  moved_ = false;
+  lastCamera_ = &camera;
+  lastViewStamp_ = viewStamp;
+  UpdateForCamera(camera);
 }
 
 }  // namespace eng

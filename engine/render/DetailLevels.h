@@ -1,18 +1,21 @@
 #pragma once
 // Mesh levels of detail of one renderer: level 0 is the finest. Switching is
 // fixed (ForceLevel) or, when not forced, by the share of the screen height the
-// object covers for the camera that draws it.
+// object covers for the camera that draws it; that share is worked out again
+// only when the camera or the object moved.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace eng {
 
 class Camera;
 
-class DetailLevels : public Component {
+class DetailLevels : public Component, private TransformWatcher {
  public:
   DetailLevels();
   ~DetailLevels() override;
@@ -37,17 +40,37 @@ class DetailLevels : public Component {
 
   // Automatic switching for one camera; nothing when a level is forced.
   void UpdateForCamera(const Camera& camera);
+  // The same, skipped when neither this camera's view (viewStamp grows with
+  // every change of it) nor the object moved since the last choice.
+  void UpdateIfMoved(const Camera& camera, uint64_t viewStamp);
 
  protected:
   void OnCreated() override { Apply(); }
+  void OnActivated() override {
+    active_ = true;
+    UpdateListing();
+  }
+  void OnDeactivated() override {
+    active_ = false;
+    UpdateListing();
+  }
 
  private:
   void Show(int level);
   void Apply();
+  void OnTransformMoved() override { moved_ = true; }
+  // Listed with the render system (and watching the transform) while active
+  // and automatic: forced levels, all a board's beads have, cost no frame work.
+  void UpdateListing();
 
   std::vector<Level> levels_;
   int forced_ = -1;
   int current_ = 0;
+  bool active_ = false;
+  bool listed_ = false;
+  bool moved_ = true;
+  const Camera* lastCamera_ = nullptr;
+  uint64_t lastViewStamp_ = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "engine/app/Runtime.h"
@@ -8,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DetailLevels.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SortingGroup.h"
@@ -27,7 +30,7 @@ void EraseOne(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-const SortingGroup* GroupOf(const SceneObject& object) {
+const SortingGroup* GroupAbove(const SceneObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
     if (const auto* g = t->Object().GetComponent<SortingGroup>(); g && g->IsActiveAndEnabled()) return g;
   }
@@ -63,14 +66,30 @@ bool WritePng(const std::string& path, const RgbaImage& image) {
 
 }  // namespace
 
-// One draw waiting to be sorted.
-struct RenderSystem::Queued {
-  DrawItem item;
-  int queue;
-  int outer, inner;
-  uint64_t group;
-  float distance;
-  uint64_t serial;
+// What the system keeps of one listed renderer, worked out when it changed.
+struct RenderSystem::Entry {
+  MeshRenderer* renderer = nullptr;  // null: a free slot
+  const SceneObject* object = nullptr;
+  const Mesh* mesh = nullptr;  // the holder's; a new one is reported before it is used
+  uint64_t meshVersion = 0;
+  glm::mat4 model{1.0f};
+  glm::mat3 normal{1.0f};
+  uint64_t drawable = 0;  // a bit per submesh with triangles and a material
+  const SortingGroup* group = nullptr;
+  uint32_t groupEpoch = 0;
+  uint32_t generation = 0;
+  uint32_t visibleMark = 0;  // the camera pass that last had it in view
+  uint32_t keptMark = 0;     // the camera pass whose queues kept ...
+  uint64_t kept = 0;         // ... these submeshes
+  bool dirty = false;
+  bool mirrored = false;
+};
+
+// What one camera keeps between frames.
+struct RenderSystem::CameraState {
+  DrawQueue opaque, transparent;
+  glm::mat4 lastViewProjection{0.0f};
+  uint64_t viewStamp = 1;  // grows with every change of the view
 };
 
 RenderSystem& RenderSystem::Get() {
@@ -98,16 +117,87 @@ void RenderSystem::ResetForTests() {
   lighting_ = SceneLighting{};
   activeTarget_.reset();
   framesDrawn_ = 0;
+  culling_ = true;
+  batching_ = true;
   pendingScreenshot.clear();
 }
 
 // Registration order does not matter: draw order is sorted.
-void RenderSystem::AddRenderer(MeshRenderer* r) { renderers_.Add(r); }
-void RenderSystem::RemoveRenderer(MeshRenderer* r) { renderers_.Remove(r); }
+void RenderSystem::AddRenderer(MeshRenderer* r) {
+  if (r->renderSlot_ >= 0) return;
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  const uint32_t generation = e.generation + 1;
+  e = Entry{};
+  e.generation = generation;
+  e.renderer = r;
+  e.object = &r->Object();
+  r->renderSlot_ = static_cast<int>(slot);
+  ++entryCount_;
+  RendererChanged(r);
+}
+
+void RenderSystem::RemoveRenderer(MeshRenderer* r) {
+  if (r->renderSlot_ < 0) return;
+  const auto slot = static_cast<uint32_t>(r->renderSlot_);
+  Entry& e = entries_[slot];
+  grid_.Remove(slot);
+  e.renderer = nullptr;
+  e.object = nullptr;
+  e.mesh = nullptr;
+  e.dirty = false;
+  ++e.generation;  // queued draws of the old renderer read as gone
+  freeSlots_.push_back(slot);
+  r->renderSlot_ = -1;
+  --entryCount_;
+  if (entryCount_ == 0) {
+    // An emptied world gives its memory back.
+    entries_.clear();
+    entries_.shrink_to_fit();
+    freeSlots_.clear();
+    freeSlots_.shrink_to_fit();
+    dirty_.clear();
+    for (auto& [camera, state] : cameraStates_) {
+      state->opaque.Clear();
+      state->transparent.Clear();
+    }
+  }
+}
+
+void RenderSystem::RendererChanged(MeshRenderer* r) {
+  if (r->renderSlot_ < 0) return;
+  Entry& e = entries_[static_cast<size_t>(r->renderSlot_)];
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty_.push_back(static_cast<uint32_t>(r->renderSlot_));
+}
+
 void RenderSystem::AddCamera(Camera* c) { cameras_.push_back(c); }
-void RenderSystem::RemoveCamera(Camera* c) { EraseOne(cameras_, c); }
+
+void RenderSystem::RemoveCamera(Camera* c) {
+  EraseOne(cameras_, c);
+  cameraStates_.erase(c);
+}
+
 void RenderSystem::AddDetailLevels(DetailLevels* d) { detailLevels_.Add(d); }
 void RenderSystem::RemoveDetailLevels(DetailLevels* d) { detailLevels_.Remove(d); }
+
+void RenderSystem::AddSortingGroup(SortingGroup* g) {
+  ++sortingGroups_;
+  ++groupEpoch_;
+}
+
+void RenderSystem::RemoveSortingGroup(SortingGroup* g) {
+  --sortingGroups_;
+  ++groupEpoch_;
+}
 
 void RenderSystem::OnTargetReleased(const RenderTarget* target) {
   if (backend_) backend_->ReleaseTarget(target);
@@ -161,73 +251,220 @@ void RenderSystem::RunBuffers(const Camera& camera, CameraEvent event) {
   }
 }
 
+void RenderSystem::UpdateDetailLevels(const Camera& camera, CameraState& state) {
+  for (DetailLevels* d : detailLevels_) d->UpdateIfMoved(camera, state.viewStamp);
+}
+
+void RenderSystem::Refresh() {
+  // A mesh changed in place (rare): the renderers showing it need new boxes.
+  if (Mesh::EditCount() != meshEdits_) {
+    meshEdits_ = Mesh::EditCount();
+    for (Entry& e : entries_) {
+      if (e.renderer && !e.dirty && e.mesh && e.mesh->Version() != e.meshVersion) RendererChanged(e.renderer);
+    }
+  }
+  // Refreshing may not add to the list, but stay safe if it does.
+  for (size_t i = 0; i < dirty_.size(); ++i) RefreshEntry(dirty_[i]);
+  dirty_.clear();
+}
+
+void RenderSystem::RefreshEntry(uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (!e.dirty || !e.renderer) return;
+  e.dirty = false;
+  MeshRenderer& r = *e.renderer;
+  std::shared_ptr<const Mesh> mesh = r.GetMesh();
+  e.mesh = mesh.get();
+  e.meshVersion = mesh ? mesh->Version() : 0;
+  e.model = r.GetTransform().LocalToWorld();
+  const glm::mat3 linear(e.model);
+  e.mirrored = glm::determinant(linear) < 0.0f;
+  e.normal = glm::transpose(glm::inverse(linear));
+  e.groupEpoch = 0;  // a new parent may mean a new group
+  e.drawable = 0;
+  if (mesh && !r.Materials().empty()) {
+    const size_t submeshes = std::min<size_t>(mesh->SubmeshCount(), 64);
+    for (size_t s = 0; s < submeshes; ++s) {
+      if (!mesh->Indices(s).empty() && r.MaterialAt(s)) e.drawable |= uint64_t{1} << s;
+    }
+  }
+  if (e.drawable) {
+    grid_.Place(slot, mesh->LocalBounds().Transformed(e.model));
+  } else {
+    grid_.Remove(slot);
+  }
+}
+
+const SortingGroup* RenderSystem::GroupOf(Entry& e) {
+  if (sortingGroups_ <= 0) return nullptr;
+  if (e.groupEpoch != groupEpoch_) {
+    e.group = GroupAbove(*e.object);
+    e.groupEpoch = groupEpoch_;
+  }
+  return e.group;
+}
+
+namespace {
+// Sorting orders compare as unsigned words.
+uint64_t Biased(int v) { return static_cast<uint32_t>(v) ^ 0x80000000u; }
+}  // namespace
+
+DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material, bool transparent,
+                            const glm::vec3& eye) {
+  const MeshRenderer& r = *e.renderer;
+  const SortingGroup* group = GroupOf(e);
+  const int outer = group ? group->SortingOrder() : r.SortingOrder();
+  const int inner = group ? r.SortingOrder() : 0;
+  const uint64_t groupId = group ? group->Object().InstanceId() : 0;
+  const uint64_t serial = r.Serial() * 64 + submesh;
+  DrawKey k;
+  if (!transparent) {
+    // Queue, sorting order, then material and mesh together, so runs form.
+    k.words[0] = Biased(material.RenderQueue()) << 32 | Biased(outer);
+    k.words[1] = groupId;
+    k.words[2] = Biased(inner);
+    k.words[3] = reinterpret_cast<uintptr_t>(&material);
+    k.words[4] = reinterpret_cast<uintptr_t>(e.mesh);
+    k.words[5] = serial;
+  } else {
+    // Sorting order, queue, then back to front.
+    const float distance = glm::length(glm::vec3(e.model[3]) - eye);
+    uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    k.words[0] = Biased(outer);
+    k.words[1] = groupId;
+    k.words[2] = Biased(inner) << 32 | Biased(material.RenderQueue());
+    k.words[3] = ~bits;  // a farther draw first
+    k.words[5] = serial;
+  }
+  return k;
+}
+
+void RenderSystem::Collect(const CameraView& view, uint32_t mask) {
+  visible_.clear();
+  if (culling_) {
+    grid_.Query(Frustum(view.projection * view.view), visible_);
+  } else {
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+      if (entries_[slot].renderer && grid_.Contains(slot)) visible_.push_back(slot);
+    }
+  }
+  lastVisible_ = visible_.size();
+  const uint32_t mark = ++visibleMark_;
+  size_t out = 0;
+  for (uint32_t slot : visible_) {
+    Entry& e = entries_[slot];
+    if (!LayerMask::Contains(mask, e.object->Layer())) continue;
+    e.visibleMark = mark;
+    visible_[out++] = slot;
+  }
+  visible_.resize(out);
+}
+
+void RenderSystem::Queue(CameraState& state, const CameraView& view) {
+  const uint32_t mark = visibleMark_;
+  for (bool transparent : {false, true}) {
+    DrawQueue& queue = transparent ? state.transparent : state.opaque;
+    queue.Retain([&](QueueItem& item) {
+      Entry& e = entries_[item.slot];
+      if (!e.renderer || e.generation != item.generation || e.visibleMark != mark) return false;
+      const uint64_t bit = uint64_t{1} << item.submesh;
+      if (!(e.drawable & bit)) return false;
+      const Material* material = e.renderer->MaterialAt(item.submesh);
+      if (material->IsTransparent() != transparent) return false;  // comes back as a newcomer
+      if (e.keptMark != mark) {
+        e.keptMark = mark;
+        e.kept = 0;
+      }
+      e.kept |= bit;
+      item.key = KeyOf(e, item.submesh, *material, transparent, view.position);
+      return true;
+    });
+  }
+  for (uint32_t slot : visible_) {
+    Entry& e = entries_[slot];
+    uint64_t fresh = e.keptMark == mark ? e.drawable & ~e.kept : e.drawable;
+    while (fresh) {
+      const auto s = static_cast<uint32_t>(__builtin_ctzll(fresh));
+      fresh &= fresh - 1;
+      const Material* material = e.renderer->MaterialAt(s);
+      const bool transparent = material->IsTransparent();
+      QueueItem item;
+      item.key = KeyOf(e, s, *material, transparent, view.position);
+      item.slot = slot;
+      item.generation = e.generation;
+      item.submesh = s;
+      (transparent ? state.transparent : state.opaque).AddNewcomer(item);
+    }
+  }
+  state.opaque.Order();
+  state.transparent.Order();
+}
+
+void RenderSystem::DrawQueued(const DrawQueue& queue) {
+  const auto& items = queue.Items();
+  if (items.empty()) return;
+  runScratch_.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const QueueItem& q = items[i];
+    const Entry& e = entries_[q.slot];
+    const MeshRenderer& r = *e.renderer;
+    const RendererBlock* block = r.SharedBlock();
+    DrawItem& d = runScratch_[i];
+    d.object = e.object;
+    d.mesh = e.mesh;
+    d.submesh = static_cast<int>(q.submesh);
+    d.material = r.MaterialAt(q.submesh);
+    d.pass = 0;
+    d.block = block ? &block->values : nullptr;
+    d.blockValues = block ? &block->instance : nullptr;
+    d.modelRef = &e.model;
+    d.normalMatrix = &e.normal;
+    d.sortingOrder = r.SortingOrder();
+  }
+  // Runs: consecutive draws a backend can make as one.
+  auto sameRun = [&](size_t a, size_t b) {
+    const DrawItem& x = runScratch_[a];
+    const DrawItem& y = runScratch_[b];
+    if (x.mesh != y.mesh || x.submesh != y.submesh || x.material != y.material) return false;
+    if (entries_[items[a].slot].mirrored != entries_[items[b].slot].mirrored) return false;
+    const RendererBlock* bx = entries_[items[a].slot].renderer->SharedBlock();
+    const RendererBlock* by = entries_[items[b].slot].renderer->SharedBlock();
+    return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
+  };
+  size_t start = 0;
+  for (size_t i = 1; i <= items.size(); ++i) {
+    if (i < items.size() && batching_ && sameRun(i - 1, i)) continue;
+    drawCalls_ += backend_->DrawRun(&runScratch_[start], i - start);
+    start = i;
+  }
+}
+
 void RenderSystem::DrawCamera(Camera& camera, RenderTarget* overrideTarget) {
   RenderTarget* target = overrideTarget ? overrideTarget : camera.Target().get();
   CameraView view = ViewOf(camera, target);
-  for (DetailLevels* d : detailLevels_) {
-    if (!d->IsForced() && d->IsActiveAndEnabled()) d->UpdateForCamera(camera);
+  auto& slot = cameraStates_[&camera];
+  if (!slot) slot = std::make_unique<CameraState>();
+  CameraState& state = *slot;
+  const glm::mat4 viewProjection = view.projection * view.view;
+  if (viewProjection != state.lastViewProjection) {
+    state.lastViewProjection = viewProjection;
+    ++state.viewStamp;
   }
-  const uint32_t mask = camera.CullingMask();
-  // Kept between frames: a big board's queues reallocated every frame cost more
-  // in page faults than the drawing. Cameras draw one at a time.
-  static std::vector<Queued> opaque, transparent;
-  opaque.clear();
-  transparent.clear();
-  for (MeshRenderer* r : renderers_) {
-    if (r->Materials().empty() || !r->IsActiveAndEnabled()) continue;
-    const SceneObject& object = r->Object();
-    if (!LayerMask::Contains(mask, object.Layer())) continue;
-    auto mesh = r->GetMesh();
-    if (!mesh) continue;
-    const glm::mat4 model = r->GetTransform().LocalToWorld();
-    const SortingGroup* group = sortingGroups_ > 0 ? GroupOf(object) : nullptr;
-    const float distance = glm::length(glm::vec3(model[3]) - view.position);
-    for (size_t s = 0; s < mesh->SubmeshCount(); ++s) {
-      if (mesh->Indices(s).empty()) continue;
-      const Material* material = r->MaterialFor(s).get();
-      if (!material) continue;
-      Queued q;
-      q.item.object = &object;
-      q.item.mesh = mesh.get();
-      q.item.submesh = static_cast<int>(s);
-      q.item.material = material;
-      q.item.block = r->Block().IsEmpty() ? nullptr : &r->Block();
-      q.item.model = model;
-      q.item.sortingOrder = r->SortingOrder();
-      q.queue = material->RenderQueue();
-      q.outer = group ? group->SortingOrder() : r->SortingOrder();
-      q.inner = group ? r->SortingOrder() : 0;
-      q.group = group ? group->Object().InstanceId() : 0;
-      q.distance = distance;
-      q.serial = r->Serial() * 64 + s;
-      (material->IsTransparent() ? transparent : opaque).push_back(q);
-    }
-  }
-  auto sortKey = [](const Queued& a) { return std::tie(a.outer, a.group, a.inner); };
-  std::sort(opaque.begin(), opaque.end(), [&](const Queued& a, const Queued& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (sortKey(a) != sortKey(b)) return sortKey(a) < sortKey(b);
-    if (a.item.material != b.item.material) return a.item.material < b.item.material;
-    if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
-    return a.serial < b.serial;
-  });
-  std::sort(transparent.begin(), transparent.end(), [&](const Queued& a, const Queued& b) {
-    if (sortKey(a) != sortKey(b)) return sortKey(a) < sortKey(b);
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.serial < b.serial;
-  });
+  UpdateDetailLevels(camera, state);
+  Refresh();
+  Collect(view, camera.CullingMask());
+  Queue(state, view);
 
   backend_->BeginCamera(view);
   inCamera_ = true;
   RunBuffers(camera, CameraEvent::BeforeOpaque);
-  for (const Queued& q : opaque) backend_->Draw(q.item);
+  DrawQueued(state.opaque);
   RunBuffers(camera, CameraEvent::AfterOpaque);
   RunBuffers(camera, CameraEvent::BeforeTransparent);
-  for (const Queued& q : transparent) backend_->Draw(q.item);
+  DrawQueued(state.transparent);
   RunBuffers(camera, CameraEvent::AfterTransparent);
   RunBuffers(camera, CameraEvent::AfterEverything);
-  drawCalls_ += static_cast<int>(opaque.size() + transparent.size());
   camera.NotifyAfterRender();
   inCamera_ = false;
   backend_->EndCamera();

@@ -13,6 +13,11 @@ class SortingGroup : public Component {
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
+ protected:
+  // Which group a renderer sorts under changes with this group's activity.
+  void OnActivated() override { RenderSystem::Get().SortingGroupsChanged(); }
+  void OnDeactivated() override { RenderSystem::Get().SortingGroupsChanged(); }
+
  private:
   int sortingOrder_ = 0;
 };

@@ -34,11 +34,20 @@ void DrawQueue::Order() {
   if (newcomers_.empty()) return;
   if (newcomers_.size() > n) ++fullSorts_;
   std::sort(newcomers_.begin(), newcomers_.end(), ByKey);
+  if (items_.empty()) {
+    items_.swap(newcomers_);
+    newcomers_.clear();
+    return;
+  }
   merged_.clear();
   merged_.reserve(n + newcomers_.size());
   std::merge(items_.begin(), items_.end(), newcomers_.begin(), newcomers_.end(), std::back_inserter(merged_), ByKey);
   items_.swap(merged_);
   newcomers_.clear();
+  // A whole board's worth of scratch is not kept for frames that need none.
+  constexpr size_t kKeep = 16384;
+  if (merged_.capacity() > kKeep) std::vector<QueueItem>().swap(merged_);
+  if (newcomers_.capacity() > kKeep) std::vector<QueueItem>().swap(newcomers_);
 }
 
 }  // namespace eng

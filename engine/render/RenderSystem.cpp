@@ -92,6 +92,26 @@ struct RenderSystem::CameraState {
   uint64_t viewStamp = 1;  // grows with every change of the view
 };
 
+namespace {
+constexpr uint32_t kChunkBits = 10;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+// Longest run handed to the backend at once: bounds the scratch and the
+// instance buffer; a whole board is still a few dozen draws.
+constexpr size_t kMaxRun = 4096;
+}  // namespace
+
+RenderSystem::Entry& RenderSystem::At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+
+uint32_t RenderSystem::NewSlot() {
+  if (!freeSlots_.empty()) {
+    const uint32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+  }
+  if ((slotCount_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Entry[]>(kChunkSize));
+  return slotCount_++;
+}
+
 RenderSystem& RenderSystem::Get() {
   static RenderSystem* system = new RenderSystem();
   return *system;
@@ -125,15 +145,8 @@ void RenderSystem::ResetForTests() {
 // Registration order does not matter: draw order is sorted.
 void RenderSystem::AddRenderer(MeshRenderer* r) {
   if (r->renderSlot_ >= 0) return;
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
-  Entry& e = entries_[slot];
+  const uint32_t slot = NewSlot();
+  Entry& e = At(slot);
   const uint32_t generation = e.generation + 1;
   e = Entry{};
   e.generation = generation;
@@ -147,7 +160,7 @@ void RenderSystem::AddRenderer(MeshRenderer* r) {
 void RenderSystem::RemoveRenderer(MeshRenderer* r) {
   if (r->renderSlot_ < 0) return;
   const auto slot = static_cast<uint32_t>(r->renderSlot_);
-  Entry& e = entries_[slot];
+  Entry& e = At(slot);
   grid_.Remove(slot);
   e.renderer = nullptr;
   e.object = nullptr;
@@ -159,8 +172,9 @@ void RenderSystem::RemoveRenderer(MeshRenderer* r) {
   --entryCount_;
   if (entryCount_ == 0) {
     // An emptied world gives its memory back.
-    entries_.clear();
-    entries_.shrink_to_fit();
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    slotCount_ = 0;
     freeSlots_.clear();
     freeSlots_.shrink_to_fit();
     dirty_.clear();
@@ -173,7 +187,7 @@ void RenderSystem::RemoveRenderer(MeshRenderer* r) {
 
 void RenderSystem::RendererChanged(MeshRenderer* r) {
   if (r->renderSlot_ < 0) return;
-  Entry& e = entries_[static_cast<size_t>(r->renderSlot_)];
+  Entry& e = At(static_cast<uint32_t>(r->renderSlot_));
   if (e.dirty) return;
   e.dirty = true;
   dirty_.push_back(static_cast<uint32_t>(r->renderSlot_));
@@ -259,7 +273,8 @@ void RenderSystem::Refresh() {
   // A mesh changed in place (rare): the renderers showing it need new boxes.
   if (Mesh::EditCount() != meshEdits_) {
     meshEdits_ = Mesh::EditCount();
-    for (Entry& e : entries_) {
+    for (uint32_t slot = 0; slot < slotCount_; ++slot) {
+      Entry& e = At(slot);
       if (e.renderer && !e.dirty && e.mesh && e.mesh->Version() != e.meshVersion) RendererChanged(e.renderer);
     }
   }
@@ -269,7 +284,7 @@ void RenderSystem::Refresh() {
 }
 
 void RenderSystem::RefreshEntry(uint32_t slot) {
-  Entry& e = entries_[slot];
+  Entry& e = At(slot);
   if (!e.dirty || !e.renderer) return;
   e.dirty = false;
   MeshRenderer& r = *e.renderer;
@@ -345,15 +360,15 @@ void RenderSystem::Collect(const CameraView& view, uint32_t mask) {
   if (culling_) {
     grid_.Query(Frustum(view.projection * view.view), visible_);
   } else {
-    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
-      if (entries_[slot].renderer && grid_.Contains(slot)) visible_.push_back(slot);
+    for (uint32_t slot = 0; slot < slotCount_; ++slot) {
+      if (At(slot).renderer && grid_.Contains(slot)) visible_.push_back(slot);
     }
   }
   lastVisible_ = visible_.size();
   const uint32_t mark = ++visibleMark_;
   size_t out = 0;
   for (uint32_t slot : visible_) {
-    Entry& e = entries_[slot];
+    Entry& e = At(slot);
     if (!LayerMask::Contains(mask, e.object->Layer())) continue;
     e.visibleMark = mark;
     visible_[out++] = slot;
@@ -366,7 +381,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   for (bool transparent : {false, true}) {
     DrawQueue& queue = transparent ? state.transparent : state.opaque;
     queue.Retain([&](QueueItem& item) {
-      Entry& e = entries_[item.slot];
+      Entry& e = At(item.slot);
       if (!e.renderer || e.generation != item.generation || e.visibleMark != mark) return false;
       const uint64_t bit = uint64_t{1} << item.submesh;
       if (!(e.drawable & bit)) return false;
@@ -382,7 +397,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
     });
   }
   for (uint32_t slot : visible_) {
-    Entry& e = entries_[slot];
+    Entry& e = At(slot);
     uint64_t fresh = e.keptMark == mark ? e.drawable & ~e.kept : e.drawable;
     while (fresh) {
       const auto s = static_cast<uint32_t>(__builtin_ctzll(fresh));
@@ -402,15 +417,35 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
 }
 
 void RenderSystem::DrawQueued(const DrawQueue& queue) {
-  const auto& items = queue.Items();
-  if (items.empty()) return;
-  runScratch_.resize(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
+  const std::vector<QueueItem>& items = queue.Items();
+  // Runs: consecutive draws a backend can make as one (same mesh, submesh,
+  // material and winding; blocks that differ only in per-instance values).
+  auto sameRun = [&](const QueueItem& a, const QueueItem& b) {
+    if (a.submesh != b.submesh) return false;
+    Entry& x = At(a.slot);
+    Entry& y = At(b.slot);
+    if (x.mesh != y.mesh || x.mirrored != y.mirrored) return false;
+    if (x.renderer->MaterialAt(a.submesh) != y.renderer->MaterialAt(b.submesh)) return false;
+    const RendererBlock* bx = x.renderer->SharedBlock();
+    const RendererBlock* by = y.renderer->SharedBlock();
+    return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
+  };
+  size_t start = 0;
+  for (size_t i = 1; i <= items.size(); ++i) {
+    if (i < items.size() && batching_ && i - start < kMaxRun && sameRun(items[i - 1], items[i])) continue;
+    DrawRunOf(items, start, i);
+    start = i;
+  }
+}
+
+void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end) {
+  runScratch_.resize(end - begin);
+  for (size_t i = begin; i < end; ++i) {
     const QueueItem& q = items[i];
-    const Entry& e = entries_[q.slot];
+    Entry& e = At(q.slot);
     const MeshRenderer& r = *e.renderer;
     const RendererBlock* block = r.SharedBlock();
-    DrawItem& d = runScratch_[i];
+    DrawItem& d = runScratch_[i - begin];
     d.object = e.object;
     d.mesh = e.mesh;
     d.submesh = static_cast<int>(q.submesh);
@@ -422,22 +457,7 @@ void RenderSystem::DrawQueued(const DrawQueue& queue) {
     d.normalMatrix = &e.normal;
     d.sortingOrder = r.SortingOrder();
   }
-  // Runs: consecutive draws a backend can make as one.
-  auto sameRun = [&](size_t a, size_t b) {
-    const DrawItem& x = runScratch_[a];
-    const DrawItem& y = runScratch_[b];
-    if (x.mesh != y.mesh || x.submesh != y.submesh || x.material != y.material) return false;
-    if (entries_[items[a].slot].mirrored != entries_[items[b].slot].mirrored) return false;
-    const RendererBlock* bx = entries_[items[a].slot].renderer->SharedBlock();
-    const RendererBlock* by = entries_[items[b].slot].renderer->SharedBlock();
-    return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
-  };
-  size_t start = 0;
-  for (size_t i = 1; i <= items.size(); ++i) {
-    if (i < items.size() && batching_ && sameRun(i - 1, i)) continue;
-    drawCalls_ += backend_->DrawRun(&runScratch_[start], i - start);
-    start = i;
-  }
+  drawCalls_ += backend_->DrawRun(runScratch_.data(), runScratch_.size());
 }
 
 void RenderSystem::DrawCamera(Camera& camera, RenderTarget* overrideTarget) {

@@ -115,9 +115,15 @@ class RenderSystem {
                 const glm::vec3& eye);
   const SortingGroup* GroupOf(Entry& e);
   void DrawQueued(const DrawQueue& queue);
+  void DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end);
 
   std::unique_ptr<RenderBackend> backend_;
-  std::vector<Entry> entries_;  // by renderer slot; holes are reused
+  // Entries by renderer slot, in chunks: a board's hundred thousand never move
+  // or double. Holes are reused.
+  Entry& At(uint32_t slot);
+  uint32_t NewSlot();
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  uint32_t slotCount_ = 0;
   std::vector<uint32_t> freeSlots_;
   size_t entryCount_ = 0;
   std::vector<uint32_t> dirty_;

@@ -56,6 +56,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T* AddComponent(Args&&... args) {
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    component->idlePasses_ |= Component::IdlePassesOf<T>();
     Attach(std::move(component));
     return raw;
   }

@@ -2,13 +2,17 @@
 // board scene and the play cameras around it) drawn with OpenGL off-screen in
 // a 540 x 960 window: the play view of the first group, framed as play frames
 // it, and the whole-board view the finish zooms out to. Reports frames per
-// second and draw calls per frame; skips when no GL context can be made.
+// second (over all frames, and of the median frame, which a busy machine
+// disturbs less), the main thread's time per frame and draw calls per frame;
+// skips when no GL context can be made.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_FrameBench
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,17 +142,30 @@ void BM_Frame(benchmark::State& state) {
   if (view == View::WholeBoard) ZoomOutToWholeBoard(*board);
   RunFrames(3);  // uploads and first-use work outside the timing
   if (finishGl) finishGl();
-  double seconds = 0;
-  int64_t frames = 0;
+  std::vector<double> times;
+  double cpu = 0;
+  auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadSeconds();
     eng::Runtime::Get().RunFrame();
     if (finishGl) finishGl();  // the frame is done when the pixels are
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++frames;
+    cpu += threadSeconds() - c0;
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+  double seconds = 0;
+  for (double t : times) seconds += t;
+  std::sort(times.begin(), times.end());
+  const double median = times.empty() ? 0 : times[times.size() / 2];
+  state.counters["fps"] = seconds > 0 ? static_cast<double>(times.size()) / seconds : 0;
+  state.counters["fps_median"] = median > 0 ? 1.0 / median : 0;
+  state.counters["main_ms"] = times.empty() ? 0 : cpu * 1000.0 / static_cast<double>(times.size());
   state.counters["draws_per_frame"] = eng::RenderSystem::Get().LastFrameDrawCalls();
+  state.counters["triangles"] = static_cast<double>(eng::RenderSystem::Get().LastFrameTriangles());
   state.counters["renderers"] = static_cast<double>(eng::RenderSystem::Get().RendererCount());
   board.reset();
   eng::World::Get().Clear();

@@ -24,10 +24,13 @@ struct DrawKey {
   }
 };
 
+class Mesh;
+
 struct QueueItem {
   DrawKey key;
-  uint32_t slot = 0;        // the renderer's entry
-  uint32_t generation = 0;  // of the entry, so a reused slot is told apart
+  const Mesh* mesh = nullptr;  // what is drawn this frame (the renderer's, or a coarse stand-in)
+  uint32_t slot = 0;           // the renderer's entry
+  uint32_t generation = 0;     // of the entry, so a reused slot is told apart
   uint32_t submesh = 0;
 };
 

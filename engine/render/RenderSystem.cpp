@@ -1,13 +1,16 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "engine/app/Runtime.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CoarseMesh.h"
 #include "engine/render/DetailLevels.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Layers.h"
@@ -324,8 +327,8 @@ namespace {
 uint64_t Biased(int v) { return static_cast<uint32_t>(v) ^ 0x80000000u; }
 }  // namespace
 
-DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material, bool transparent,
-                            const glm::vec3& eye) {
+DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material, const Mesh* mesh,
+                            bool transparent, const glm::vec3& eye) {
   const MeshRenderer& r = *e.renderer;
   const SortingGroup* group = GroupOf(e);
   const int outer = group ? group->SortingOrder() : r.SortingOrder();
@@ -339,7 +342,7 @@ DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material
     k.words[1] = groupId;
     k.words[2] = Biased(inner);
     k.words[3] = reinterpret_cast<uintptr_t>(&material);
-    k.words[4] = reinterpret_cast<uintptr_t>(e.mesh);
+    k.words[4] = reinterpret_cast<uintptr_t>(mesh);
     k.words[5] = serial;
   } else {
     // Sorting order, queue, then back to front.
@@ -376,8 +379,37 @@ void RenderSystem::Collect(const CameraView& view, uint32_t mask) {
   visible_.resize(out);
 }
 
+const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit,
+                                    bool orthographic, const glm::vec3& eye) {
+  // Textured or specially drawn objects keep their mesh: a stand-in's corners
+  // carry no sensible texture coordinates.
+  if (material.Properties().HasResources()) return e.mesh;
+  const RendererBlock* block = e.renderer->SharedBlock();
+  if (block && block->changesDrawState) return e.mesh;
+  const Bounds& box = grid_.BoxOf(slot);
+  const float across = glm::length(box.Size());
+  const float distance = orthographic ? 1.0f : glm::length(box.Center() - eye);
+  if (!(distance > 0.0f)) return e.mesh;
+  const float pixels = across * pixelsPerUnit / distance;
+  if (!(pixels < CoarseMesh::kCoarsePixels)) return e.mesh;
+  const Mesh* coarse = CoarseMesh::Of(*e.mesh, pixels);
+  return coarse ? coarse : e.mesh;
+}
+
 void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   const uint32_t mark = visibleMark_;
+  // Pixels one unit covers at distance one (perspective) or anywhere (orthographic).
+  const Camera* camera = view.camera;
+  const bool orthographic = camera && camera->IsOrthographic();
+  float pixelsPerUnit = 0.0f;
+  if (camera) {
+    const float height = static_cast<float>(view.viewport.w);
+    pixelsPerUnit = orthographic ? height / (2.0f * std::max(camera->OrthographicSize(), 1e-6f))
+                                 : height / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
+  }
+  auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
+    return camera ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
+  };
   for (bool transparent : {false, true}) {
     DrawQueue& queue = transparent ? state.transparent : state.opaque;
     queue.Retain([&](QueueItem& item) {
@@ -392,7 +424,8 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
         e.kept = 0;
       }
       e.kept |= bit;
-      item.key = KeyOf(e, item.submesh, *material, transparent, view.position);
+      item.mesh = meshOf(e, item.slot, *material);
+      item.key = KeyOf(e, item.submesh, *material, item.mesh, transparent, view.position);
       return true;
     });
   }
@@ -405,7 +438,8 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
       const Material* material = e.renderer->MaterialAt(s);
       const bool transparent = material->IsTransparent();
       QueueItem item;
-      item.key = KeyOf(e, s, *material, transparent, view.position);
+      item.mesh = meshOf(e, slot, *material);
+      item.key = KeyOf(e, s, *material, item.mesh, transparent, view.position);
       item.slot = slot;
       item.generation = e.generation;
       item.submesh = s;
@@ -416,25 +450,73 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   state.transparent.Order();
 }
 
-void RenderSystem::DrawQueued(const DrawQueue& queue) {
+void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
   const std::vector<QueueItem>& items = queue.Items();
-  // Runs: consecutive draws a backend can make as one (same mesh, submesh,
-  // material and winding; blocks that differ only in per-instance values).
+  // Groups: consecutive draws of one queue, sorting order, material and mesh.
+  auto sameGroup = [&](const QueueItem& a, const QueueItem& b) {
+    for (int w = 0; w < 3; ++w) {
+      if (a.key.words[w] != b.key.words[w]) return false;
+    }
+    return a.mesh == b.mesh &&
+           At(a.slot).renderer->MaterialAt(a.submesh) == At(b.slot).renderer->MaterialAt(b.submesh);
+  };
+  groups_.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i == 0 || !sameGroup(items[i - 1], items[i])) groups_.push_back({i, i, 0.0f});
+    groups_.back().end = i + 1;
+  }
+  // Opaque groups of one queue and sorting order that write and test depth go
+  // nearest first: what they hide is then not shaded. The pixels are the same.
+  if (eye) {
+    auto plain = [&](const Group& g) {
+      const QueueItem& q = items[g.begin];
+      const Material* m = At(q.slot).renderer->MaterialAt(q.submesh);
+      return m->Blend() == BlendMode::Opaque && m->DepthWrite() && m->DepthTest();
+    };
+    for (Group& g : groups_) {
+      g.nearest = std::numeric_limits<float>::max();
+      for (size_t i = g.begin; i < g.end; ++i) {
+        const glm::vec3 at(At(items[i].slot).model[3]);
+        g.nearest = std::min(g.nearest, glm::length(at - *eye));
+      }
+    }
+    for (size_t s = 0; s < groups_.size();) {
+      size_t e = s + 1;
+      bool allPlain = plain(groups_[s]);
+      const QueueItem& lead = items[groups_[s].begin];
+      for (; e < groups_.size(); ++e) {
+        const QueueItem& q = items[groups_[e].begin];
+        if (q.key.words[0] != lead.key.words[0] || q.key.words[1] != lead.key.words[1] ||
+            q.key.words[2] != lead.key.words[2]) {
+          break;
+        }
+        allPlain = allPlain && plain(groups_[e]);
+      }
+      if (allPlain && e - s > 1) {
+        std::stable_sort(groups_.begin() + s, groups_.begin() + e,
+                         [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+      }
+      s = e;
+    }
+  }
+  // Runs inside a group: draws a backend can make as one (the same winding;
+  // blocks that differ only in per-instance values).
   auto sameRun = [&](const QueueItem& a, const QueueItem& b) {
     if (a.submesh != b.submesh) return false;
     Entry& x = At(a.slot);
     Entry& y = At(b.slot);
-    if (x.mesh != y.mesh || x.mirrored != y.mirrored) return false;
-    if (x.renderer->MaterialAt(a.submesh) != y.renderer->MaterialAt(b.submesh)) return false;
+    if (x.mirrored != y.mirrored) return false;
     const RendererBlock* bx = x.renderer->SharedBlock();
     const RendererBlock* by = y.renderer->SharedBlock();
     return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
   };
-  size_t start = 0;
-  for (size_t i = 1; i <= items.size(); ++i) {
-    if (i < items.size() && batching_ && i - start < kMaxRun && sameRun(items[i - 1], items[i])) continue;
-    DrawRunOf(items, start, i);
-    start = i;
+  for (const Group& g : groups_) {
+    size_t start = g.begin;
+    for (size_t i = g.begin + 1; i <= g.end; ++i) {
+      if (i < g.end && batching_ && i - start < kMaxRun && sameRun(items[i - 1], items[i])) continue;
+      DrawRunOf(items, start, i);
+      start = i;
+    }
   }
 }
 
@@ -447,7 +529,7 @@ void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, 
     const RendererBlock* block = r.SharedBlock();
     DrawItem& d = runScratch_[i - begin];
     d.object = e.object;
-    d.mesh = e.mesh;
+    d.mesh = q.mesh;
     d.submesh = static_cast<int>(q.submesh);
     d.material = r.MaterialAt(q.submesh);
     d.pass = 0;
@@ -456,6 +538,10 @@ void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, 
     d.modelRef = &e.model;
     d.normalMatrix = &e.normal;
     d.sortingOrder = r.SortingOrder();
+  }
+  const DrawItem& lead = runScratch_.front();
+  if (lead.mesh && static_cast<size_t>(lead.submesh) < lead.mesh->SubmeshCount()) {
+    triangles_ += lead.mesh->Indices(static_cast<size_t>(lead.submesh)).size() / 3 * runScratch_.size();
   }
   drawCalls_ += backend_->DrawRun(runScratch_.data(), runScratch_.size());
 }
@@ -479,10 +565,10 @@ void RenderSystem::DrawCamera(Camera& camera, RenderTarget* overrideTarget) {
   backend_->BeginCamera(view);
   inCamera_ = true;
   RunBuffers(camera, CameraEvent::BeforeOpaque);
-  DrawQueued(state.opaque);
+  DrawQueued(state.opaque, &view.position);
   RunBuffers(camera, CameraEvent::AfterOpaque);
   RunBuffers(camera, CameraEvent::BeforeTransparent);
-  DrawQueued(state.transparent);
+  DrawQueued(state.transparent, nullptr);
   RunBuffers(camera, CameraEvent::AfterTransparent);
   RunBuffers(camera, CameraEvent::AfterEverything);
   camera.NotifyAfterRender();
@@ -491,13 +577,16 @@ void RenderSystem::DrawCamera(Camera& camera, RenderTarget* overrideTarget) {
 }
 
 void RenderSystem::RenderFrame() {
+  CoarseMesh::Trim();
   drawCalls_ = 0;
+  triangles_ = 0;
   inFrame_ = true;
   backend_->BeginFrame(screenSize_, lighting_);
   for (Camera* camera : CamerasInDepthOrder()) DrawCamera(*camera, nullptr);
   backend_->EndFrame();
   inFrame_ = false;
   lastDrawCalls_ = drawCalls_;
+  lastTriangles_ = triangles_;
   ++framesDrawn_;
   if (!pendingScreenshot.empty()) {
     std::string path = std::move(pendingScreenshot);

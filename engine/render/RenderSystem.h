@@ -49,6 +49,8 @@ class RenderSystem {
   uint64_t FramesDrawn() const { return framesDrawn_; }
   // Draw calls the backend made in the last frame (a run drawn instanced is one).
   int LastFrameDrawCalls() const { return lastDrawCalls_; }
+  // Triangles the renderers' draws asked for in the last frame.
+  uint64_t LastFrameTriangles() const { return lastTriangles_; }
 
   // View culling and batching, both on unless switched off (tests, comparisons).
   void SetCulling(bool on) { culling_ = on; }
@@ -111,10 +113,13 @@ class RenderSystem {
   void RefreshEntry(uint32_t slot);
   void Collect(const CameraView& view, uint32_t mask);
   void Queue(CameraState& state, const CameraView& view);
-  DrawKey KeyOf(Entry& e, uint32_t submesh, const Material& material, bool transparent,
+  DrawKey KeyOf(Entry& e, uint32_t submesh, const Material& material, const Mesh* mesh, bool transparent,
                 const glm::vec3& eye);
+  const Mesh* DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit, bool orthographic,
+                        const glm::vec3& eye);
   const SortingGroup* GroupOf(Entry& e);
-  void DrawQueued(const DrawQueue& queue);
+  // eye: opaque groups may go nearest first; null keeps the queue's order.
+  void DrawQueued(const DrawQueue& queue, const glm::vec3* eye);
   void DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -137,6 +142,11 @@ class RenderSystem {
   uint32_t visibleMark_ = 0;
   std::vector<uint32_t> visible_;
   std::vector<DrawItem> runScratch_;
+  struct Group {
+    size_t begin, end;
+    float nearest;
+  };
+  std::vector<Group> groups_;
   size_t lastVisible_ = 0;
   bool culling_ = true;
   bool batching_ = true;
@@ -146,6 +156,8 @@ class RenderSystem {
   uint64_t framesDrawn_ = 0;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
+  uint64_t triangles_ = 0;
+  uint64_t lastTriangles_ = 0;
   bool inCamera_ = false;
   bool inFrame_ = false;
 };

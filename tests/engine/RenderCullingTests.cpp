@@ -15,6 +15,7 @@
 
 #include "engine/assets/PngCodec.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CoarseMesh.h"
 #include "engine/render/DetailLevels.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/render/Frustum.h"
@@ -243,6 +244,59 @@ TEST_F(RenderCulling, AutomaticDetailLevelsFollowTheObjectAsWellAsTheCamera) {
   Frame();
   EXPECT_EQ(lod->CurrentLevel(), 0);
   EXPECT_EQ(Frame().draws.at(0).mesh, MeshFactory::SharedBead(BeadModel::Loose, 0).get());
+}
+
+TEST_F(RenderCulling, FarSmallObjectsDrawACoarseStandInButTheGameSeesItsMesh) {
+  // 720 x 1280 at 60 degrees: a loose bead's box (about 0.21 corner to corner)
+  // covers 47 pixels at 5, 9 at 25 and 4 at 60.
+  auto bead = MeshFactory::SharedBead(BeadModel::Loose, 1);
+  auto textured = std::make_shared<Material>(shaders::kLit, "Textured");
+  textured->SetTexture("_MainTex", Texture::Create(2, 2));
+  struct Case {
+    const char* name;
+    float z;
+    std::shared_ptr<Material> material;
+    bool own;  // drawn with its own mesh
+  };
+  const std::vector<Case> cases = {
+      {"Near", 5, lit_, true}, {"Middle", 25, lit_, false}, {"Far", 60, lit_, false}, {"FarTextured", 60, textured, true}};
+  std::map<std::string, MeshRenderer*> made;
+  for (const Case& c : cases) {
+    made[c.name] = Make(c.name, {0, 0, c.z}, c.material);
+    made[c.name]->SetMesh(bead);
+  }
+  std::map<std::string, const Mesh*> drawn;
+  for (const auto& d : Frame().draws) drawn[d.objectName] = d.mesh;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(drawn.count(c.name)) << c.name;
+    EXPECT_EQ(drawn[c.name] == bead.get(), c.own) << c.name;
+    if (!c.own) EXPECT_LE(drawn[c.name]->TriangleCount() * 2, bead->TriangleCount()) << c.name;
+    EXPECT_EQ(made[c.name]->GetMesh(), bead) << c.name;
+  }
+  EXPECT_LT(drawn["Far"]->TriangleCount(), drawn["Middle"]->TriangleCount());
+}
+
+TEST(CoarseStandIns, StayInsideTheMeshAndKeepItsSubmeshes) {
+  auto tile = MeshFactory::PegTile();
+  auto combined = Mesh::Combine({{MeshFactory::Bead(BeadModel::Fused, 0), glm::mat4(1)},
+                                 {MeshFactory::Box({0.1f, 0.1f, 0.1f}), glm::mat4(1)}},
+                                false);
+  for (const auto& mesh : {MeshFactory::Bead(BeadModel::Loose, 0), MeshFactory::Bead(BeadModel::FusedCircle, 1), tile,
+                           combined}) {
+    for (int cells : {2, 3}) {
+      auto coarse = CoarseMesh::Build(*mesh, cells);
+      ASSERT_NE(coarse, nullptr) << mesh->Name();
+      SCOPED_TRACE(mesh->Name() + " in " + std::to_string(cells));
+      EXPECT_EQ(coarse->SubmeshCount(), mesh->SubmeshCount());
+      EXPECT_LT(coarse->TriangleCount(), mesh->TriangleCount());
+      EXPECT_GT(coarse->TriangleCount(), 0u);
+      const Bounds& box = mesh->LocalBounds();
+      for (const glm::vec3& p : coarse->Vertices()) {
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, box.min - 1e-5f)) && glm::all(glm::lessThanEqual(p, box.max + 1e-5f)));
+      }
+      for (const glm::vec3& n : coarse->Normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    }
+  }
 }
 
 TEST(NullBackendRecording, NothingIsKeptUnlessAskedButUploadsAreCounted) {

@@ -5,6 +5,7 @@
 // are sorted among themselves and merged in: a still or slowly moving view
 // costs a pass over what it draws, not a sort. Only when most of the order
 // changed (the first frame, a cut to another view) is it sorted whole.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,7 @@ struct QueueItem {
   uint32_t slot = 0;           // the renderer's entry
   uint32_t generation = 0;     // of the entry, so a reused slot is told apart
   uint32_t submesh = 0;
+  uint64_t entryStamp = 0;     // the entry's refresh its key was made after
 };
 
 class DrawQueue {
@@ -57,6 +59,9 @@ class DrawQueue {
   }
   // Whole sorts so far (the rest were repairs); for tests.
   uint64_t FullSorts() const { return fullSorts_; }
+  // What the kept keys were made with: the owner's stamp of everything a key
+  // reads but the entry (orders, queues, the view where it matters).
+  std::array<uint64_t, 3> keyStamp{};
 
  private:
   std::vector<QueueItem> items_;

@@ -23,6 +23,9 @@ class Frustum {
     planes_[5] = t[3] - t[2];  // far
   }
 
+  // A volume with no sides: every box is inside (culling switched off).
+  static Frustum All() { return Frustum(glm::mat4(0.0f)); }
+
   // Outside only when the whole box lies behind one plane; a box near a corner
   // of the volume may be called intersecting while it is not (it is then drawn).
   Side Test(const glm::vec3& centre, const glm::vec3& extents) const {

@@ -27,6 +27,22 @@ void MeshRenderer::OnTransformMoved() { RenderSystem::Get().RendererChanged(this
 
 void MeshRenderer::OnMeshChanged() { RenderSystem::Get().RendererChanged(this); }
 
+void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
+  block_ = RendererBlock::Share(block);
+  RenderSystem::Get().RendererBlockChanged(this);
+}
+
+void MeshRenderer::ClearPropertyBlock() {
+  block_.reset();
+  RenderSystem::Get().RendererBlockChanged(this);
+}
+
+void MeshRenderer::SetSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  RenderSystem::Get().SortingChanged();
+}
+
 std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
   if (!HasObject()) return nullptr;
   // Looked for once: a type search over the object's components each time was

@@ -40,15 +40,15 @@ class MeshRenderer : public Component, private TransformWatcher {
 
   // Copies the block's values at this moment; later changes to the block do not
   // reach this renderer until it is applied again.
-  void SetPropertyBlock(const PropertyBlock& block) { block_ = RendererBlock::Share(block); }
+  void SetPropertyBlock(const PropertyBlock& block);
   void GetPropertyBlock(PropertyBlock& out) const { out = Block(); }
   const PropertyBlock& Block() const { return block_ ? block_->values : RendererBlock::Empty(); }
-  void ClearPropertyBlock() { block_.reset(); }
+  void ClearPropertyBlock();
   // The block with what drawing reads of it; null when the renderer has none.
   const RendererBlock* SharedBlock() const { return block_.get(); }
 
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
   bool CastShadows() const { return castShadows_; }
   void SetCastShadows(bool on) { castShadows_ = on; }
   bool ReceiveShadows() const { return receiveShadows_; }

@@ -61,6 +61,7 @@ class NullBackend : public RenderBackend {
  public:
   const char* Name() const override { return "null"; }
   bool DrawsPixels() const override { return false; }
+  bool NeedsEveryItem() const override { return recording_; }
   void BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) override;
   void BeginCamera(const CameraView& view) override;
   void Draw(const DrawItem& item) override;

@@ -71,6 +71,9 @@ class RenderBackend {
   virtual const char* Name() const = 0;
   // Whether pixels exist (false for the null backend).
   virtual bool DrawsPixels() const = 0;
+  // Whether a run needs all its items; false: only its first (a backend that
+  // keeps nothing of the draws but their count).
+  virtual bool NeedsEveryItem() const { return true; }
 
   virtual void BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) = 0;
   virtual void BeginCamera(const CameraView& view) = 0;

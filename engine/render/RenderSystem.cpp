@@ -84,6 +84,9 @@ struct RenderSystem::Entry {
   uint32_t visibleMark = 0;  // the camera pass that last had it in view
   uint32_t keptMark = 0;     // the camera pass whose queues kept ...
   uint64_t kept = 0;         // ... these submeshes
+  const Material* material0 = nullptr;  // the renderer's first material, read at refresh
+  const RendererBlock* block = nullptr;  // the renderer's block, kept up to date by it
+  uint64_t refreshStamp = 0;             // grows with every refresh
   bool dirty = false;
   bool mirrored = false;
 };
@@ -196,6 +199,10 @@ void RenderSystem::RendererChanged(MeshRenderer* r) {
   dirty_.push_back(static_cast<uint32_t>(r->renderSlot_));
 }
 
+void RenderSystem::RendererBlockChanged(MeshRenderer* r) {
+  if (r->renderSlot_ >= 0) At(static_cast<uint32_t>(r->renderSlot_)).block = r->SharedBlock();
+}
+
 void RenderSystem::AddCamera(Camera* c) { cameras_.push_back(c); }
 
 void RenderSystem::RemoveCamera(Camera* c) {
@@ -299,6 +306,9 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   e.mirrored = glm::determinant(linear) < 0.0f;
   e.normal = glm::transpose(glm::inverse(linear));
   e.groupEpoch = 0;  // a new parent may mean a new group
+  e.material0 = r.MaterialAt(0);
+  e.block = r.SharedBlock();
+  e.refreshStamp = ++refreshCount_;
   e.drawable = 0;
   if (mesh && !r.Materials().empty()) {
     const size_t submeshes = std::min<size_t>(mesh->SubmeshCount(), 64);
@@ -307,10 +317,14 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
     }
   }
   if (e.drawable) {
-    grid_.Place(slot, mesh->LocalBounds().Transformed(e.model));
+    grid_.Place(slot, mesh->LocalBounds().Transformed(e.model), LayerMask::Bit(e.object->Layer()));
   } else {
     grid_.Remove(slot);
   }
+}
+
+const Material* RenderSystem::MaterialOf(Entry& e, uint32_t submesh) {
+  return submesh == 0 ? e.material0 : e.renderer->MaterialAt(submesh);
 }
 
 const SortingGroup* RenderSystem::GroupOf(Entry& e) {
@@ -360,23 +374,10 @@ DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material
 
 void RenderSystem::Collect(const CameraView& view, uint32_t mask) {
   visible_.clear();
-  if (culling_) {
-    grid_.Query(Frustum(view.projection * view.view), visible_);
-  } else {
-    for (uint32_t slot = 0; slot < slotCount_; ++slot) {
-      if (At(slot).renderer && grid_.Contains(slot)) visible_.push_back(slot);
-    }
-  }
+  grid_.Query(culling_ ? Frustum(view.projection * view.view) : Frustum::All(), mask, visible_);
   lastVisible_ = visible_.size();
   const uint32_t mark = ++visibleMark_;
-  size_t out = 0;
-  for (uint32_t slot : visible_) {
-    Entry& e = At(slot);
-    if (!LayerMask::Contains(mask, e.object->Layer())) continue;
-    e.visibleMark = mark;
-    visible_[out++] = slot;
-  }
-  visible_.resize(out);
+  for (uint32_t slot : visible_) At(slot).visibleMark = mark;
 }
 
 const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit,
@@ -407,27 +408,42 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
     pixelsPerUnit = orthographic ? height / (2.0f * std::max(camera->OrthographicSize(), 1e-6f))
                                  : height / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
   }
+  // Stand-ins only where drawing shows (or is looked at).
+  const bool standIns = camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
   auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
-    return camera ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
+    return standIns ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
+  };
+  // Kept keys stay while nothing they read changed: the entry (its refresh),
+  // orders and queues, and the view for distances and stand-in sizes.
+  auto stampFor = [&](bool transparent) {
+    const uint64_t viewWord = state.viewStamp << 16 ^ static_cast<uint64_t>(view.viewport.w & 0xFFFF);
+    return std::array<uint64_t, 3>{sortEpoch_, Material::QueueEdits(), transparent || standIns ? viewWord : 0};
   };
   for (bool transparent : {false, true}) {
     DrawQueue& queue = transparent ? state.transparent : state.opaque;
+    const std::array<uint64_t, 3> stamp = stampFor(transparent);
+    const bool stampsHold = queue.keyStamp == stamp;
     queue.Retain([&](QueueItem& item) {
       Entry& e = At(item.slot);
       if (!e.renderer || e.generation != item.generation || e.visibleMark != mark) return false;
       const uint64_t bit = uint64_t{1} << item.submesh;
       if (!(e.drawable & bit)) return false;
-      const Material* material = e.renderer->MaterialAt(item.submesh);
-      if (material->IsTransparent() != transparent) return false;  // comes back as a newcomer
+      const bool fresh = stampsHold && item.entryStamp == e.refreshStamp;
+      const Material* material = fresh ? nullptr : MaterialOf(e, item.submesh);
+      if (material && material->IsTransparent() != transparent) return false;  // comes back as a newcomer
       if (e.keptMark != mark) {
         e.keptMark = mark;
         e.kept = 0;
       }
       e.kept |= bit;
-      item.mesh = meshOf(e, item.slot, *material);
-      item.key = KeyOf(e, item.submesh, *material, item.mesh, transparent, view.position);
+      if (!fresh) {
+        item.mesh = meshOf(e, item.slot, *material);
+        item.key = KeyOf(e, item.submesh, *material, item.mesh, transparent, view.position);
+        item.entryStamp = e.refreshStamp;
+      }
       return true;
     });
+    queue.keyStamp = stamp;
   }
   for (uint32_t slot : visible_) {
     Entry& e = At(slot);
@@ -435,7 +451,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
     while (fresh) {
       const auto s = static_cast<uint32_t>(__builtin_ctzll(fresh));
       fresh &= fresh - 1;
-      const Material* material = e.renderer->MaterialAt(s);
+      const Material* material = MaterialOf(e, s);
       const bool transparent = material->IsTransparent();
       QueueItem item;
       item.mesh = meshOf(e, slot, *material);
@@ -443,6 +459,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
       item.slot = slot;
       item.generation = e.generation;
       item.submesh = s;
+      item.entryStamp = e.refreshStamp;
       (transparent ? state.transparent : state.opaque).AddNewcomer(item);
     }
   }
@@ -457,8 +474,7 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
     for (int w = 0; w < 3; ++w) {
       if (a.key.words[w] != b.key.words[w]) return false;
     }
-    return a.mesh == b.mesh &&
-           At(a.slot).renderer->MaterialAt(a.submesh) == At(b.slot).renderer->MaterialAt(b.submesh);
+    return a.mesh == b.mesh && MaterialOf(At(a.slot), a.submesh) == MaterialOf(At(b.slot), b.submesh);
   };
   groups_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
@@ -467,10 +483,10 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
   }
   // Opaque groups of one queue and sorting order that write and test depth go
   // nearest first: what they hide is then not shaded. The pixels are the same.
-  if (eye) {
+  if (eye && backend_->DrawsPixels()) {
     auto plain = [&](const Group& g) {
       const QueueItem& q = items[g.begin];
-      const Material* m = At(q.slot).renderer->MaterialAt(q.submesh);
+      const Material* m = MaterialOf(At(q.slot), q.submesh);
       return m->Blend() == BlendMode::Opaque && m->DepthWrite() && m->DepthTest();
     };
     for (Group& g : groups_) {
@@ -506,8 +522,8 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
     Entry& x = At(a.slot);
     Entry& y = At(b.slot);
     if (x.mirrored != y.mirrored) return false;
-    const RendererBlock* bx = x.renderer->SharedBlock();
-    const RendererBlock* by = y.renderer->SharedBlock();
+    const RendererBlock* bx = x.block;
+    const RendererBlock* by = y.block;
     return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
   };
   for (const Group& g : groups_) {
@@ -521,6 +537,9 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
 }
 
 void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end) {
+  // A backend that keeps only the count gets the run's first draw alone.
+  const size_t count = end - begin;
+  if (!backend_->NeedsEveryItem()) end = begin + 1;
   runScratch_.resize(end - begin);
   for (size_t i = begin; i < end; ++i) {
     const QueueItem& q = items[i];
@@ -541,7 +560,7 @@ void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, 
   }
   const DrawItem& lead = runScratch_.front();
   if (lead.mesh && static_cast<size_t>(lead.submesh) < lead.mesh->SubmeshCount()) {
-    triangles_ += lead.mesh->Indices(static_cast<size_t>(lead.submesh)).size() / 3 * runScratch_.size();
+    triangles_ += lead.mesh->Indices(static_cast<size_t>(lead.submesh)).size() / 3 * count;
   }
   drawCalls_ += backend_->DrawRun(runScratch_.data(), runScratch_.size());
 }

@@ -83,6 +83,10 @@ class RenderSystem {
   void RemoveRenderer(MeshRenderer* r);
   // A listed renderer's transform, mesh or materials changed.
   void RendererChanged(MeshRenderer* r);
+  // A listed renderer was given another property block.
+  void RendererBlockChanged(MeshRenderer* r);
+  // A renderer's or a sorting group's order changed.
+  void SortingChanged() { ++sortEpoch_; }
   void AddCamera(Camera* c);
   void RemoveCamera(Camera* c);
   // Detail levels that choose their level by the view.
@@ -90,12 +94,15 @@ class RenderSystem {
   void RemoveDetailLevels(DetailLevels* d);
   void AddSortingGroup(SortingGroup* g);
   void RemoveSortingGroup(SortingGroup* g);
-  void SortingGroupsChanged() { ++groupEpoch_; }
+  void SortingGroupsChanged() {
+    ++groupEpoch_;
+    ++sortEpoch_;
+  }
   void OnTargetReleased(const RenderTarget* target);
 
   std::vector<Camera*> CamerasInDepthOrder() const;
   size_t RendererCount() const { return entryCount_; }
-  // Renderers the last camera drawn had in view, before its culling mask; for tests.
+  // Renderers on the last camera's layers it had in view; for tests.
   size_t LastCameraVisible() const { return lastVisible_; }
 
   // Tests: null backend, default screen, culling and batching on, nothing pending.
@@ -118,6 +125,7 @@ class RenderSystem {
   const Mesh* DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit, bool orthographic,
                         const glm::vec3& eye);
   const SortingGroup* GroupOf(Entry& e);
+  const Material* MaterialOf(Entry& e, uint32_t submesh);
   // eye: opaque groups may go nearest first; null keeps the queue's order.
   void DrawQueued(const DrawQueue& queue, const glm::vec3* eye);
   void DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end);
@@ -139,6 +147,8 @@ class RenderSystem {
   IndexedList<DetailLevels> detailLevels_;
   int sortingGroups_ = 0;
   uint32_t groupEpoch_ = 1;
+  uint64_t sortEpoch_ = 1;      // orders and groups; with Material::QueueEdits, when kept keys go stale
+  uint64_t refreshCount_ = 0;
   uint32_t visibleMark_ = 0;
   std::vector<uint32_t> visible_;
   std::vector<DrawItem> runScratch_;

@@ -44,12 +44,14 @@ void VisibilityGrid::TakeOut(uint32_t slot) {
   --filed_;
 }
 
-void VisibilityGrid::Place(uint32_t slot, const Bounds& box) {
+void VisibilityGrid::Place(uint32_t slot, const Bounds& box, uint32_t layers) {
   if (slot >= placements_.size()) placements_.resize(slot + 1);
   const uint32_t want = IsLarge(box) ? kLarge : CellFor(box);
   Placement& p = placements_[slot];
   if (p.cell != kNone && p.cell != want) TakeOut(slot);
   p.box = box;
+  if (p.cell != kNone && p.cell != kLarge && (p.layers & ~layers)) cells_[p.cell].stale = true;  // a layer may have gone
+  p.layers = layers;
   if (p.cell == kNone) {
     std::vector<uint32_t>& list = want == kLarge ? large_ : cells_[want].slots;
     p.cell = want;
@@ -59,7 +61,10 @@ void VisibilityGrid::Place(uint32_t slot, const Bounds& box) {
   }
   if (want != kLarge) {
     Cell& cell = cells_[want];
-    if (!cell.stale) cell.box.Encapsulate(box);  // a stale box is made again before use
+    if (!cell.stale) {  // a stale cell is made again before use
+      cell.box.Encapsulate(box);
+      cell.layers |= layers;
+    }
   }
 }
 
@@ -78,28 +83,32 @@ void VisibilityGrid::Clear() {
   filed_ = 0;
 }
 
-void VisibilityGrid::Query(const Frustum& frustum, std::vector<uint32_t>& out) {
+void VisibilityGrid::Query(const Frustum& frustum, uint32_t mask, std::vector<uint32_t>& out) {
   for (Cell& cell : cells_) {
     if (cell.slots.empty()) continue;
     if (cell.stale) {
       cell.box = Bounds{};
-      for (uint32_t slot : cell.slots) cell.box.Encapsulate(placements_[slot].box);
+      cell.layers = 0;
+      for (uint32_t slot : cell.slots) {
+        cell.box.Encapsulate(placements_[slot].box);
+        cell.layers |= placements_[slot].layers;
+      }
       cell.stale = false;
     }
-    switch (frustum.Test(cell.box)) {
-      case Frustum::Side::Outside: break;
-      case Frustum::Side::Inside: out.insert(out.end(), cell.slots.begin(), cell.slots.end()); break;
-      case Frustum::Side::Intersects:
-        for (uint32_t slot : cell.slots) {
-          if (frustum.Test(placements_[slot].box) != Frustum::Side::Outside) out.push_back(slot);
-        }
-        break;
+    if (!(cell.layers & mask)) continue;
+    const Frustum::Side side = frustum.Test(cell.box);
+    if (side == Frustum::Side::Outside) continue;
+    for (uint32_t slot : cell.slots) {
+      const Placement& p = placements_[slot];
+      if (!(p.layers & mask)) continue;
+      if (side == Frustum::Side::Intersects && frustum.Test(p.box) == Frustum::Side::Outside) continue;
+      out.push_back(slot);
     }
   }
   for (uint32_t slot : large_) {
     // Empty boxes have nothing to draw; a box that is not finite is drawn.
-    const Bounds& box = placements_[slot].box;
-    if (!box.empty && frustum.Test(box) != Frustum::Side::Outside) out.push_back(slot);
+    const Placement& p = placements_[slot];
+    if ((p.layers & mask) && !p.box.empty && frustum.Test(p.box) != Frustum::Side::Outside) out.push_back(slot);
   }
 }
 

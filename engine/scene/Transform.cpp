@@ -65,13 +65,17 @@ void Transform::RemoveWatcher(TransformWatcher* watcher) {
 }
 
 void Transform::NotifyMoved() {
+  TellWatchers();
+  for (Transform* child : children_) child->Moved();
+}
+
+void Transform::TellWatchers() {
   // A watcher may remove itself while told; take the next one first.
   for (TransformWatcher* w = watchers_; w;) {
     TransformWatcher* next = w->nextWatcher_;
     w->OnTransformMoved();
     w = next;
   }
-  for (Transform* child : children_) child->Moved();
 }
 
 glm::mat4 Transform::LocalMatrix() const {

@@ -11,9 +11,10 @@ namespace eng {
 class SceneObject;
 class Transform;
 
-// Told when a transform's place in the world changes: it moved, a parent moved,
-// or it got a new parent. Whoever keeps world-space data of the transform (the
-// render bounds) watches it instead of reading the matrix every frame.
+// Told when a transform's place in the world changes (it moved, a parent moved,
+// or it got a new parent) and when its object changes layer. Whoever keeps
+// world-space data of the transform (the render bounds) watches it instead of
+// reading the matrix every frame.
 class TransformWatcher {
  public:
   virtual void OnTransformMoved() = 0;
@@ -101,6 +102,7 @@ class Transform {
     if (watchers_ || !children_.empty()) NotifyMoved();
   }
   void NotifyMoved();
+  void TellWatchers();
 
   SceneObject& owner_;
   glm::vec3 localPosition_{0.0f};

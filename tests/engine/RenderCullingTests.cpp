@@ -19,6 +19,7 @@
 #include "engine/render/DetailLevels.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/Layers.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
@@ -102,7 +103,14 @@ TEST_F(RenderCulling, OnlyWhatIsInViewIsDrawnAndBoxesFollowMovesAndMeshes) {
       {"a mesh wide enough to reach in", [&] { ahead->SetMesh(wide); }, {"Ahead", "Behind", "Held"}},
       {"its renderer switched off", [&] { ahead->SetEnabled(false); }, {"Behind", "Held"}},
       {"its object hidden", [&] { held->Object().SetActive(false); }, {"Behind"}},
-      {"shown again", [&] { held->Object().SetActive(true); }, {"Behind", "Held"}},
+      {"moved to a layer the camera leaves out", [&] {
+         camera_->SetCullingMask(LayerMask::AllBut({4}));
+         behind->Object().SetLayer(4);
+       }, {}},
+      {"shown again", [&] {
+         held->Object().SetActive(true);
+         behind->Object().SetLayer(0);
+       }, {"Behind", "Held"}},
       {"a mesh edited in place", [&] {
          far->SetMesh(edited);
          Frame();
@@ -389,7 +397,7 @@ TEST(VisibilityGridQuery, AgreesWithTestingEveryBox) {
     const glm::vec3 h(size(random) * big, size(random), size(random) * big);
     b.Encapsulate(c - h);
     b.Encapsulate(c + h);
-    grid.Place(slot, b);
+    grid.Place(slot, b, LayerMask::Bit(static_cast<int>(slot % 3)));
     boxes[slot] = b;
   };
   for (uint32_t s = 0; s < 2000; ++s) place(s, s % 97 == 0 ? 40.0f : 1.0f);  // a few floors
@@ -402,14 +410,17 @@ TEST(VisibilityGridQuery, AgreesWithTestingEveryBox) {
   for (int round = 0; round < 3; ++round) {
     for (const glm::mat4& vp : views) {
       const Frustum frustum(vp);
-      std::vector<uint32_t> got;
-      grid.Query(frustum, got);
-      std::sort(got.begin(), got.end());
-      std::vector<uint32_t> expected;
-      for (const auto& [slot, box] : boxes) {
-        if (frustum.Test(box) != Frustum::Side::Outside) expected.push_back(slot);
+      for (uint32_t mask : {LayerMask::kEverything, LayerMask::Of({1}), LayerMask::Of({5})}) {
+        std::vector<uint32_t> got;
+        grid.Query(frustum, mask, got);
+        std::sort(got.begin(), got.end());
+        std::vector<uint32_t> expected;
+        for (const auto& [slot, box] : boxes) {
+          const bool onLayer = LayerMask::Contains(mask, static_cast<int>(slot % 3));
+          if (onLayer && frustum.Test(box) != Frustum::Side::Outside) expected.push_back(slot);
+        }
+        EXPECT_EQ(got, expected) << "round " << round << " mask " << mask;
       }
-      EXPECT_EQ(got, expected) << "round " << round;
     }
     // Moves across cells, removals, re-adds.
     for (uint32_t s = 0; s < 2000; s += 3) place(s, 1.0f);

@@ -313,7 +313,9 @@ TEST_F(PrintCatalogueTest, PrintsTheDaysCatalogueInHomeScreenOrderAndExits0) {
       EXPECT_EQ(r[2], "svg");
     }
     // A bitmap's size is its bundled icon's, read here from the PNG header.
-    if (r[2] == "image") EXPECT_EQ(r[3], PngSize(kContent / "mainshell/Main/Texture/AssetIcon" / (r[0] + ".png"))) << r[0];
+    if (r[2] == "image") {
+      EXPECT_EQ(r[3], PngSize(kContent / "mainshell/Main/Texture/AssetIcon" / (r[0] + ".png"))) << r[0];
+    }
   }
   cdn.Stop();
   fs::remove_all(data);

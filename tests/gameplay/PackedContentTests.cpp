@@ -31,7 +31,9 @@ class PackedContent : public ::testing::Test {
  protected:
   void SetUp() override {
     content_ = fs::path(PIXOLET_BINARY_DIR) / "app" / "content";
-    if (!fs::exists(content_ / "bundles")) GTEST_SKIP() << "the content pack is not built (target pixolet_packed_content)";
+    if (!fs::exists(content_ / "bundles")) {
+      GTEST_SKIP() << "the content pack is not built (target pixolet_packed_content)";
+    }
     dir_ = gameplay_test::TestFolder("pixolet_packed");
     ASSERT_TRUE(gameplay_test::StartWorld(dir_));
     Assets::Reset();

@@ -1,6 +1,5 @@
 #include "gameplay/board/PicutreContent.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -355,23 +354,18 @@ void PicutreContent::DivideColorsInGroups() {
   customColorCountByGroup.clear();
   const int colors = static_cast<int>(Picture.ColorTypes.size());
   for (int g = 0; g < group_count; ++g) {
-    TileProxyDic.emplace(g, ColorTileMap(colors));
-    customColorCountByGroup.emplace(g, ColorCounts(colors));
+    auto& byColor = TileProxyDic[g];
+    auto& counts = customColorCountByGroup[g];
+    for (int c = 0; c < colors; ++c) {
+      byColor[c];
+      counts[c] = 0;
+    }
   }
-  // Per group in colour order (tile order within a colour), so every list is
-  // appended to at its end.
-  std::vector<std::vector<std::pair<int, TileProxy*>>> byGroup(static_cast<size_t>(std::max(group_count, 0)));
   for (TileProxy* tile : Tiles) {
     if (tile->colorIndex < 0 || tile->colorIndex >= colors) continue;
-    if (tile->Group < 0 || tile->Group >= group_count) continue;
-    byGroup[static_cast<size_t>(tile->Group)].emplace_back(tile->colorIndex, tile);
-  }
-  for (int g = 0; g < group_count; ++g) {
-    auto& entries = byGroup[static_cast<size_t>(g)];
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    ColorTileMap& lists = TileProxyDic.at(g);
-    for (const auto& [color, tile] : entries) lists.Add(color, tile);
+    auto it = TileProxyDic.find(tile->Group);
+    if (it == TileProxyDic.end()) continue;
+    it->second[tile->colorIndex].push_back(tile);
   }
 }
 
@@ -437,7 +431,9 @@ TileProxy* PicutreContent::TileAtCell(int px, int py) const {
 
 const TileList* PicutreContent::FindList(int group, int color) const {
   auto g = TileProxyDic.find(group);
-  return g == TileProxyDic.end() ? nullptr : g->second.Find(color);
+  if (g == TileProxyDic.end()) return nullptr;
+  auto c = g->second.find(color);
+  return c == g->second.end() ? nullptr : &c->second;
 }
 
 const TileGroup* PicutreContent::GetCurrentTileGroup() const {

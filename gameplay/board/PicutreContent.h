@@ -16,7 +16,6 @@
 #include "core/config/CommonEnum.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
-#include "gameplay/board/ColorTileMap.h"
 #include "gameplay/board/TileGroup.h"
 #include "gameplay/picture/MapType.h"
 #include "gameplay/picture/PPicture.h"
@@ -31,6 +30,8 @@ namespace DedodiZavo {
 class TileProxy;
 class NodeProxyData;
 
+using TileList = std::vector<TileProxy*>;
+using ColorTileMap = std::map<int, TileList>;
 // What "RefreshToggle" hands the play screen: its own copy, with handles that
 // read empty once a tile is destroyed.
 using ColorTileRefs = std::map<int, std::vector<eng::Ref<TileProxy>>>;
@@ -62,7 +63,7 @@ class PicutreContent {
   eng::SceneObject* HighLightMap = nullptr;
   std::vector<TileGroup> TileGroups;
   std::map<int, ColorTileMap> TileProxyDic;
-  std::map<int, ColorCounts> customColorCountByGroup;
+  std::map<int, std::map<int, int>> customColorCountByGroup;
   std::vector<ProtobufData::PColor> picColors;
   std::vector<ProtobufData::PColor> basePicColors;
   glm::vec3 LD{0.0f}, RU{0.0f};

@@ -48,17 +48,19 @@ void PicutreContent::ResetProxyColor(int x, int y) {
 void PicutreContent::increaseColorColor(int colorIndex) {
   auto g = customColorCountByGroup.find(currentGroup);
   if (g == customColorCountByGroup.end()) return;
-  int count = 0;
-  if (!g->second.Add(colorIndex, +1, count)) return;
-  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, count);
+  auto c = g->second.find(colorIndex);
+  if (c == g->second.end()) return;
+  c->second += 1;
+  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, c->second);
 }
 
 void PicutreContent::decreaseColorColor(int colorIndex) {
   auto g = customColorCountByGroup.find(currentGroup);
   if (g == customColorCountByGroup.end()) return;
-  int count = 0;
-  if (!g->second.Add(colorIndex, -1, count)) return;
-  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, count);
+  auto c = g->second.find(colorIndex);
+  if (c == g->second.end()) return;
+  c->second -= 1;
+  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, c->second);
 }
 
 void PicutreContent::CheckCustomComplete() {

@@ -50,7 +50,7 @@ class Camera : public IWorldCamera {
   glm::vec3 CustomOffset() const override { return {0, 0, -2}; }
 };
 
-class QuietAds : public IAdsPlayController {
+class QuietAds : public InterstitialOnlyAdsPlayController {
  public:
   void StartPlayInterstitial(INTERSTITIAL_PLACE, std::function<void()>) override {}
 };

@@ -19,6 +19,21 @@ class NullAdsPlayController : public IAdsPlayController {
     // A declined advert still completes, on the next frame.
     if (completeHandler) eng::MainThread::Post(std::move(completeHandler));
   }
+  void StartPlayRewarded(REWARDED_PLACE place, Action completeHandler, Action, Action startAction,
+                         Action finishAction) override {
+    static eng::Logger log = eng::GetLogger("AdsPlayController");
+    log->info("rewarded at place {} granted without an advert (no advert controller)", static_cast<int>(place));
+    if (startAction) startAction();
+    eng::MainThread::Post([complete = std::move(completeHandler), finish = std::move(finishAction)] {
+      if (finish) finish();
+      if (complete) complete();
+    });
+  }
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void DestroyBanner() override {}
+  int SubscribeBannerLoaded(Action) override { return 0; }
+  void UnsubscribeBannerLoaded(int) override {}
 };
 
 class NullBoardAnalytics : public IBoardAnalytics {

@@ -173,7 +173,7 @@ class FakeCamera : public IWorldCamera {
   glm::vec3 CustomOffset() const override { return {0.0f, 0.0f, -2.0f}; }
 };
 
-class FakeAds : public IAdsPlayController {
+class FakeAds : public InterstitialOnlyAdsPlayController {
  public:
   struct Request {
     INTERSTITIAL_PLACE place;

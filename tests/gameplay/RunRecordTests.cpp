@@ -23,7 +23,7 @@ const eng::Color32 kBlue{40, 60, 230, 255};
 float Now() { return static_cast<float>(eng::Clock::Get().Time()); }
 
 // Notes each interstitial request and its time, then declines it as no advert would show.
-class RecordingAds : public IAdsPlayController {
+class RecordingAds : public InterstitialOnlyAdsPlayController {
  public:
   struct Request {
     INTERSTITIAL_PLACE place;

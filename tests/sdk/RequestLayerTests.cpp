@@ -1,5 +1,6 @@
 // The request layer against the loopback back end: the envelope, the failure
 // values, the tags, the base in force and what its logs may hold.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -238,8 +239,10 @@ TEST_F(RequestLayer, TagsCountUpAcrossGetAndPost) {
   ASSERT_TRUE(PumpUntil([&] { return first.done && second.done; }));
   auto seen = Requests();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].method, "GET");
-  EXPECT_EQ(seen[0].query, "") << "GET requests are not signed";
+  // Both are in flight at once: the server may see either first.
+  const auto get = std::find_if(seen.begin(), seen.end(), [](const auto& r) { return r.method == "GET"; });
+  ASSERT_NE(get, seen.end());
+  EXPECT_EQ(get->query, "") << "GET requests are not signed";
 }
 
 TEST_F(RequestLayer, WithoutAClientNameNothingIsSent) {

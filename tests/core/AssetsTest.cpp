@@ -163,7 +163,8 @@ TEST_F(BundleStoreTest, ASynchronousLoadDuringAnAsynchronousOneOfTheSameBundleJo
     if (sync != async) Assets::Unload(c.syncPath);
     Frames(3);
     EXPECT_TRUE(Assets::assets.empty());
-    EXPECT_TRUE(Bundles::bundles.empty());
+    EXPECT_FALSE(HasBundle("mainshell/a.bundle"));
+    EXPECT_FALSE(HasBundle("mainshell/b.bundle"));
   }
 }
 

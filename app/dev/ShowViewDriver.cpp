@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/dev/UiLayoutDump.h"
 #include "app/startup/MainPackStartup.h"
 #include "app/startup/ResourceStartup.h"
 #include "core/singleton/CoroMgr.h"
@@ -11,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiLayoutDump.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/window/WindowManagerV2.h"
 
@@ -74,7 +74,7 @@ eng::Step ShowSteps() {
   co_await eng::EndOfFrame();
   if (!run.layoutDump.empty()) {
     std::string why;
-    if (!UiLayoutDump::Write(run.layoutDump, &why)) {
+    if (!eng::WriteLayoutDump(run.layoutDump, &why)) {
       Quit(1, "pixolet: --layout-dump: " + why);
       co_return;
     }

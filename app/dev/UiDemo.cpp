@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/OverlayGui.h"
 #include "engine/ui/PointerRaycaster.h"
 #include "engine/ui/RectMask.h"
@@ -94,22 +94,32 @@ void BuildMainView() {
   titleText->SetText("Pixolet");
   KitButton("ShopButton", view, {0.5f, 0.5f}, {0, 760}, {560, 160}, "Shop");
 
-  // The list: rows in a column inside a masked viewport; the last rows run past it.
+  // The list: a recycling list of rows in a masked viewport; the rows past it
+  // are not built until scrolled into sight.
   SceneObject* list = Placed("List", view, {0.5f, 0.5f}, {0, -120}, {1000, 1200});
   list->AddComponent<eng::RectMask>();
-  SceneObject* content = Placed("Content", list, {0.5f, 1}, {0, 0}, {1000, 1200});
-  auto* column = content->AddComponent<eng::LayoutGroup>();
-  column->SetKind(eng::LayoutKind::Column);
-  column->SetSpacing({0, 16});
-  for (int i = 0; i < kRows; ++i) {
-    const std::string name = "Row" + std::to_string(i);
-    SceneObject* row = Placed(name.c_str(), content, {0, 1}, {0, 0}, {1000, 150});
-    kit::Style(*row->AddComponent<eng::UiImage>(), kit::Slice::Row, i % 2 == 0 ? kit::kRowA : kit::kRowB);
-    eng::UiText* text = Label(row, "Row " + std::to_string(i + 1), kit::kBodySize, kit::kText, eng::TextAlign::Left);
+  auto* rows = list->AddComponent<eng::RecyclingListView>();
+  SceneObject* content;
+  rows->SetContent(Node(content, "Content", list));
+  rows->SetSpacing(16);
+  rows->AddItemTemplateFactory("Row", [](SceneObject* parent) {
+    SceneObject* row = Placed("Row", parent, {0, 1}, {0, 0}, {1000, 150});
+    kit::Style(*row->AddComponent<eng::UiImage>(), kit::Slice::Row, kit::kRowA);
+    eng::UiText* text = Label(row, "", kit::kBodySize, kit::kText, eng::TextAlign::Left);
     text->Object().GetComponent<eng::UiRect>()->SetOffsets({40, 0}, {-160, 0});
     SceneObject* badge = Placed("Badge", row, {1, 0.5f}, {-30, 0}, {100, 64});
     kit::Style(*badge->AddComponent<eng::UiImage>(), kit::Slice::Badge, kit::kAccent);
-  }
+    return row;
+  });
+  rows->Init(kRows, [](eng::RecyclingView& v, int i) {
+    eng::RecycledItem* item = v.NewItem("Row");
+    if (!item) return item;
+    SceneObject& row = item->Object();
+    row.SetName("Row" + std::to_string(i));
+    row.GetComponent<eng::UiImage>()->SetColor(i % 2 == 0 ? kit::kRowA : kit::kRowB);
+    row.GetComponentInChildren<eng::UiText>(true)->SetText("Row " + std::to_string(i + 1));
+    return item;
+  });
 }
 
 void BuildDialog() {

@@ -76,6 +76,18 @@ bool BundleAssetAsync::Advance() {
   return true;
 }
 
+void BundleAssetAsync::Join() {
+  if (!request) return;
+  request->Join();
+  if (Advance()) return;
+  if (loadState == 1) {
+    // The object's read was only posted: read it now.
+    abRequest.reset();
+    if (request->error().empty()) asset = request->LoadAsset(Utility::GetAssetName(assetPath), assetType);
+    loadState = 2;
+  }
+}
+
 float BundleAssetAsync::progress() const {
   if (!request || !request->error().empty() || loadState == 2) return 1.0f;
   if (loadState == 1 && abRequest) return (abRequest->Progress() + request->progress()) / 2.0f;

@@ -27,6 +27,9 @@ class Asset : public eng::AsyncOperation {
   // False when the load could not even start (no bundle for the path).
   virtual bool OnLoad() { return true; }
   virtual void OnUnload() {}
+  // Finishes a pending asynchronous load now (a synchronous load of the same
+  // path joins it); its listeners still fire in the next pass.
+  virtual void Join() {}
 
   bool IsDone() const override { return isDone(); }
   float Progress() const override { return progress(); }
@@ -68,6 +71,7 @@ class BundleAssetAsync : public BundleAsset {
   float progress() const override;
   bool OnLoad() override;
   void OnUnload() override;
+  void Join() override;
 
  private:
   bool Advance();

@@ -86,7 +86,11 @@ std::shared_ptr<Asset> Assets::LoadAsync(const std::string& path, eng::AssetKind
 }
 
 std::shared_ptr<Asset> Assets::LoadInternal(const std::string& path, eng::AssetKind type, bool async) {
-  if (auto it = assets.find(path); it != assets.end()) return it->second;
+  if (auto it = assets.find(path); it != assets.end()) {
+    // A synchronous load cannot wait: it finishes a load still running.
+    if (!async && !it->second->isDone()) it->second->Join();
+    return it->second;
+  }
   std::optional<std::string> bundleName = async ? std::nullopt : GameplayBundleName(path);
   if (!bundleName) bundleName = GetBundleName(path);
   std::shared_ptr<Asset> asset;

@@ -22,6 +22,10 @@ void Bundle::LoadDependencies(bool async) {
   }
 }
 
+void Bundle::Join() {
+  for (const auto& dep : dependencies) dep->Join();
+}
+
 void Bundle::OnUnload() {
   if (_assetBundle) _assetBundle->Unload(true);
   _assetBundle.reset();
@@ -85,6 +89,14 @@ void BundleAsync::OnLoad(bool loadDependencies) {
     log_->error("{} ({})", error(), reason);
   }
   if (loadDependencies) LoadDependencies(true);
+}
+
+void BundleAsync::Join() {
+  Bundle::Join();
+  if (_request && !_request->IsDone()) {
+    log_->info("{}: a synchronous load joins its pending open", name);
+    _request->Complete();
+  }
 }
 
 void BundleAsync::OnUnload() {

@@ -27,6 +27,9 @@ class Bundle : public eng::AsyncOperation {
   // Opens the file (store folder + name, past the lead bytes), then its dependencies.
   virtual void OnLoad(bool loadDependencies);
   virtual void OnUnload();
+  // Finishes a pending asynchronous open now, dependencies first, so that a
+  // synchronous load meeting it reads the same bundle; nothing when done.
+  virtual void Join();
 
   bool IsDone() const override { return isDone(); }
   float Progress() const override { return progress(); }
@@ -56,6 +59,7 @@ class BundleAsync : public Bundle {
   std::shared_ptr<eng::AssetBundle> assetBundle() const override;
   void OnLoad(bool loadDependencies) override;
   void OnUnload() override;
+  void Join() override;
 
  private:
   std::shared_ptr<eng::BundleOpenRequest> _request;

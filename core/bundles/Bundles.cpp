@@ -41,6 +41,8 @@ std::shared_ptr<Bundle> Bundles::LoadInternal(const std::string& assetBundleName
   std::shared_ptr<Bundle> bundle;
   if (auto it = bundles.find(assetBundleName); it != bundles.end()) {
     bundle = it->second;
+    // A synchronous load cannot wait: it finishes an open still running.
+    if (!asyncRequest) bundle->Join();
   } else {
     bundle = asyncRequest ? std::make_shared<BundleAsync>(assetBundleName) : std::make_shared<Bundle>(assetBundleName);
     bundles[assetBundleName] = bundle;

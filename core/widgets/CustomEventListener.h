@@ -17,13 +17,19 @@ class CustomEventListener : public eng::Component,
                             public eng::BeginDragHandler,
                             public eng::DragHandler,
                             public eng::EndDragHandler,
-                            public eng::ScrollHandler {
+                            public eng::ScrollHandler,
+                            public eng::SelectHandler,
+                            public eng::DeselectHandler,
+                            public eng::UpdateSelectedHandler,
+                            public eng::SubmitHandler {
  public:
   using GoDelegate = std::function<void(eng::SceneObject* go)>;
   using PointerDelegate = std::function<void(const eng::UiPointer& eventData)>;
   static constexpr double kLongPressSeconds = 1.0;
 
   GoDelegate onClick, onDown, onUp, onEnter, onExit, onSelect, onUpdateSelect, onSubmit, onScroll, onLongPress;
+  // The element lost the selection (another was selected, or none).
+  GoDelegate onDeselect;
   PointerDelegate onBeginDrag, onDrag, onEndDrag;
   bool isUp = true;
   // Real time of the current press.
@@ -42,9 +48,10 @@ class CustomEventListener : public eng::Component,
   void OnEndDrag(const eng::UiPointer& p) override { Call(onEndDrag, p); }
   void OnScroll(const eng::UiPointer& p) override { Call(onScroll); }
   // Selection and submit of the element, from the event system's selection.
-  void OnSelect() { Call(onSelect); }
-  void OnUpdateSelected() { Call(onUpdateSelect); }
-  void OnSubmit() { Call(onSubmit); }
+  void OnSelect() override { Call(onSelect); }
+  void OnDeselect() override { Call(onDeselect); }
+  void OnUpdateSelected() override { Call(onUpdateSelect); }
+  void OnSubmit() override { Call(onSubmit); }
 
  protected:
   void OnUpdate() override;

@@ -33,8 +33,22 @@ float BundleOpenRequest::Progress() const {
 }
 
 void BundleOpenRequest::Advance(const std::shared_ptr<BundleOpenRequest>& self) {
+  if (done_) return;  // completed early by a synchronous load
+  if (!ReadChunk(false)) {
+    MainThread::Post([self] { self->Advance(self); });
+    return;
+  }
+  Finish();
+}
+
+void BundleOpenRequest::Complete() {
+  if (done_) return;
+  if (ReadChunk(true)) Finish();
+}
+
+bool BundleOpenRequest::ReadChunk(bool all) {
   auto* in = static_cast<std::ifstream*>(stream_.get());
-  if (bytes_.size() < total_) {
+  while (!done_ && in && bytes_.size() < total_) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(AssetBundle::kAsyncChunk, total_ - bytes_.size()));
     const size_t at = bytes_.size();
     bytes_.resize(at + want);
@@ -43,13 +57,15 @@ void BundleOpenRequest::Advance(const std::shared_ptr<BundleOpenRequest>& self) 
       bytes_.clear();
       stream_.reset();
       done_ = true;
-      return;
+      return true;
     }
-    if (bytes_.size() < total_) {
-      MainThread::Post([self] { self->Advance(self); });
-      return;
-    }
+    if (!all) break;
   }
+  return done_ || bytes_.size() >= total_;
+}
+
+void BundleOpenRequest::Finish() {
+  if (done_) return;
   stream_.reset();
   auto file = BundleFile::Parse(std::move(bytes_), offset_, &error_);
   bytes_ = {};

@@ -24,10 +24,16 @@ class BundleOpenRequest : public AsyncOperation {
   // The bundle once done, or none with Error() set.
   std::shared_ptr<AssetBundle> Bundle() const { return bundle_; }
   const std::string& Error() const { return error_; }
+  // Reads what is left and opens the bundle now (a synchronous load that
+  // meets this open joins it); nothing when done.
+  void Complete();
 
  private:
   friend class AssetBundle;
   void Advance(const std::shared_ptr<BundleOpenRequest>& self);
+  // One chunk, or the rest when all; false while bytes are left to read.
+  bool ReadChunk(bool all);
+  void Finish();
   std::string path_;
   uint64_t offset_ = 0;
   uint64_t total_ = 0;

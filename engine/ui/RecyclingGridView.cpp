@@ -106,6 +106,12 @@ void RecyclingGridView::PlaceItem(int index, RecycledItem& item) {
   rect->SetAnchoredPosition({offset.x + pivot.x * size.x, -offset.y - (1.0f - pivot.y) * size.y});
 }
 
+void RecyclingGridView::NotifySnapNearest(int nearest) {
+  if (!onSnapNearestChanged) return;
+  auto hook = onSnapNearestChanged;
+  hook(*this, nearest);
+}
+
 void RecyclingGridView::ReadFields(TemplateFields& f) {
   RecyclingView::ReadFields(f);
   std::string axis;

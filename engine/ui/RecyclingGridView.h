@@ -4,7 +4,10 @@
 // scrolls its rows downwards; a horizontal one its columns rightwards, cells
 // filling each column from the top. The cell size is the setting, else the
 // first item's size; items keep their own size, their top-left corner at their
-// cell's. Padding goes round the cells and spacing between them.
+// cell's. Padding goes round the cells and spacing between them. Grids snap
+// by line, as RecyclingView.h says; the nearest index is its line's first cell.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/ui/LayoutGroup.h"
@@ -37,6 +40,8 @@ class RecyclingGridView : public RecyclingView {
   // The top-left corner of a cell from the content's top-left corner (x right, y down).
   glm::vec2 CellOffset(int index) const;
 
+  std::function<void(RecyclingGridView& grid, int nearest)> onSnapNearestChanged;
+
   void ReadFields(TemplateFields& fields) override;
 
  protected:
@@ -45,6 +50,8 @@ class RecyclingGridView : public RecyclingView {
   float ContentLength() override;
   bool FillSpan(float s, float length) override;
   void PlaceItem(int index, RecycledItem& item) override;
+  float SnapLengthOf(int) override { return cellSize_[MainAxis()]; }
+  void NotifySnapNearest(int nearest) override;
 
  private:
   int LineCount() const;

@@ -14,15 +14,6 @@ namespace eng {
 
 PIXOLET_REGISTER_COMPONENT(RecyclingListView, "UI.RecyclingListView")
 
-namespace {
-
-// Closer than this (units) the snap has arrived.
-constexpr float kSnapArrived = 0.1f;
-
-float Smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
-
-}  // namespace
-
 void RecyclingListView::Init(int count, ItemGetter getter, const RecyclingListSettings& settings) {
   settings_ = settings;
   SetSmoothDumpRate(settings.smoothDumpRate);
@@ -32,7 +23,6 @@ void RecyclingListView::Init(int count, ItemGetter getter, const RecyclingListSe
   known_.clear();
   measured_ = false;
   assumed_ = settings_.itemSize;
-  nearest_ = -1;
   RecyclingView::Init(count, std::move(getter));
 }
 
@@ -41,38 +31,10 @@ void RecyclingListView::SetPadding(const Padding& p) {
   startsDirty_ = true;
 }
 
-void RecyclingListView::SetSnapPivots(const glm::vec2& item, const glm::vec2& viewport) {
-  snapItemPivot_ = FiniteOr0(item);
-  snapViewportPivot_ = FiniteOr0(viewport);
-}
-
-void RecyclingListView::SetSmoothDumpRate(float seconds) { settings_.smoothDumpRate = std::max(0.0f, FiniteOr0(seconds)); }
-
-void RecyclingListView::SetSnapVelocityThreshold(float unitsPerSecond) {
-  const float v = std::isnan(unitsPerSecond) ? 0.0f : unitsPerSecond;
-  settings_.snapVelocityThreshold = std::max(0.0f, v);
-}
-
-void RecyclingListView::SetSnapTargetIndex(int index, float seconds) {
-  if (count_ <= 0) {
-    ClearSnapTarget();
-    return;
-  }
-  snapTarget_ = std::clamp(index, 0, count_ - 1);
-  snapSeconds_ = std::isfinite(seconds) ? seconds : -1.0f;
-  snapping_ = false;  // starts again from where it is
-}
-
-void RecyclingListView::ClearSnapTarget() {
-  snapTarget_ = -1;
-  snapping_ = false;
-}
-
 void RecyclingListView::OnCountChanged() {
   sizes_.resize(static_cast<size_t>(count_), assumed_);
   known_.resize(static_cast<size_t>(count_), false);
   startsDirty_ = true;
-  if (snapTarget_ >= count_) snapTarget_ = count_ - 1;
 }
 
 void RecyclingListView::EnsureStarts() {
@@ -209,91 +171,10 @@ void RecyclingListView::PlaceItem(int index, RecycledItem& item) {
   rect->SetAnchoredPosition(at);
 }
 
-float RecyclingListView::ItemSnapOffset(int index) const {
-  const float size = ItemLength(index);
-  return axis_ == ListAxis::Vertical ? (1.0f - snapItemPivot_.y) * size : snapItemPivot_.x * size;
-}
-
-float RecyclingListView::ViewSnapOffset() const {
-  const float length = ViewLength();
-  return axis_ == ListAxis::Vertical ? (1.0f - snapViewportPivot_.y) * length : snapViewportPivot_.x * length;
-}
-
-float RecyclingListView::SnapScrollOf(int index) {
-  return std::clamp(ItemStart(index) + ItemSnapOffset(index) - ViewSnapOffset(), 0.0f, MaxScroll());
-}
-
-void RecyclingListView::UpdateNearest() {
-  int best = -1;
-  if (count_ > 0) {
-    EnsureStarts();
-    const float point = Scroll() + ViewSnapOffset();
-    float bestDistance = 0.0f;
-    auto consider = [&](int i) {
-      const float d = std::abs(starts_[i] + ItemSnapOffset(i) - point);
-      if (best < 0 || d < bestDistance) {
-        best = i;
-        bestDistance = d;
-      }
-    };
-    const std::vector<int> shown = ShownIndices();
-    if (!shown.empty()) {
-      for (int i : shown) consider(i);
-    } else {
-      // Nothing in sight (the list was pulled past an end): the closer end.
-      consider(0);
-      consider(count_ - 1);
-    }
-  }
-  if (best == nearest_) return;
-  nearest_ = best;
+void RecyclingListView::NotifySnapNearest(int nearest) {
   if (!onSnapNearestChanged) return;
-  const auto hold = shared_from_this();
-  try {
-    auto hook = onSnapNearestChanged;
-    hook(*this, best);
-  } catch (const std::exception& e) {
-    GetLogger("UiLists")->error("recycling view '{}': the nearest-item notice threw: {}", Object().Name(), e.what());
-  }
-}
-
-void RecyclingListView::AfterFill() { UpdateNearest(); }
-
-bool RecyclingListView::SteerContent(glm::vec2& position, float dt) {
-  if (!snap_ || count_ <= 0) return false;
-  if (!snapping_) {
-    if (std::abs(Velocity()[MainAxis()]) >= settings_.snapVelocityThreshold) return false;
-    if (snapTarget_ < 0 && nearest_ < 0) return false;
-    snapping_ = true;
-    snapSpeed_ = 0.0f;
-    snapFrom_ = Scroll();
-    snapElapsed_ = 0.0f;
-  }
-  const int target = snapTarget_ >= 0 ? snapTarget_ : std::clamp(nearest_, 0, count_ - 1);
-  const float want = SnapScrollOf(target);
-  const float now = MainAxis() == 1 ? position.y : -position.x;
-  float next;
-  if (snapSeconds_ > 0.0f && snapTarget_ >= 0) {
-    snapElapsed_ += dt;
-    next = snapFrom_ + (want - snapFrom_) * Smoothstep(std::min(1.0f, snapElapsed_ / snapSeconds_));
-  } else {
-    next = SmoothDamp(now, want, snapSpeed_, settings_.smoothDumpRate, dt);
-  }
-  if (std::abs(next - want) < kSnapArrived) {
-    next = want;
-    snapping_ = false;
-    snapTarget_ = -1;
-  }
-  if (MainAxis() == 1) position.y = next;
-  else position.x = -next;
-  StopMovement();
-  return true;
-}
-
-void RecyclingListView::OnBeginDrag(const UiPointer& p) {
-  // A new drag takes over; what it asks for during the drag is kept.
-  ClearSnapTarget();
-  RecyclingView::OnBeginDrag(p);
+  auto hook = onSnapNearestChanged;
+  hook(*this, nearest);
 }
 
 void RecyclingListView::ReadFields(TemplateFields& f) {
@@ -308,15 +189,6 @@ void RecyclingListView::ReadFields(TemplateFields& f) {
   if (f.Read("spacing", v)) SetSpacing(v);
   v = settings_.itemSize;
   if (f.Read("itemSize", v)) settings_.itemSize = std::max(0.0f, FiniteOr0(v));
-  f.Read("snap", snap_);
-  glm::vec2 item = snapItemPivot_, view = snapViewportPivot_;
-  f.Read("snapItemPivot", item);
-  f.Read("snapViewportPivot", view);
-  SetSnapPivots(item, view);
-  v = settings_.smoothDumpRate;
-  if (f.Read("smoothDumpRate", v)) SetSmoothDumpRate(v);
-  v = settings_.snapVelocityThreshold;
-  if (f.Read("snapVelocityThreshold", v)) SetSnapVelocityThreshold(v);
 }
 
 }  // namespace eng

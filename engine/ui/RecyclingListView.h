@@ -4,12 +4,7 @@
 // spacing between. Sizes of items not yet seen are assumed (the setting, else
 // the first item measured) and corrected as they come into sight.
 //
-// Snapping: the item whose snap point (a normalised point of the item) lies
-// nearest the viewport's snap point is the nearest index; a notice fires once
-// for every change of it. Once no drag is on and the speed is below the snap
-// velocity threshold, the list eases to the snap target (or the nearest index)
-// with the smooth dump rate (seconds), or in the given time. Snap and move
-// targets are clamped to the items and the content's ends.
+// Snapping is the recycling view's (RecyclingView.h); the notice names the list.
 #include <functional>
 #include <vector>
 
@@ -30,7 +25,13 @@ struct RecyclingListSettings {
 
 class RecyclingListView : public RecyclingView {
  public:
-  void Init(int count, ItemGetter getter) { Init(count, std::move(getter), settings_); }
+  // With the snap settings the view has now (set in code or by its template).
+  void Init(int count, ItemGetter getter) {
+    RecyclingListSettings settings = settings_;
+    settings.smoothDumpRate = SmoothDumpRate();
+    settings.snapVelocityThreshold = SnapVelocityThreshold();
+    Init(count, std::move(getter), settings);
+  }
   void Init(int count, ItemGetter getter, const RecyclingListSettings& settings);
 
   ListAxis Axis() const { return axis_; }
@@ -44,27 +45,12 @@ class RecyclingListView : public RecyclingView {
     startsDirty_ = true;
   }
 
-  bool SnapEnabled() const { return snap_; }
-  void SetSnapEnabled(bool on) { snap_ = on; }
-  glm::vec2 SnapItemPivot() const { return snapItemPivot_; }
-  glm::vec2 SnapViewportPivot() const { return snapViewportPivot_; }
-  void SetSnapPivots(const glm::vec2& item, const glm::vec2& viewport);
-  float SmoothDumpRate() const { return settings_.smoothDumpRate; }
-  void SetSmoothDumpRate(float seconds);
-  float SnapVelocityThreshold() const { return settings_.snapVelocityThreshold; }
-  void SetSnapVelocityThreshold(float unitsPerSecond);
-  int SnapNearestIndex() const { return nearest_; }
-  int SnapTargetIndex() const { return snapTarget_; }
-  // seconds <= 0: ease with the smooth dump rate.
-  void SetSnapTargetIndex(int index, float seconds = -1.0f);
-  void ClearSnapTarget();
   std::function<void(RecyclingListView& list, int nearest)> onSnapNearestChanged;
 
   // Where an item starts (from the content's start edge) and how long it is, as known now.
   float ItemStart(int index);
   float ItemLength(int index) const;
 
-  void OnBeginDrag(const UiPointer& p) override;
   void ReadFields(TemplateFields& fields) override;
 
  protected:
@@ -74,9 +60,8 @@ class RecyclingListView : public RecyclingView {
   bool FillSpan(float s, float length) override;
   void PlaceItem(int index, RecycledItem& item) override;
   void OnCountChanged() override;
-  void AfterFill() override;
-  void OnJump() override { ClearSnapTarget(); }
-  bool SteerContent(glm::vec2& position, float dt) override;
+  float SnapLengthOf(int index) override { return ItemLength(index); }
+  void NotifySnapNearest(int nearest) override;
 
  private:
   bool Measure(int index, RecycledItem& item);
@@ -84,11 +69,6 @@ class RecyclingListView : public RecyclingView {
   int FirstEndingAfter(float s);
   float PadStart() const { return axis_ == ListAxis::Vertical ? padding_.top : padding_.left; }
   float PadEnd() const { return axis_ == ListAxis::Vertical ? padding_.bottom : padding_.right; }
-  // Distances from an item's start to its snap point, and from the view's start to its own.
-  float ItemSnapOffset(int index) const;
-  float ViewSnapOffset() const;
-  float SnapScrollOf(int index);
-  void UpdateNearest();
 
   ListAxis axis_ = ListAxis::Vertical;
   Padding padding_;
@@ -100,14 +80,6 @@ class RecyclingListView : public RecyclingView {
   bool startsDirty_ = true;
   bool measured_ = false;  // some item was measured: unseen ones are assumed that long
   float assumed_ = 0.0f;
-
-  bool snap_ = false;
-  glm::vec2 snapItemPivot_{0.5f}, snapViewportPivot_{0.5f};
-  int nearest_ = -1;
-  int snapTarget_ = -1;
-  float snapSeconds_ = -1.0f;
-  bool snapping_ = false;
-  float snapSpeed_ = 0.0f, snapFrom_ = 0.0f, snapElapsed_ = 0.0f;
 };
 
 }  // namespace eng

@@ -243,6 +243,7 @@ void RecyclingView::Fill(int pinIndex, float pinOffset) {
     if (RecycledItem* item = ref.Get()) PlaceItem(index, *item);
   }
   AfterFill();
+  if (!IsDestroyed()) UpdateNearest();
 }
 
 void RecyclingView::ApplyLayoutNow() {
@@ -263,6 +264,7 @@ void RecyclingView::Init(int count, ItemGetter getter) {
   getter_ = std::move(getter);
   RecycleOutside(0, -1);
   count_ = std::max(0, count);
+  nearest_ = -1;
   OnCountChanged();
   ConfigureContent();
   StopMovement();
@@ -279,6 +281,7 @@ void RecyclingView::SetItemCount(int count, bool resetPosition) {
   if (Refusing("SetItemCount")) return;
   count_ = std::max(0, count);
   RecycleOutside(0, count_ - 1);
+  if (snapTarget_ >= count_) snapTarget_ = count_ - 1;
   OnCountChanged();
   if (resetPosition) {
     StopMovement();
@@ -330,6 +333,15 @@ void RecyclingView::AfterScroll() {
 
 void RecyclingView::ReadFields(TemplateFields& f) {
   ScrollView::ReadFields(f);
+  f.Read("snap", snap_);
+  glm::vec2 item = snapItemPivot_, view = snapViewportPivot_;
+  f.Read("snapItemPivot", item);
+  f.Read("snapViewportPivot", view);
+  SetSnapPivots(item, view);
+  float v = smoothDumpRate_;
+  if (f.Read("smoothDumpRate", v)) SetSmoothDumpRate(v);
+  v = snapVelocityThreshold_;
+  if (f.Read("snapVelocityThreshold", v)) SetSnapVelocityThreshold(v);
   const json::Json* templates = f.Raw("itemTemplates");
   if (!templates || templates->is_null()) return;
   if (!templates->is_object()) {

@@ -7,6 +7,15 @@
 // item is known (ShownItemOf), and RefreshAllShownItem asks the getter again
 // for every one in sight.
 //
+// Snapping (lists and grids alike, along the scroll): the item whose snap
+// point (a normalised point of the item, of its line in a grid) lies nearest
+// the viewport's snap point is the nearest index, the first of its line in a
+// grid; a notice fires once for every change of it. Once no drag is on and the
+// speed is below the snap velocity threshold, the view eases to the snap
+// target (or the nearest index) with the smooth dump rate (seconds), or in the
+// given time. Snap and move targets are clamped to the items and the content's
+// ends; a new drag drops the target, one asked for during the drag is kept.
+//
 // Templates are template paths, inline templates or factories; a missing one
 // is logged with the view and the path and a visible placeholder stands in.
 // A getter that throws or gives nothing is logged and its index stays empty;
@@ -57,6 +66,22 @@ class RecyclingView : public ScrollView {
   int CreatedCount(const std::string& templateName) const;
   int IdleCount(const std::string& templateName) const;
 
+  bool SnapEnabled() const { return snap_; }
+  void SetSnapEnabled(bool on) { snap_ = on; }
+  glm::vec2 SnapItemPivot() const { return snapItemPivot_; }
+  glm::vec2 SnapViewportPivot() const { return snapViewportPivot_; }
+  void SetSnapPivots(const glm::vec2& item, const glm::vec2& viewport);
+  float SmoothDumpRate() const { return smoothDumpRate_; }
+  void SetSmoothDumpRate(float seconds);
+  float SnapVelocityThreshold() const { return snapVelocityThreshold_; }
+  void SetSnapVelocityThreshold(float unitsPerSecond);
+  int SnapNearestIndex() const { return nearest_; }
+  int SnapTargetIndex() const { return snapTarget_; }
+  // seconds <= 0: ease with the smooth dump rate.
+  void SetSnapTargetIndex(int index, float seconds = -1.0f);
+  void ClearSnapTarget();
+
+  void OnBeginDrag(const UiPointer& p) override;
   void ReadFields(TemplateFields& fields) override;
 
  protected:
@@ -73,10 +98,14 @@ class RecyclingView : public ScrollView {
   virtual void PlaceItem(int index, RecycledItem& item) = 0;
   // Count changed: drop what is known of sizes past it.
   virtual void OnCountChanged() {}
-  // After every fill (snapping watches the nearest item).
+  // After every fill, before the nearest item is looked at again.
   virtual void AfterFill() {}
-  // The code moved the view outright (a move, a reset, a new start).
-  virtual void OnJump() {}
+  // The code moved the view outright (a move, a reset, a new start): the snap target goes.
+  virtual void OnJump() { ClearSnapTarget(); }
+  // How long index's item is along the scroll (its line's, in a grid).
+  virtual float SnapLengthOf(int index) = 0;
+  // The nearest index changed: the view's own typed notice.
+  virtual void NotifySnapNearest(int nearest) = 0;
 
   void Init(int count, ItemGetter getter);
   // The item of index (shown, else built through the getter); null when none.
@@ -95,6 +124,7 @@ class RecyclingView : public ScrollView {
   bool Refusing(const char* what) const;
 
   void AfterScroll() override;
+  bool SteerContent(glm::vec2& position, float dt) override;
 
   ItemGetter getter_;
   int count_ = 0;
@@ -121,6 +151,22 @@ class RecyclingView : public ScrollView {
   bool building_ = false;
   bool reportedEmpty_ = false;
   std::set<std::string> reportedMissing_;
+
+  // Snapping (RecyclingViewSnap.cpp).
+  float ItemSnapOffset(int index);
+  float ViewSnapOffset() const;
+  float SnapScrollOf(int index);
+  void UpdateNearest();
+
+  bool snap_ = false;
+  glm::vec2 snapItemPivot_{0.5f}, snapViewportPivot_{0.5f};
+  float snapVelocityThreshold_ = 150.0f;  // units per second
+  float smoothDumpRate_ = 0.3f;           // seconds
+  int nearest_ = -1;
+  int snapTarget_ = -1;
+  float snapSeconds_ = -1.0f;
+  bool snapping_ = false;
+  float snapSpeed_ = 0.0f, snapFrom_ = 0.0f, snapElapsed_ = 0.0f;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,18 +72,30 @@ class ShowViewTest : public ::testing::Test {
 
 const char* kParam = "金币不足!";
 
+// "#RRGGBBAA" as red, green, blue bytes.
+std::array<int, 3> Rgb(const json& hex) {
+  const std::string text = hex.is_string() ? hex.get<std::string>() : std::string();
+  if (text.size() < 7 || text[0] != '#') return {-1, -1, -1};
+  return {std::stoi(text.substr(1, 2), nullptr, 16), std::stoi(text.substr(3, 2), nullptr, 16),
+          std::stoi(text.substr(5, 2), nullptr, 16)};
+}
+
 TEST_F(ShowViewTest, HeadlessTheDumpPlacesTheDialogOverTheSampleScreen) {
   const Shown r = Show("", std::string("--headless --show-view OKDialog --view-param '") + kParam + "'");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("show-view: OKDialog"), std::string::npos) << r.out;
-  const json* sample = Element(r, "Window(Normal)/UiKitSample");
+  // The dump holds what was drawn: the sample screen under the pop-up's window.
+  const json* sample = Element(r, "Window(Normal)/UiKitSample/Background");
   ASSERT_TRUE(sample) << r.dump.dump(1).substr(0, 2000);
-  EXPECT_TRUE((*sample)["shown"].get<bool>());
+  EXPECT_EQ((*sample)["canvas"], "Window(Normal)");
   const json* message = Element(r, "Window(Pop)/OKDialog/Panel/Message");
   ASSERT_TRUE(message);
   EXPECT_EQ((*message)["text"], kParam);
+  EXPECT_EQ((*message)["kind"], "text");
   const json* panel = Element(r, "Window(Pop)/OKDialog/Panel");
   ASSERT_TRUE(panel);
+  EXPECT_EQ((*panel)["canvas"], "Window(Pop)");
+  EXPECT_GT((*panel)["order"].get<int>(), (*sample)["order"].get<int>());
   // The panel sits inside the screen, the message inside the panel.
   const json& p = (*panel)["rect"];
   const json& m = (*message)["rect"];
@@ -120,8 +133,9 @@ TEST_F(ShowViewTest, InAWindowTheDialogShowsItsKitColoursAndGlyphsOverADimmedScr
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
   auto near = [](std::array<int, 3> got, const json& colour) {
+    const std::array<int, 3> want = Rgb(colour);
     for (int i = 0; i < 3; ++i) {
-      if (std::abs(got[i] - colour[i].get<int>()) > 3) return false;
+      if (std::abs(got[i] - want[i]) > 3) return false;
     }
     return true;
   };
@@ -154,11 +168,11 @@ TEST_F(ShowViewTest, InAWindowTheDialogShowsItsKitColoursAndGlyphsOverADimmedScr
   // Outside the dialog the sample's background shows, darkened by the dim.
   const json* background = Element(r, "Window(Normal)/UiKitSample/Background");
   ASSERT_TRUE(background);
-  const json& bg = (*background)["color"];
+  const std::array<int, 3> bg = Rgb((*background)["color"]);
   for (const auto& [x, y] : {std::pair{3, 3}, {image.width - 4, image.height - 4}}) {
     const auto got = pixel(x, y);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_LT(got[i], bg[i].get<int>() / 2) << "channel " << i << " at " << x << "," << y;
+      EXPECT_LT(got[i], bg[i] / 2) << "channel " << i << " at " << x << "," << y;
       EXPECT_GT(got[i], 0) << "channel " << i << " at " << x << "," << y;
     }
   }

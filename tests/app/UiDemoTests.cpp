@@ -153,10 +153,10 @@ TEST_F(UiDemo, KitColoursGlyphsAndTheDialogOverTheListAreWhereTheDumpSays) {
   EXPECT_TRUE(Near(covered, kit::kPanel)) << Text(covered);
   const eng::Color32 beside = Pixel(rowBox.x + 4, rowBox.y + rowBox.h / 2);  // the row left of the panel
   EXPECT_TRUE(Near(beside, kit::kRowB)) << Text(beside);
-  // The list's last row runs past its mask: only the part inside shows.
-  const eng::json::Json* last = Element(layout, "Window(Normal)/DemoView/List/Content/Row9");
-  ASSERT_TRUE(last && last->contains("visible"));
-  EXPECT_EQ((*last)["visible"][3], 0.0f);
+  // The list recycles: rows wholly past its mask are not built at all, and the
+  // row its edge cuts shows only the part inside.
+  EXPECT_FALSE(Element(layout, "Window(Normal)/DemoView/List/Content/Row8"));
+  EXPECT_FALSE(Element(layout, "Window(Normal)/DemoView/List/Content/Row9"));
   const eng::json::Json* cut = Element(layout, "Window(Normal)/DemoView/List/Content/Row7");
   ASSERT_TRUE(cut && cut->contains("visible"));
   const Box shown = {(*cut)["visible"][0].get<float>(), (*cut)["visible"][1].get<float>(),

@@ -111,11 +111,9 @@ TEST_F(BundleStoreTest, SyncAndAsyncLoadOfTheSamePath) {
   EXPECT_EQ(Assets::LoadAsync("Main/One.txt"), sync);  // same asset, still one reference
   EXPECT_EQ(sync->references, 1);
 
-  // Asynchronous first: not done within the call, done on a later frame, and a
-  // synchronous load meanwhile returns the same pending asset.
+  // Asynchronous first: not done within the call, done on a later frame.
   auto async = Assets::LoadAsync("Main/Two.txt");
   EXPECT_FALSE(async->isDone());
-  EXPECT_EQ(Assets::Load("Main/Two.txt"), async);
   int calls = 0;
   async->completed.push_back([&](Asset& a) {
     ++calls;
@@ -132,6 +130,42 @@ TEST_F(BundleStoreTest, SyncAndAsyncLoadOfTheSamePath) {
   Frames(2);
   EXPECT_EQ(calls, 1);
   EXPECT_FLOAT_EQ(async->progress(), 1.0f);
+}
+
+TEST_F(BundleStoreTest, ASynchronousLoadDuringAnAsynchronousOneOfTheSameBundleJoinsIt) {
+  WriteStandardStore();
+  Assets::Initialize();
+  struct Case {
+    const char* title;
+    const char* syncPath;
+    const char* text;
+  } cases[] = {
+      {"the same path", "Main/Two.txt", "two"},
+      {"another path of the same bundle", "Main/One.txt", "one"},
+      {"a path of the bundle it depends on", "Main/B/Three.txt", "three"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto async = Assets::LoadAsync("Main/Two.txt");
+    ASSERT_FALSE(async->isDone());
+    int calls = 0;
+    async->completed.push_back([&calls](Asset&) { ++calls; });
+    // Read within the call, from the bundle the asynchronous load was opening.
+    auto sync = Assets::Load(c.syncPath);
+    ASSERT_TRUE(sync);
+    EXPECT_EQ(TextOf(sync), c.text);
+    Frames(3);
+    ASSERT_TRUE(async->isDone());
+    EXPECT_EQ(TextOf(async), "two");
+    EXPECT_EQ(calls, 1);
+    // Loads and unloads balance: both paths and both bundles go.
+    Assets::Unload("Main/Two.txt");
+    if (sync != async) Assets::Unload(c.syncPath);
+    Frames(3);
+    EXPECT_TRUE(Assets::assets.empty());
+    EXPECT_FALSE(HasBundle("mainshell/a.bundle"));
+    EXPECT_FALSE(HasBundle("mainshell/b.bundle"));
+  }
 }
 
 TEST_F(BundleStoreTest, FacadeAsyncLoadCallsBackOnTheHostWithTheObject) {

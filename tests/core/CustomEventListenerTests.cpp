@@ -52,11 +52,11 @@ class ListenerTest : public CoreTest {
     eng::UiSystem::Get().ResetForTests();
     CoreTest::TearDown();
   }
-  static void Send(eng::PointerEvent::Phase phase) {
+  static void Send(eng::PointerEvent::Phase phase, glm::vec2 at = {200, 200}) {
     eng::PointerEvent e;
     e.phase = phase;
     e.pointerId = 1;
-    e.position = {200, 200};
+    e.position = at;
     eng::UiEventSystem::InjectPointer(e);
     Frames(1);
   }
@@ -76,6 +76,37 @@ TEST_F(ListenerTest, CallbacksGetTheElement) {
   Send(eng::PointerEvent::Phase::Down);
   Send(eng::PointerEvent::Phase::Up);
   EXPECT_EQ(calls, (std::vector<std::string>{"down:Coin", "up:Coin", "click:Coin"}));
+}
+
+TEST_F(ListenerTest, TheEventSystemsSelectionReachesTheListener) {
+  std::vector<std::string> calls;
+  int updates = 0;
+  auto note = [&](const char* what) {
+    return [&calls, what](eng::SceneObject* go) { calls.push_back(std::string(what) + ":" + go->Name()); };
+  };
+  listener_->onSelect = note("select");
+  listener_->onDeselect = note("deselect");
+  listener_->onSubmit = note("submit");
+  listener_->onUpdateSelect = [&updates](eng::SceneObject*) { ++updates; };
+
+  // A press on the element selects it; while selected it hears update-select every frame.
+  Send(eng::PointerEvent::Phase::Down);
+  Send(eng::PointerEvent::Phase::Up);
+  EXPECT_EQ(eng::UiEventSystem::Get().SelectedObject(), element_);
+  EXPECT_EQ(calls, (std::vector<std::string>{"select:Coin"}));
+  updates = 0;
+  Frames(3);
+  EXPECT_EQ(updates, 3);
+  eng::UiEventSystem::Get().Submit();
+  // A press on nothing clears the selection; afterwards it hears no more.
+  Send(eng::PointerEvent::Phase::Down, {20, 20});
+  Send(eng::PointerEvent::Phase::Up, {20, 20});
+  EXPECT_EQ(eng::UiEventSystem::Get().SelectedObject(), nullptr);
+  updates = 0;
+  Frames(3);
+  eng::UiEventSystem::Get().Submit();
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"select:Coin", "submit:Coin", "deselect:Coin"}));
 }
 
 TEST_F(ListenerTest, AHeldPressFiresTheLongPressOnceAfterASecond) {

@@ -55,7 +55,8 @@ class DialogTest : public ViewTest {
     eng::SceneObject* node = view->FindChild(path);
     return node ? node->GetComponent<eng::UiText>()->Text() : "<missing>";
   }
-  static void Press(eng::SceneObject* view, const std::string& button) { Tap(ScreenCentre(view->FindChild(button))); }
+  // The button by its path under the pop-up window, tapped through the harness.
+  void Press(eng::SceneObject* view, const std::string& button) { Tap("Window(Pop)/" + view->Name() + "/" + button); }
   static bool Open(const std::string& name) { return WindowManagerV2::GetView(name, -1) != nullptr; }
 
   std::shared_ptr<eng::StoreReviewFake> review_;
@@ -77,8 +78,10 @@ TEST_F(DialogTest, TheMessageDialogShowsItsTextAndClosesOnOK) {
     eng::SceneObject* dialog = PopUp("OKDialog", c.params);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(TextAt(dialog, "Panel/Message"), c.message);
+    EXPECT_EQ(ui_->ViewStack(-1), (std::vector<std::string>{"OKDialog"}));
     Press(dialog, "Panel/OKButton");
     EXPECT_FALSE(Open("OKDialog"));
+    EXPECT_TRUE(ui_->ViewStack(-1).empty());
     Frames(1);
   }
 }

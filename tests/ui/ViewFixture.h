@@ -3,7 +3,8 @@
 // content store in a temporary folder holding the templates a test names (the
 // kit's own templates read from the source tree, or small fixtures), the null
 // renderer at a 1242 x 2208 screen that matches the design resolution (one
-// canvas unit per pixel), and pointers injected through the input sink.
+// canvas unit per pixel), and a UiTestHarness whose pointers go the way SDL's
+// do and whose view stacks are the window manager's.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,6 +44,8 @@
 #include "engine/ui/UiSprites.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/UiComponents.h"
+#include "tools/testsupport/UiTestHarness.h"
+#include "ui/window/ViewStackNames.h"
 #include "ui/window/WindowManagerV2.h"
 
 namespace view_test {
@@ -100,9 +104,13 @@ class ViewTest : public ::testing::Test {
     eng::Input::Get().Install();
     eng::UiEventSystem::Get().Install();
     eng::RenderSystem::Get().InstallRenderHook();
+    ui_ = std::make_unique<testsupport::UiTestHarness>(
+        glm::ivec2(static_cast<int>(kScreenW), static_cast<int>(kScreenH)));
+    ui_->SetViewStackSource(ViewStackNames);
   }
 
   void TearDown() override {
+    ui_.reset();
     eng::SetLogLevel(eng::LogLevel::Off);
     eng::SetInputEventSink(nullptr);
     eng::World::Get().Clear();
@@ -169,21 +177,16 @@ class ViewTest : public ::testing::Test {
   }
   static void RunFor(double seconds) { RunUntil(eng::Clock::Get().Time() + seconds); }
 
-  static void Send(eng::PointerEvent::Phase phase, glm::vec2 at, int pointer = 1) {
-    eng::PointerEvent e;
-    e.phase = phase;
-    e.pointerId = pointer;
-    e.position = at;
-    eng::UiEventSystem::InjectPointer(e);
-    Frames(1);
-  }
-  static void Down(glm::vec2 at, int pointer = 1) { Send(eng::PointerEvent::Phase::Down, at, pointer); }
-  static void Move(glm::vec2 at, int pointer = 1) { Send(eng::PointerEvent::Phase::Move, at, pointer); }
-  static void Up(glm::vec2 at, int pointer = 1) { Send(eng::PointerEvent::Phase::Up, at, pointer); }
-  static void Tap(glm::vec2 at, int pointer = 1) {
+  // Pointers at screen points through the harness, a frame after each.
+  void Down(glm::vec2 at, int pointer = 1) { ui_->PointerDown(at, pointer); }
+  void Move(glm::vec2 at, int pointer = 1) { ui_->PointerMove(at, pointer); }
+  void Up(glm::vec2 at, int pointer = 1) { ui_->PointerUp(at, pointer); }
+  void Tap(glm::vec2 at, int pointer = 1) {
     Down(at, pointer);
     Up(at, pointer);
   }
+  // A tap at a node's centre by its path ("Window(Pop)/OKDialog/Panel/OKButton").
+  void Tap(const std::string& path) { ASSERT_TRUE(ui_->Tap(path)) << ui_->LastError(); }
 
   // Where an element's centre is on the screen (after the last layout).
   static glm::vec2 ScreenCentre(eng::SceneObject* object) {
@@ -200,6 +203,7 @@ class ViewTest : public ::testing::Test {
 
   static constexpr const char* kBundle = "mainshell/main/prefab/view.bundle";
   fs::path dir_;
+  std::unique_ptr<testsupport::UiTestHarness> ui_;
 };
 
 }  // namespace view_test

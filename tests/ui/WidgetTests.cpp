@@ -1,4 +1,4 @@
-// The input widgets under injected pointers on the fake clock: debounced
+// The input widgets under the harness's pointers on the fake clock: debounced
 // clicks, press scaling, drags handed on to the enclosing lists, the press
 // animation's click and the play screen's tap switch.
 #include "ViewFixture.h"
@@ -98,7 +98,7 @@ TEST_F(WidgetTest, ClicksWithinHalfASecondOfTheLastAreDroppedUnlessQuick) {
     for (double at : {0.0, 0.3, 0.6, 1.2}) {
       RunUntil(start + at);
       const int before = clicks;
-      Tap(ScreenCentre());
+      Tap(std::string("Canvas/") + (c.quick ? "Quick" : "Slow"));
       ran.push_back(clicks > before);
     }
     EXPECT_EQ(ran, c.ran);
@@ -240,14 +240,10 @@ TEST_F(WidgetTest, DragsAreRelayedToTheScrollAreaOrDropped) {
   eng::SceneObject* item = Element("Item");
   auto* relay = item->AddComponent<DragScrollRect>();
   Frames(1);
-  Down(ScreenCentre());
-  Move(ScreenCentre() + glm::vec2(40, 0));
-  Up(ScreenCentre() + glm::vec2(40, 0));
+  ASSERT_TRUE(ui_->Drag("Canvas/Item", 40, 0, 1)) << ui_->LastError();
   EXPECT_TRUE(log_.empty());
   relay->DragScorll = eng::Ref<eng::SceneObject>(area);
-  Down(ScreenCentre());
-  Move(ScreenCentre() + glm::vec2(40, 0));
-  Up(ScreenCentre() + glm::vec2(40, 0));
+  ASSERT_TRUE(ui_->Drag("Canvas/Item", 40, 0, 1)) << ui_->LastError();
   EXPECT_EQ(log_, (std::vector<std::string>{"Area:begin", "Area:drag", "Area:end"}));
 }
 
@@ -300,23 +296,27 @@ TEST_F(TapSwitchTest, OnlyAQuickStillTapInsideTogglesTheSwitch) {
 TEST_F(TapSwitchTest, TheHomeDialogTakesTheTapsAndItsBackButtonClosesIt) {
   eng::SceneObject* game = WindowManagerV2::ShowView("GameView", {});
   Frames(1);
-  const glm::vec2 at = ScreenCentre(game->FindChild("Switch"));
+  const std::string gameSwitch = "Window(Normal)/GameView/Switch";
+  EXPECT_EQ(ui_->ViewStack(5), (std::vector<std::string>{"GameView"}));
   // The play screen's buttons open their dialogs by name.
   game->GetComponent<SwitchView>()->OpenDialog("HomeDialog");
-  eng::SceneObject* home = WindowManagerV2::GetView("HomeDialog", -1);
-  ASSERT_TRUE(home);
+  ASSERT_TRUE(WindowManagerV2::GetView("HomeDialog", -1));
+  EXPECT_EQ(ui_->TopView(-1), "HomeDialog");
   Frames(1);
-  Tap(at);
+  EXPECT_FALSE(ui_->State(gameSwitch).hitAtCentre);
+  Tap(gameSwitch);
   EXPECT_EQ(SwitchView::toggles, 0);
 
-  Tap(ScreenCentre(home->FindChild("Panel/SettingsButton")));
-  ASSERT_TRUE(WindowManagerV2::GetView("SettingsView", -1));
+  Tap("Window(Pop)/HomeDialog/Panel/SettingsButton");
+  EXPECT_EQ(ui_->ViewStack(-1), (std::vector<std::string>{"HomeDialog", "SettingsView"}));
   WindowManagerV2::CloseView(-1);
   RunFor(0.6);
-  Tap(ScreenCentre(home->FindChild("Panel/BackButton")));
+  Tap("Window(Pop)/HomeDialog/Panel/BackButton");
+  EXPECT_TRUE(ui_->ViewStack(-1).empty());
   EXPECT_TRUE(WindowManagerV2::Stack(-1).empty());
   Frames(1);
-  Tap(at);
+  EXPECT_TRUE(ui_->State(gameSwitch).hitAtCentre);
+  Tap(gameSwitch);
   EXPECT_EQ(SwitchView::toggles, 1);
 }
 

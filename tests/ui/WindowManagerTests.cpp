@@ -103,8 +103,9 @@ class WindowManagerTest : public ViewTest {
         {"type": "UI.Canvas", "fields": {"sortingOrder": 12, "overrideSorting": true}}]})");
     t["Broken"] = "[1, 2, 3]";
     t["Late"] = LogTemplate();
-    // The loader cannot read a bundle synchronously while it opens it for an
-    // asynchronous load: the view shown asynchronously has a bundle of its own.
+    t["LateShared"] = LogTemplate();
+    // "Late" has a bundle of its own; "LateShared" shares the others' bundle, so
+    // a synchronous show during its load meets the bundle still opening.
     UseTemplates(t, {"Late"});
   }
 
@@ -364,14 +365,23 @@ TEST_F(WindowManagerTest, HitsNeedTheWindowsGroupAndTheViewsRaycaster) {
 
 TEST_F(WindowManagerTest, AShowDuringAnAsyncLoadIsKept) {
   auto* host = eng::SceneObject::Create("Host")->AddComponent<eng::Component>();
-  host->StartStep(WindowManagerV2::ShowViewAsync("Late", 5, true, true, true, 0, {}));
-  EXPECT_TRUE(WindowManagerV2::Stack(5).empty());
-  ASSERT_TRUE(WindowManagerV2::ShowView("A", {}));
-  Frames(3);
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"A", "Late"}));
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"A:init", "A:appear(-)", "Late:init", "A:covered(Late)",
-                                                  "A:disappear(Late)", "Late:appear(A)"}));
-  EXPECT_FALSE(Shown(View("A")));
+  for (const std::string late : {"Late", "LateShared"}) {
+    SCOPED_TRACE(late);
+    CallLog().clear();
+    host->StartStep(WindowManagerV2::ShowViewAsync(late, 5, true, true, true, 0, {}));
+    EXPECT_TRUE(WindowManagerV2::Stack(5).empty());
+    ASSERT_TRUE(WindowManagerV2::ShowView("A", {}));
+    Frames(3);
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"A", late}));
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"A:init", "A:appear(-)", late + ":init", "A:covered(" + late + ")",
+                                                    "A:disappear(" + late + ")", late + ":appear(A)"}));
+    EXPECT_FALSE(Shown(View("A")));
+    // Closed again, both templates are released.
+    WindowManagerV2::CloseAllViews(5);
+    Frames(2);
+    EXPECT_FALSE(TemplateHeld("A"));
+    EXPECT_FALSE(TemplateHeld(late));
+  }
 
   // An async pop-up that fails unblocks the other windows again.
   host->StartStep(WindowManagerV2::ShowPopUpViewAsync("Nope", false, {}));

@@ -4,8 +4,8 @@
 // frame drawn), taps and drags sent through the window's input sink as SDL's
 // pointer events are, a recorder of every bus message, and queries of nodes by
 // path ("Window(Normal)/ShopView/Tabs/Box": a root object's name, then child
-// names). The window manager's view stacks are read through a hook its tests
-// set. One harness at a time; it installs the input, event, canvas and overlay
+// names). The window manager's view stacks are read through a hook:
+// SetViewStackSource(ViewStackNames) (ui/window/ViewStackNames.h). One harness at a time; it installs the input, event, canvas and overlay
 // passes and takes them down again when it goes.
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 // Recycling lists and grids: items from pools per template, a move to an index
 // that builds its item in the same call, clamped moves and snap targets, one
-// notice per change of the nearest item, sizes, padding and spacing, grid cells.
+// notice per change of the nearest item, sizes, padding and spacing, grid cells,
+// drags and snaps along either axis.
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -237,6 +238,104 @@ TEST_F(ListTest, AViewOrAnItemDestroyedByTheGetterGetsNoMore) {
   });
   EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
   Frames(2);
+}
+
+TEST_F(RecyclingTest, ListsAndGridsScrollAndSnapAlongTheirAxisEitherWay) {
+  // 100 x 120 items; the grid has 3 per line and spacing (5, 8); snap points
+  // at the items' and the view's top-left corners.
+  struct Case {
+    const char* title;
+    bool grid, horizontal;
+    int steps;  // 20-px moves; the first only starts the drag
+    float rest;
+    std::vector<int> notices;
+    float restOf7;  // where a snap target of 7 rests, and the nearest index then
+    int nearestOf7;
+  } cases[] = {
+      // Items start every 120: 320 rests on the fourth.
+      {"vertical list", false, false, 17, 360, {0, 1, 2, 3}, 840, 7},
+      // Every 100: 320 rests on the fourth.
+      {"horizontal list", false, true, 17, 300, {0, 1, 2, 3}, 700, 7},
+      // Rows start at 0, 128, 256, 384: 300 rests on the third row, whose first cell is 6.
+      {"vertical grid", true, false, 16, 256, {0, 3, 6}, 256, 6},
+      // Columns start at 0, 105, 210, 315: 300 rests on the fourth, cells 9 to 11.
+      {"horizontal grid", true, true, 16, 315, {0, 3, 6, 9}, 210, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<int> notices;
+    RecyclingView* view = nullptr;
+    if (c.grid) {
+      auto* grid = MakeView<eng::RecyclingGridView>(c.title);
+      grid->SetAxis(c.horizontal ? eng::GridAxis::Horizontal : eng::GridAxis::Vertical);
+      grid->SetFixedCount(3);
+      grid->SetSpacing({5, 8});
+      grid->onSnapNearestChanged = [&notices](eng::RecyclingGridView&, int n) { notices.push_back(n); };
+      view = grid;
+    } else {
+      auto* list = MakeView<eng::RecyclingListView>(c.title);
+      list->SetAxis(c.horizontal ? eng::ListAxis::Horizontal : eng::ListAxis::Vertical);
+      list->onSnapNearestChanged = [&notices](eng::RecyclingListView&, int n) { notices.push_back(n); };
+      view = list;
+    }
+    AddTemplate(*view, "Cell", {100, 120});
+    view->SetSnapEnabled(true);
+    view->SetSnapPivots({0, 1}, {0, 1});
+    view->SetSnapVelocityThreshold(34359738368.0f);  // snaps at once on release
+    view->SetSmoothDumpRate(0.1f);
+    auto getter = [](RecyclingView& v, int) { return v.NewItem("Cell"); };
+    if (c.grid) static_cast<eng::RecyclingGridView*>(view)->Init(60, getter);
+    else static_cast<eng::RecyclingListView*>(view)->Init(60, getter);
+    Frames(1);
+    auto scroll = [&] { return c.horizontal ? -view->ContentPosition().x : view->ContentPosition().y; };
+    auto across = [&] { return c.horizontal ? view->ContentPosition().y : view->ContentPosition().x; };
+    const float start = scroll();
+
+    // Across its axis a drag moves nothing.
+    const glm::vec2 across_step = c.horizontal ? glm::vec2(0, 20) : glm::vec2(20, 0);
+    glm::vec2 at{500, 1000};
+    Down(at);
+    for (int i = 0; i < 10; ++i) Move(at += across_step);
+    Up(at);
+    Frames(30);
+    EXPECT_EQ(across(), 0.0f);
+
+    // Along it: the content follows the finger (up, or to the left) and snaps back onto a line.
+    const glm::vec2 step = c.horizontal ? glm::vec2(-20, 0) : glm::vec2(0, 20);
+    at = {500, 1000};
+    Down(at);
+    for (int i = 0; i < c.steps; ++i) Move(at += step);
+    EXPECT_FLOAT_EQ(scroll() - start, (c.steps - 1) * 20.0f);
+    Up(at);
+    for (int i = 0; i < 300 && (view->Velocity() != glm::vec2(0.0f) || std::abs(scroll() - c.rest) > 0.0f); ++i) {
+      Frames(1);
+    }
+    EXPECT_FLOAT_EQ(scroll(), c.rest);
+    EXPECT_EQ(across(), 0.0f);
+    EXPECT_EQ(view->SnapNearestIndex(), c.notices.back());
+    EXPECT_EQ(notices, c.notices);
+
+    // And back the other way to the start.
+    at = {500, 1000};
+    Down(at);
+    for (int i = 0; i < 30; ++i) Move(at -= step);
+    Up(at);
+    for (int i = 0; i < 300 && (view->Velocity() != glm::vec2(0.0f) || scroll() != start); ++i) Frames(1);
+    EXPECT_EQ(view->SnapNearestIndex(), 0);
+    EXPECT_NE(view->ShownItemOf(0), nullptr);
+
+    // A target index rests on its item's line; targets clamp to the items.
+    view->SetSnapTargetIndex(7);
+    for (int i = 0; i < 300 && view->SnapTargetIndex() >= 0; ++i) Frames(1);
+    EXPECT_FLOAT_EQ(scroll(), c.restOf7);
+    EXPECT_EQ(view->SnapNearestIndex(), c.nearestOf7);
+    view->SetSnapTargetIndex(999);
+    EXPECT_EQ(view->SnapTargetIndex(), 59);
+    view->SetSnapTargetIndex(-3);
+    EXPECT_EQ(view->SnapTargetIndex(), 0);
+    eng::DestroyImmediate(&view->Object());
+    Frames(1);
+  }
 }
 
 class PagesTest : public RecyclingTest {

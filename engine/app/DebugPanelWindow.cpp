@@ -116,7 +116,7 @@ void DrawEntry(DebugOptionContainer& container, const DebugPanelEntry& e) {
 void DrawPanel() {
   PanelState& s = State();
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(320, 400), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(330, 470), ImGuiCond_FirstUseEver);
   bool open = true;
   if (ImGui::Begin("Debug options", &open)) {
     for (const auto& container : DebugOptionsPanel::Get().Containers()) {

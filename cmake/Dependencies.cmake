@@ -17,7 +17,8 @@ find_package(glm REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # Found for the text renderer to come; nothing links it yet.
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+# The debug-options panel (its SDL2 and OpenGL3 back ends come built in).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Only a build that makes tests or benchmarks needs their frameworks.
 if(PIXOLET_BUILD_TESTS)

@@ -7,6 +7,7 @@
 #include "app/analytics/AnalyticsStartup.h"
 #include "app/analytics/BoardAnalytics.h"
 #include "app/analytics/PlayAnalytics.h"
+#include "app/debug/DebugStartup.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
 #include "app/dev/ShowViewDriver.h"
@@ -50,6 +51,7 @@ void DefineOptions() {
   AnalyticsStartup::DefineOptions();
   ShowViewDriver::DefineOptions();
   BackendStartup::DefineOptions();
+  DebugStartup::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -123,6 +125,7 @@ int StartupShell::Run(int argc, char** argv) {
   }
 
   InstallFrameSystems();
+  DebugStartup::Begin(config);
 
   // The start-up steps in launch order; the analytics sinks and the logger
   // events first, until the launcher does this.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
@@ -24,6 +25,8 @@ Logger& Log() {
 
 Window* current = nullptr;
 bool hooksInstalled = false;
+Window::EventTap eventTap;
+std::vector<std::function<void()>> closeListeners;
 
 void* LoadProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
@@ -97,6 +100,9 @@ Window* Window::Open(const WindowConfig& config, std::string* error) {
 void Window::Close() {
   if (!current) return;
   Window* w = current;
+  auto listeners = std::move(closeListeners);
+  closeListeners.clear();
+  for (auto& listener : listeners) listener();
   current = nullptr;
   RenderSystem::Get().SetBackend(nullptr);  // GL objects go while the context lives
   delete w;
@@ -129,6 +135,11 @@ void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
+SDL_Window* Window::SdlWindow() const { return impl_->window; }
+void* Window::GlContext() const { return impl_->context; }
+void Window::SetEventTap(EventTap tap) { eventTap = std::move(tap); }
+void Window::AddCloseListener(std::function<void()> listener) { closeListeners.push_back(std::move(listener)); }
+
 void Window::PumpEvents() {
   const glm::ivec2 drawable = DrawableSize();
   int ww = 1, wh = 1;
@@ -143,6 +154,7 @@ void Window::PumpEvents() {
   };
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    if (eventTap && eventTap(ev)) continue;
     switch (ev.type) {
       case SDL_QUIT: Runtime::Get().RequestQuit(0); break;
       case SDL_WINDOWEVENT:
@@ -220,6 +232,9 @@ void Window::PumpEvents() {
         if (InputEventSink* sink = GetInputEventSink()) sink->OnKey(k);
         break;
       }
+      case SDL_TEXTINPUT:
+        if (InputEventSink* sink = GetInputEventSink()) sink->OnText(ev.text.text);
+        break;
       default: break;
     }
   }

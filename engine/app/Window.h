@@ -4,12 +4,16 @@
 // request; focus and background become focus and pause) and hands mouse and
 // touch input to the input sink. Headless runs open no window and draw through
 // the null backend.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/input/InputEvents.h"
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace eng {
 
@@ -40,6 +44,15 @@ class Window {
   void PumpEvents();
   void Present();
   void SetTitle(const std::string& title);
+
+  // For an overlay drawn straight through SDL and OpenGL (the debug panel).
+  SDL_Window* SdlWindow() const;
+  void* GlContext() const;
+  // Sees every SDL event first; one it returns true for does not reach the game.
+  using EventTap = std::function<bool(const SDL_Event& event)>;
+  static void SetEventTap(EventTap tap);
+  // Runs while the context still lives, when the window closes.
+  static void AddCloseListener(std::function<void()> listener);
 
   ~Window();
 

@@ -21,6 +21,7 @@ void Input::OnPointer(const PointerEvent& event) {
 
 void Input::OnKey(const KeyEvent& event) { keyQueue_.push_back(event); }
 void Input::OnWheel(const WheelEvent& event) { wheelQueue_.push_back(event); }
+void Input::OnText(const std::string& utf8) { textQueue_ += utf8; }
 
 Touch* Input::Find(int fingerId) {
   for (Touch& t : touches_) {
@@ -41,6 +42,8 @@ void Input::BeginFrame() {
   wheelQueue_.clear();
   keys_.swap(keyQueue_);
   keyQueue_.clear();
+  text_.swap(textQueue_);
+  textQueue_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return !t.IsDown(); }),
                  touches_.end());
@@ -83,9 +86,7 @@ void Input::BeginFrame() {
         n.position = n.startPosition = e.position;
         n.time = n.startTime = at;
         n.fromMouse = e.fromMouse;
-        const bool again = lastTap_.valid && at - lastTap_.time <= kMultiTapSeconds &&
-                           glm::length(e.position - lastTap_.position) <= kMultiTapPixels;
-        n.tapCount = again ? lastTap_.count + 1 : 1;
+        n.tapCount = ContinueTap(at, e.position) + 1;
         touches_.push_back(n);
         break;
       }
@@ -111,7 +112,7 @@ void Input::BeginFrame() {
         t->time = at;
         t->phase = e.phase == PointerEvent::Phase::Up ? TouchPhase::Ended : TouchPhase::Canceled;
         if (t->phase == TouchPhase::Ended && glm::length(t->position - t->startPosition) <= kMultiTapPixels) {
-          lastTap_ = {true, at, t->position, t->tapCount};
+          recentTaps_.push_back({at, t->position, t->tapCount});
         }
         break;
       }
@@ -140,7 +141,26 @@ void Input::Reset() {
   wheels_.clear();
   keyQueue_.clear();
   keys_.clear();
-  lastTap_ = {};
+  textQueue_.clear();
+  text_.clear();
+  recentTaps_.clear();
+}
+
+int Input::ContinueTap(double at, glm::vec2 position) {
+  std::erase_if(recentTaps_, [at](const RecentTap& r) { return at - r.time > kMultiTapSeconds; });
+  auto best = recentTaps_.end();
+  float bestDistance = kMultiTapPixels;
+  for (auto it = recentTaps_.begin(); it != recentTaps_.end(); ++it) {
+    const float d = glm::length(position - it->position);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = it;
+    }
+  }
+  if (best == recentTaps_.end()) return 0;
+  const int count = best->count;
+  recentTaps_.erase(best);  // one tap is continued by one touch only
+  return count;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // Raw pointer and key events as the window delivers them, and the one sink that
 // turns them into touches and gestures.
+#include <string>
+
 #include <glm/glm.hpp>
 
 namespace eng {
@@ -37,6 +39,8 @@ class InputEventSink {
   virtual void OnPointer(const PointerEvent& event) = 0;
   virtual void OnKey(const KeyEvent& event) {}
   virtual void OnWheel(const WheelEvent& event) {}
+  // Text typed while text input is on (UTF-8).
+  virtual void OnText(const std::string& utf8) {}
 };
 
 // The sink that receives input from now on (null: nobody). Not owned.

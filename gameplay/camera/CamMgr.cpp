@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Runtime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -36,7 +35,8 @@ constexpr float kOverlap = 0.999f;
 
 }  // namespace
 
-void CamMgr::OnSingletonCreated() { DrawFPS = eng::Runtime::Get().Config().debug; }
+// Debug runs count frames in the debug overlay; this box stays off.
+void CamMgr::OnSingletonCreated() { DrawFPS = false; }
 
 void CamMgr::OnUpdate() { CheckPlacement(); }
 

@@ -72,6 +72,26 @@ TEST_F(InputTouchTest, TapCountNeedsTheSamePlaceAndLittleTime) {
   EXPECT_EQ(tapAt({300, 10}, 30), 1);  // too late
 }
 
+TEST_F(InputTouchTest, EachFingerCountsItsOwnTaps) {
+  // Three fingers tapping together twelve times, each in its own place; the
+  // window numbers fingers afresh each time all are lifted.
+  const std::vector<glm::vec2> places = {{100, 100}, {300, 100}, {500, 100}};
+  std::vector<int> counts;
+  for (int round = 0; round < 12; ++round) {
+    for (int f = 0; f < 3; ++f) Down(f + 1, places[f] + glm::vec2(round % 2, 0));
+    Frames(1);
+    counts.clear();
+    for (const eng::Touch& t : Input::Get().Touches()) counts.push_back(t.tapCount);
+    for (int f = 0; f < 3; ++f) Up(f + 1, places[f]);
+    Frames(1);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{12, 12, 12}));
+  // A finger down near none of them starts again at one.
+  Down(1, {900, 900});
+  Frames(1);
+  EXPECT_EQ(Input::Get().FindTouch(1)->tapCount, 1);
+}
+
 TEST_F(InputTouchTest, MouseActsAsFingerZeroWithTheLeftButtonOnly) {
   Send(eng::PointerEvent::Phase::Move, 0, {5, 5}, true, 0);  // hovering
   Send(eng::PointerEvent::Phase::Down, 0, {5, 5}, true, 3);  // right button

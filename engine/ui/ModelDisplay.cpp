@@ -69,6 +69,8 @@ void ModelDisplay::Build() {
   if (auto* image = Object().GetComponent<RawImage>()) image->SetTarget(target_);
 }
 
+Camera* ModelDisplay::DisplayCamera() const { return camera_.Get(); }
+
 SceneObject* ModelDisplay::Stage() {
   Build();
   return stage_.Get();

@@ -9,13 +9,14 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
 namespace eng {
 
-class Camera;
+
 
 class ModelDisplay : public Component {
  public:
@@ -30,7 +31,7 @@ class ModelDisplay : public Component {
   SceneObject* Stage();
   // Puts model under the stage at its centre, on the display's layer.
   void Show(SceneObject* model);
-  Camera* DisplayCamera() const { return camera_.Get(); }
+  Camera* DisplayCamera() const;
   const std::shared_ptr<RenderTarget>& Target() const { return target_; }
 
   void ReadFields(TemplateFields& fields) override;

@@ -179,7 +179,8 @@ TEST_F(LadderTest, TheFillRunsTowardTheNextStepAndOpensThePropView) {
     const int watch = WindowManagerV2::AddShowListener([&opened](const std::string& name, int, const ViewParams& p) {
       if (name == "UnlockPropView") opened = p;
     });
-    ASSERT_TRUE(OpenFinish(FinishParams("pic")));
+    // Read before the fill's first frame.
+    ASSERT_TRUE(WindowManagerV2::ShowView("FinishView", FinishParams("pic")));
     EXPECT_EQ(LadderText(), c.before);
     RunFor(0.6);
     EXPECT_EQ(LadderText(), c.after);

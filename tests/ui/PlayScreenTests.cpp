@@ -130,13 +130,14 @@ TEST_F(PlayScreenTest, TheGuideStepsOnlyForward) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.title);
+    RunFor(0.6);  // past the buttons' click debounce
     switch (r.input) {
       case SwitchTap: Press(root, "SwitchPanel/ModeSwitchButton"); break;
       case PreviewTap: Press(root, "CustomPanel/PreviewView"); break;
       case Skip: Press(root, "TopBar/SkipButton"); break;
       case Guide2: eng::MessageBus::Get().Send<int>("GuideStep", 2); break;
       case Guide6: eng::MessageBus::Get().Send<int>("GuideStep", 6); break;
-      case WaitOneSecond: RunFor(1.05); break;
+      case WaitOneSecond: RunFor(0.45); break;  // with the debounce wait, one second in step 3
     }
     EXPECT_EQ(view->guideStep, r.step);
     EXPECT_EQ(guideSteps().size(), r.events);
@@ -243,6 +244,7 @@ TEST_F(PlayScreenTest, BackLeavesOnlyWhenAllowedAndEndsTheGame) {
     EXPECT_TRUE(analytics_.events.empty());
 
     DataManager::TempGameData.CanBackFromGame = true;
+    RunFor(0.6);  // past the button's click debounce
     Press(root, "TopBar/HomeButton");
     Frames(1);
     EXPECT_FALSE(WindowManagerV2::GetView("GameView", 5));

@@ -5,6 +5,7 @@
 // or its number), id, needLevel].
 #include <string>
 
+#include "core/config/CommonEnum.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ModelDisplay.h"
 #include "engine/ui/UiImage.h"

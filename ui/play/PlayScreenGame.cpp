@@ -1,5 +1,6 @@
 // The play screens' calls forwarded to the running bead game, its tweezer and the board scene.
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/camera/TouchMgr.h"

@@ -13,6 +13,11 @@
 #include "ui/animation/ShowyUI.h"
 #include "ui/animation/YoyoAnimation.h"
 #include "ui/dialogs/LoadingDialog.h"
+#include "ui/finish/FinishView.h"
+#include "ui/finish/UnlockPropView.h"
+#include "ui/play/ColorToggle.h"
+#include "ui/play/GameView.h"
+#include "ui/play/RingProcess.h"
 #include "ui/dialogs/OKCancelDialog.h"
 #include "ui/dialogs/OKDialog.h"
 #include "ui/dialogs/RateView.h"
@@ -23,9 +28,12 @@
 #include "ui/widgets/ButtonScaleHandler.h"
 #include "ui/widgets/ButtonScaler.h"
 #include "ui/widgets/ClickScaleAnim.h"
+#include "ui/widgets/CoinsWidget.h"
 #include "ui/widgets/DragScrollRect.h"
+#include "ui/widgets/ProgressWidget.h"
 #include "ui/widgets/TapClick.h"
 #include "ui/widgets/ToggleMark.h"
+#include "ui/widgets/UnlockProgressWidget.h"
 #include "ui/window/ViewCallback.h"
 #include "ui/window/ViewTemplate.h"
 #include "ui/window/WindowViewController.h"
@@ -64,4 +72,12 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<StoreReviewManager>("StoreReviewManager");
   ComponentRegistry::Register<I18nText>("I18nText");
   ComponentRegistry::Register<I18nTMPText>("I18nTMPText");
+  ComponentRegistry::Register<GameView>("GameView");
+  ComponentRegistry::Register<ColorToggle>("ColorToggle");
+  ComponentRegistry::Register<RingProcess>("RingProcess");
+  ComponentRegistry::Register<FinishView>("FinishView");
+  ComponentRegistry::Register<UnlockPropView>("UnlockPropView");
+  ComponentRegistry::Register<ProgressWidget>("ProgressWidget");
+  ComponentRegistry::Register<CoinsWidget>("CoinsWidget");
+  ComponentRegistry::Register<UnlockProgressWidget>("UnlockProgressWidget");
 }

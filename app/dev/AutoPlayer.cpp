@@ -9,6 +9,9 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "engine/tween/TweenEngine.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
@@ -20,6 +23,9 @@
 #include "gameplay/scene/SceneProxy.h"
 #include "gameplay/tools/Flatiron.h"
 #include "gameplay/tools/Tweezer.h"
+#include "ui/play/ColorToggle.h"
+#include "ui/play/GameView.h"
+#include "ui/window/WindowManagerV2.h"
 
 using DedodiZavo::TileProxy;
 
@@ -42,6 +48,34 @@ glm::vec2 ScreenOf(eng::Camera& cam, const glm::vec3& world) {
   return {s.x, s.y};
 }
 
+GameView* PlayScreen() {
+  eng::SceneObject* view = WindowManagerV2::GetView(GameView::kName, WindowManagerV2::NormalWindowDistance);
+  return view ? view->GetComponent<GameView>() : nullptr;
+}
+
+// Where an element lies on the screen, when it is shown.
+bool ScreenBoxOf(eng::SceneObject* object, glm::vec2& lo, glm::vec2& hi) {
+  if (!object || !object->ActiveInHierarchy()) return false;
+  auto* rect = object->GetComponent<eng::UiRect>();
+  eng::Canvas* canvas = eng::CanvasOf(*object);
+  if (!rect || !canvas || !canvas->RootCanvas()) return false;
+  const auto corners = rect->WorldCorners();
+  glm::vec2 a, b;
+  if (!canvas->RootCanvas()->WorldToScreen(corners[0], a) || !canvas->RootCanvas()->WorldToScreen(corners[2], b)) {
+    return false;
+  }
+  lo = glm::min(a, b);
+  hi = glm::max(a, b);
+  return true;
+}
+
+bool ScreenCentreOf(eng::SceneObject* object, glm::vec2& out) {
+  glm::vec2 lo, hi;
+  if (!ScreenBoxOf(object, lo, hi)) return false;
+  out = (lo + hi) * 0.5f;
+  return true;
+}
+
 bool Tweening(const eng::Component& c) { return eng::TweenEngine::Get().IsTweening(&c.GetTransform()); }
 
 }  // namespace
@@ -58,6 +92,45 @@ void AutoPlayer::Press(const glm::vec2& at) {
   finger_ = at;
   down_ = true;
   ++presses_;
+}
+
+bool AutoPlayer::TapElement(const std::string& path) {
+  GameView* view = PlayScreen();
+  glm::vec2 at;
+  if (!view || !ScreenCentreOf(view->Object().FindChild(path), at)) return false;
+  Lift();
+  Press(at);
+  tapPending_ = true;
+  return true;
+}
+
+int AutoPlayer::TapColorEntry(int colorIndex) {
+  GameView* view = PlayScreen();
+  if (!view) return -1;
+  for (ColorToggle* entry : view->colorToggles) {
+    glm::vec2 at;
+    if (entry->colorIndex != colorIndex || !ScreenCentreOf(&entry->Object(), at)) continue;
+    // An entry scrolled out of the palette's view is scrolled in first, as a swipe would.
+    glm::vec2 lo, hi;
+    ScrollViewNevigation* nav = view->ScrollRect.Get();
+    eng::SceneObject* viewport = nav ? nav->Object().FindChild("Viewport") : nullptr;
+    if (nav && ScreenBoxOf(viewport, lo, hi) && (at.x < lo.x || at.x > hi.x)) {
+      nav->NavigateItem(entry->Object().GetComponent<eng::UiRect>());
+      return 0;
+    }
+    Lift();
+    Press(at);
+    tapPending_ = true;
+    return 1;
+  }
+  return -1;
+}
+
+bool AutoPlayer::FinishTap() {
+  if (!tapPending_) return false;
+  Lift();
+  tapPending_ = false;
+  return true;
 }
 
 void AutoPlayer::MoveFinger(const glm::vec2& to) {
@@ -176,6 +249,7 @@ void AutoPlayer::OnUpdate() {
       return;
     }
   }
+  if (FinishTap()) return;
   if (!game->HasFill()) {
     FillStep(*game);
   } else {
@@ -264,7 +338,8 @@ void AutoPlayer::DailyStep(BeadColorGame& game, Tweezer& tweezer, eng::Camera& c
     if (plan_.empty()) {
       Lift();
       customFinished_ = true;
-      game.CustomFinish();
+      // The done button, as a player would; without a play screen, the game's own call.
+      if (!TapElement("CustomPanel/DoneButton")) game.CustomFinish();
       return;
     }
   }
@@ -278,7 +353,14 @@ void AutoPlayer::DailyStep(BeadColorGame& game, Tweezer& tweezer, eng::Camera& c
     daily_ = DailyState::Approach;
     armFrames_ = 0;
     if (target->colorIndex != dailyColor_) {
+      // The colour's palette entry; without a play screen, the message it would send.
+      const int tapped = TapColorEntry(target->colorIndex);
+      if (tapped == 0) {
+        lastTarget_ = nullptr;  // scrolled: tap it next frame
+        return;
+      }
       dailyColor_ = target->colorIndex;
+      if (tapped > 0) return;
       eng::MessageBus::Get().Send<int>("SetCurrentColorIndex", dailyColor_);
     }
   }

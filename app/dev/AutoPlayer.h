@@ -43,6 +43,13 @@ class AutoPlayer : public eng::Component {
   void TrackReached(DedodiZavo::TileProxy& target, float distance);
   void IronStep(BeadColorGame& game);
   void Press(const glm::vec2& at);
+  // A tap on an interface element of the play screen, over two frames (down,
+  // then up); false when the screen or the element is not there.
+  bool TapElement(const std::string& path);
+  // 1 tapped, 0 scrolled the palette to it (tap again), -1 no such entry shown.
+  int TapColorEntry(int colorIndex);
+  // Runs a pending tap's second frame; true while one is pending.
+  bool FinishTap();
   void MoveFinger(const glm::vec2& to);
   void Lift();
   // The next target of the plan, skipping done ones; a target reached but not
@@ -57,6 +64,7 @@ class AutoPlayer : public eng::Component {
   void ReportStall(const BeadColorGame& game);
 
   bool down_ = false;
+  bool tapPending_ = false;
   glm::vec2 finger_{0.0f};
   const char* waitingFor_ = "";  // what held the tool this frame (for the stall report)
   glm::vec2 toolScreen_{-1.0f};  // where the tool was last steered from (for the stall report)

@@ -39,6 +39,7 @@
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
+#include "ui/play/GameView.h"
 #include "ui/window/WindowManagerV2.h"
 
 namespace fs = std::filesystem;
@@ -219,8 +220,22 @@ GameAssetInfoPtr Resolve(const RunState& s, std::string* why) {
   return info;
 }
 
+// The launcher's design resolution for the screen's shape.
+glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
+  const float ratio = screen.x > 0 ? static_cast<float>(screen.y) / screen.x : 0.0f;
+  if (ratio > 2.0f) return {1125.0f, 2436.0f};
+  if (ratio < 1.4f) return {2304.0f, 3072.0f};
+  return {1242.0f, 2208.0f};
+}
+
 void StartGame(GameAssetInfoPtr info) {
   RunState& s = State();
+  // The play screen first: it hears the board's first palette while the game builds.
+  WindowManagerV2::SetDesignResolution(DesignResolutionFor(eng::RenderSystem::Get().ScreenSize()));
+  DataManager::TempGameData.CanBackFromGame = true;
+  if (!WindowManagerV2::ShowView(GameView::kName, {info->isCustom, info->imageURL, info->isGuide})) {
+    Log()->warn("the play screen did not open; playing without it");
+  }
   if (!GameMgr::Instance().CreateBeanGame(info, [] { Log()->info("picture loaded"); })) {
     Finish(PlayDriver::kRefusedExitCode,
            "pixolet: --play " + s.picture + " refused: " + GameMgr::Instance().LastError());

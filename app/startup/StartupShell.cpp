@@ -7,6 +7,7 @@
 #include "app/analytics/AnalyticsStartup.h"
 #include "app/analytics/BoardAnalytics.h"
 #include "app/analytics/PlayAnalytics.h"
+#include "app/analytics/ScreenAnalytics.h"
 #include "app/debug/DebugStartup.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
@@ -72,6 +73,8 @@ void StartupShell::RegisterServices() {
   static PlayAnalytics playAnalytics;
   eng::ServiceRegistry::Register<IBoardAnalytics>(&boardAnalytics);
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
+  static ScreenAnalytics screenAnalytics;
+  eng::ServiceRegistry::Register<IScreenAnalytics>(&screenAnalytics);
   // The screens: views open, stack and close through the window manager.
   UiComponents::RegisterAll();
   static WindowPlayViews playViews;

@@ -16,6 +16,7 @@ class RawImage : public UiGraphic {
   void SetTexture(std::shared_ptr<Texture> texture);
   void SetTarget(std::shared_ptr<RenderTarget> target);
   const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
+  const std::shared_ptr<RenderTarget>& GetTarget() const { return target_; }
   glm::vec4 UvRect() const { return uvRect_; }
   void SetUvRect(const glm::vec4& uv) {
     uvRect_ = uv;

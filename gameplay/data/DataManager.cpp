@@ -284,6 +284,12 @@ const std::vector<UnlockAssetInfo>& DataManager::UnlockAssetInfos() const {
   return m_UnlockAssetList ? m_UnlockAssetList->Res : none;
 }
 
+void DataManager::SetUnlockAssetInfos(std::vector<UnlockAssetInfo> steps) {
+  UnlockAssetList list;
+  list.Res = std::move(steps);
+  m_UnlockAssetList = std::move(list);
+}
+
 int64_t DataManager::GetInstallDays() const {
   const std::string first = LocalSetting::GetString(kFistLaunchTime);
   int64_t firstSeconds = 0;

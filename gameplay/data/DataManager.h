@@ -75,6 +75,8 @@ class DataManager : public Singleton<DataManager> {
   const std::vector<GameAssetInfoPtr>& AllGameAssets() const { return m_AllGameAssets; }
   const std::vector<GameAssetInfoPtr>& AllCustomGameAssets() const { return m_AllCustomGameAssets; }
   const std::vector<UnlockAssetInfo>& UnlockAssetInfos() const;
+  // Replaces the ladder in force (tests and developer tools).
+  void SetUnlockAssetInfos(std::vector<UnlockAssetInfo> steps);
 
   // ---- player data ----
   int Coins();

@@ -82,6 +82,8 @@ class BeadColorGame : public BaseGame, public IGameQueries {
   glm::vec3 GetLD() const { return LD; }
   glm::vec3 GetRU() const { return RU; }
   float Accuracy() const;
+  // The picture's id for rewards and the finish screen (a daily picture's slot id).
+  std::string PlayId() const;
 
   void showRaycastHighlight(int x, int y);
   void hideRaycastHighlight();
@@ -116,7 +118,6 @@ class BeadColorGame : public BaseGame, public IGameQueries {
   void StopTimers();
   void Refuse(const std::string& why);
   DedodiZavo::PicutreContent* Current() const;
-  std::string PlayId() const;
   std::string GameMode() const;
   void SetRunState(float paintTime, const std::string& metaId);
 

@@ -19,6 +19,7 @@
 #include "ui/dialogs/SettingsView.h"
 #include "ui/dialogs/StoreReviewManager.h"
 #include "ui/i18n/I18nText.h"
+#include "ui/shop/ShopComponents.h"
 #include "ui/widgets/ButtonHandler.h"
 #include "ui/widgets/ButtonScaleHandler.h"
 #include "ui/widgets/ButtonScaler.h"
@@ -64,4 +65,5 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<StoreReviewManager>("StoreReviewManager");
   ComponentRegistry::Register<I18nText>("I18nText");
   ComponentRegistry::Register<I18nTMPText>("I18nTMPText");
+  RegisterShopComponents();
 }

@@ -93,6 +93,13 @@ class ShopTest : public ViewTest {
     });
   }
 
+  // The remote switches with one field changed (the record in force is never edited in place).
+  static void UseSwitch(std::string ZovClient::ZovSwitcherConfig::*field, const std::string& value) {
+    ZovClient::ZovSwitcherConfig config = Global::RemoteConfig();
+    config.*field = value;
+    Global::SetRemoteConfig(config);
+  }
+
   void OpenShop(int distance = WindowManagerV2::NormalWindowDistance) {
     UseTemplates({{"ShopView", KitTemplate("ShopView")}, {"PageItem", KitTemplate("PageItem")}});
     root_ = WindowManagerV2::ShowView("ShopView", distance, false, false, false, 0, {});
@@ -266,8 +273,8 @@ TEST(ShopThemes, EachThemeIdHasItsBackground) {
 }
 
 TEST_F(ShopTest, TwentyTweezersMakeThreePagesShowingEachOnceNineThemesOnePageNoBoxesNoPage) {
-  Global::RemoteConfig().tweezerIdArr = IdList(1, 20);
-  Global::RemoteConfig().themeIdArr = IdList(0, 8);
+  UseSwitch(&ZovClient::ZovSwitcherConfig::tweezerIdArr, IdList(1, 20));
+  UseSwitch(&ZovClient::ZovSwitcherConfig::themeIdArr, IdList(0, 8));
   OpenShop();
   EXPECT_EQ(Page(EProp::Tweezer).PageCount(), 3);
   EXPECT_EQ(Page(EProp::Tweezer).m_DotImgs.size(), 3u);
@@ -311,7 +318,7 @@ TEST_F(ShopTest, ZeroPagesShowNoDotsAndNoButtons) {
 // ---- paging ----
 
 TEST_F(ShopTest, DragEventsOfTwelvePixelsTurnAPageAndNinePixelEventsDoNot) {
-  Global::RemoteConfig().tweezerIdArr = IdList(1, 27);
+  UseSwitch(&ZovClient::ZovSwitcherConfig::tweezerIdArr, IdList(1, 27));
   OpenShop();
   ShopPage& page = Page(EProp::Tweezer);
   page.JumpToPage(1);
@@ -343,7 +350,7 @@ TEST_F(ShopTest, DragEventsOfTwelvePixelsTurnAPageAndNinePixelEventsDoNot) {
 }
 
 TEST_F(ShopTest, NextMovesFromRestNeverPastTheEndAndOnFromAJump) {
-  Global::RemoteConfig().tweezerIdArr = IdList(1, 27);
+  UseSwitch(&ZovClient::ZovSwitcherConfig::tweezerIdArr, IdList(1, 27));
   OpenShop();
   ShopPage& page = Page(EProp::Tweezer);
   ASSERT_EQ(page.NearestPage(), 0);
@@ -406,7 +413,9 @@ TEST_F(ShopTest, TabsClampTheirIndexAndSelectOnReleaseOneFrameLater) {
   EXPECT_EQ(tabs.Index(), 0);
 
   Down(themeTab);
-  Send(eng::PointerEvent::Phase::Up, themeTab);  // the release, and one frame
+  Up(themeTab);  // the frame of the release
+  EXPECT_EQ(tabs.Index(), 0);
+  Frames(1);
   EXPECT_EQ(tabs.Index(), 2) << "selected the frame after the release";
   ASSERT_EQ(picked, std::vector<int>{2});
 }
@@ -464,7 +473,7 @@ TEST_F(ShopTest, OnlyTheThemeTabSendsUpdateThemeAndOnlyTheBoxTabUpdateBg) {
 // ---- random unlock ----
 
 TEST_F(ShopTest, ARandomUnlockJumpsToItsPageThenAnimatesAndSelectsTheProp) {
-  Global::RemoteConfig().tweezerIdArr = IdList(1, 20);
+  UseSwitch(&ZovClient::ZovSwitcherConfig::tweezerIdArr, IdList(1, 20));
   DataManager& d = DataManager::Instance();
   for (int id = 1; id <= 19; ++id) d.UnlockProp(EProp::Tweezer, id);
   d.SetCoins(600);

@@ -139,7 +139,7 @@ void DrawFlatiron(Canvas& c, const proplooks::PropLook& look) {
   // The body: a rounded shape, pointed to the left, flat at the bottom.
   auto bodyShape = [=](glm::vec2 p) {
     const float box = RoundBox(p, P(88, 104), P(52, 22), 18 * s);
-    const float nose = Capsule(p, P(28, 122), P(86, 92), 8 * s, 26 * s);
+    const float nose = Capsule(p, P(26, 122), P(84, 103), 5 * s, 21 * s);
     return std::max(std::min(box, nose), p.y - 126 * s);
   };
   // The handle: an arch over the body.
@@ -182,15 +182,14 @@ void DrawThemeScene(Canvas& c, const proplooks::PropLook& look, bool background)
   auto boardShape = [=](glm::vec2 p) { return RoundBox(p, centre, glm::vec2(side / 2), side * 0.1f); };
   c.Fill(Grow(boardShape, side * 0.03f), Shade(board, 0.7f));
   c.Fill(boardShape, [=](glm::vec2 p) { return Lerp(Shade(board, 1.12f), board, (p.y - centre.y + side / 2) / side); });
-  const int pegs = 6;
-  const float step = side * 0.8f / (pegs - 1);
+  // Seven by seven pegs with a heart of beads.
+  static const char* const kHeart[7] = {".......", ".XX.XX.", "XXXXXXX", "XXXXXXX", ".XXXXX.", "..XXX..", "...X..."};
+  const int pegs = 7;
+  const float step = side * 0.84f / (pegs - 1);
   for (int y = 0; y < pegs; ++y) {
     for (int x = 0; x < pegs; ++x) {
-      const glm::vec2 at = centre - glm::vec2(side * 0.4f) + glm::vec2(x * step, y * step);
-      // A few beads already placed, a little heart.
-      const bool bead = (y == 1 && (x == 1 || x == 4)) || (y == 2 && x >= 1 && x <= 4) || (y == 3 && x >= 1 && x <= 4) ||
-                        (y == 4 && (x == 2 || x == 3));
-      if (bead) Bead(c, at, step * 0.42f, C({235, 80, 90}));
+      const glm::vec2 at = centre - glm::vec2(side * 0.42f) + glm::vec2(x * step, y * step);
+      if (kHeart[y][x] == 'X') Bead(c, at, step * 0.44f, C({235, 80, 90}));
       else c.Fill([=](glm::vec2 p) { return Circle(p, at, step * 0.12f); }, Shade(board, 1.3f));
     }
   }

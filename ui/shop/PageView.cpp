@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/TemplateFields.h"
+#include "engine/ui/UiSystem.h"
 #include "ui/widgets/ButtonHandler.h"
 
 void PageView::ReadFields(eng::TemplateFields& f) {
@@ -50,9 +51,15 @@ void PageView::OnStart() {
     const int index = static_cast<int>(i);
     handler->onDown = [this, index](glm::vec2) { pressed_[index] = 1; };
     handler->onExit = [this, index](glm::vec2) { pressed_[index] = 0; };
-    handler->onUp = [this, index](glm::vec2) {
+    eng::Ref<eng::SceneObject> tab(button);
+    handler->onUp = [this, index, tab](glm::vec2 at) {
       if (!pressed_[index]) return;
       pressed_[index] = 0;
+      // A release off the tab counts as having left it (the kit sends no exit
+      // to a button that takes no enter).
+      bool over = false;
+      for (eng::SceneObject* o = eng::UiSystem::Get().Pick(at); o && !over; o = o->Parent()) over = o == tab.Get();
+      if (!over) return;
       StartStep(SelectNextFrame(index));
     };
   }

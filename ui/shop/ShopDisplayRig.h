@@ -13,8 +13,9 @@
 class ShopDisplayRig {
  public:
   static constexpr int kDisplayLayer = 5;
-  static constexpr int kTargetWidth = 512, kTargetHeight = 512;
-  static constexpr float kTweezerScale = 0.42f, kFlatironScale = 0.5f, kLookHeight = 0.6f;
+  // The display area's shape (1120 by 640), so the copy is not stretched.
+  static constexpr int kTargetWidth = 896, kTargetHeight = 512;
+  static constexpr float kTweezerScale = 0.3f, kFlatironScale = 0.42f, kLookHeight = 0.42f;
 
   ShopDisplayRig();
   ~ShopDisplayRig();

@@ -1,6 +1,9 @@
 #include "ui/shop/ShopPage.h"
 
+#include <algorithm>
+
 #include "engine/scene/TemplateFields.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiRect.h"
 
 void ShopPage::ReadFields(eng::TemplateFields& f) {
@@ -34,6 +37,13 @@ void ShopPage::Init(int count, eng::RecyclingView::ItemGetter getter,
   eng::SceneObject* parent = PageDotInfo.DotParent.Get();
   if (res && parent) {
     auto* resRect = res->GetComponent<eng::UiRect>();
+    // The row as wide as its dots, so they sit centred.
+    if (auto* row = parent->GetComponent<eng::UiRect>(); row && resRect) {
+      const auto* layout = parent->GetComponent<eng::LayoutGroup>();
+      const float gap = layout ? layout->Spacing().x : 0.0f;
+      const int n = std::max(0, m_PageCount);
+      row->SetSizeDelta({n * resRect->SizeDelta().x + std::max(0, n - 1) * gap, row->SizeDelta().y});
+    }
     auto* resImage = res->GetComponent<eng::UiImage>();
     for (int i = 0; i < m_PageCount; ++i) {
       // A copy of the dot: same size and picture.

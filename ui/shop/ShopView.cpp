@@ -18,6 +18,7 @@
 #include "ui/shop/PropSelectIconWidget.h"
 #include "ui/shop/ShopDisplayRig.h"
 #include "ui/shop/ShopDisplayTouchWidget.h"
+#include "ui/window/WindowManagerV2.h"
 
 namespace {
 
@@ -100,8 +101,10 @@ void ShopView::ReadFields(eng::TemplateFields& f) {
   f.NodeRef("m_UnlockRandom", m_UnlockRandom);
   f.NodeRef("m_ComingTweezer", m_ComingTweezer);
   f.NodeRef("m_ComingFlatiron", m_ComingFlatiron);
+  f.NodeRef("m_BackButton", m_BackButton);
 }
 
+ShopView::ShopView() = default;
 ShopView::~ShopView() = default;
 
 eng::SceneObject* ShopView::TweezerObjRoot() const { return rig_ ? rig_->TweezerObjRoot() : nullptr; }
@@ -112,6 +115,7 @@ void ShopView::ViewDidInit(const ViewParams& param) {
   for (size_t i = 0; i < pageNodes_.size(); ++i) {
     if (eng::SceneObject* node = pageNodes_[i].Get()) m_ShopPages[i] = eng::Ref<ShopPage>(node->GetComponent<ShopPage>());
   }
+  if (auto* back = m_BackButton.Get()) back->SetActive(Distance != kEmbeddedDistance);
   rig_ = std::make_unique<ShopDisplayRig>();
   if (auto* image = m_DisplayImage.Get()) image->SetTarget(rig_->Target());
   if (auto* touch = m_DisplayTouch.Get()) {
@@ -125,8 +129,16 @@ void ShopView::ViewDidInit(const ViewParams& param) {
     m_Atlases[k] = ResourcesManager::Load<eng::SpriteAtlas>(AtlasPath(kind));
     if (!m_Atlases[k]) ViewLog()->error("ShopView: sprite atlas {} is missing; its cells stay empty", AtlasPath(kind));
   }
+  // The page template, loaded like a view's, shared by the four lists.
+  const std::string pageItemPath = WindowManagerV2::TemplatePath(kPageItem);
+  pageItem_ = ResourcesManager::Load(pageItemPath);
+  if (!pageItem_) ViewLog()->error("ShopView: page template {} is missing", pageItemPath);
   for (EProp kind : kAllProps) {
     const int k = Index(kind);
+    if (ShopPage* page = PageOf(kind); page && page->PageListView && pageItem_) {
+      page->PageListView->AddItemTemplateFactory(
+          kPageItem, [asset = pageItem_](eng::SceneObject* parent) { return ResourcesManager::Instantiate(asset, parent); });
+    }
     m_IdLists[k] = Paginate(DataManager::Instance().GetCommonList(kind));
     if (ShopPage* page = PageOf(kind)) {
       page->Init(static_cast<int>(m_IdLists[k].size()),
@@ -342,6 +354,8 @@ void ShopView::Teardown() {
   if (auto* f = m_DisplayFlatiron.Get()) eng::Destroy(&f->Object(), -1);
   if (rig_) rig_->StopSpinning();
   rig_.reset();
+  if (pageItem_) ResourcesManager::UnloadAsset(WindowManagerV2::TemplatePath(kPageItem));
+  pageItem_.reset();
   for (EProp kind : kAllProps) {
     if (m_Atlases[Index(kind)]) ResourcesManager::UnloadAsset(AtlasPath(kind));
     m_Atlases[Index(kind)].reset();

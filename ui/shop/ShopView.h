@@ -26,6 +26,7 @@ class Flatiron;
 class ShopDisplayRig;
 class ShopDisplayTouchWidget;
 namespace eng {
+class AssetObject;
 class SpriteAtlas;
 }
 
@@ -33,6 +34,7 @@ class ShopView : public WindowViewController {
  public:
   static constexpr const char* kViewName = "ShopView";
   static constexpr int PAGE_CELLS = 9;
+  static constexpr int kEmbeddedDistance = 4;
   static constexpr const char* kPageItem = "PageItem";
   static constexpr const char* TWEEZERS_ATLAS_PATH = "Main/Texture/UI/PropIcon/Tweezers/TweezersAtlas.spriteatlas";
   static constexpr const char* FLATIRONS_ATLAS_PATH = "Main/Texture/UI/PropIcon/Flatirons/FlatironsAtlas.spriteatlas";
@@ -58,6 +60,8 @@ class ShopView : public WindowViewController {
   eng::Ref<eng::RawImage> m_DisplayImage;
   eng::Ref<ShopDisplayTouchWidget> m_DisplayTouch;
   eng::Ref<eng::SceneObject> m_UnlockRandom, m_ComingTweezer, m_ComingFlatiron;
+  // Shown as a screen only: inside the home screen's tab the tab bar leads away.
+  eng::Ref<eng::SceneObject> m_BackButton;
 
   // Run-time state.
   EProp m_CurrentPageType = EProp::Tweezer;
@@ -66,6 +70,7 @@ class ShopView : public WindowViewController {
   eng::Ref<Tweezer> m_DisplayTweezer;
   eng::Ref<Flatiron> m_DisplayFlatiron;
 
+  ShopView();
   ~ShopView() override;
   void ViewDidInit(const ViewParams& param) override;
   void ViewWillClose() override;
@@ -93,6 +98,7 @@ class ShopView : public WindowViewController {
   void Teardown();
 
   std::array<eng::Ref<eng::SceneObject>, 4> pageNodes_;
+  std::shared_ptr<eng::AssetObject> pageItem_;
   std::unique_ptr<ShopDisplayRig> rig_;
   eng::MessageBus::Token selectToken_ = 0;
   eng::StepHandle unlockWait_, rewardStep_;

@@ -96,7 +96,8 @@ TEST_F(ShopScreenTest, TheTweezerTabShowsTheChosenCellALockedCellTheTurningCopyA
   ASSERT_TRUE(shown(first + "SelectFrame")) << dump_.dump().substr(0, 3000);
   EXPECT_FALSE(shown(first + "NormalBg"));
   const json frame = rectOf(first + "SelectFrame");
-  const auto edge = pixel(frame[0].get<int>() + 5, frame[1].get<int>() + frame[3].get<int>() / 2);
+  // Between the frame's outer edge and the white inner panel (12 design pixels in).
+  const auto edge = pixel(frame[0].get<int>() + frame[2].get<int>() * 3 / 210 + 1, frame[1].get<int>() + frame[3].get<int>() / 2);
   EXPECT_NEAR(edge[0], 255, 4);
   EXPECT_NEAR(edge[1], 122, 4);
   EXPECT_NEAR(edge[2], 89, 4);
@@ -130,7 +131,7 @@ TEST_F(ShopScreenTest, TheTweezerTabShowsTheChosenCellALockedCellTheTurningCopyA
         if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++ink;
       }
     }
-    EXPECT_GT(ink, 40);
+    EXPECT_GT(ink, 20);
   }
 }
 

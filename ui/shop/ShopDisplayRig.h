@@ -15,7 +15,7 @@ class ShopDisplayRig {
   static constexpr int kDisplayLayer = 5;
   // The display area's shape (1120 by 640), so the copy is not stretched.
   static constexpr int kTargetWidth = 896, kTargetHeight = 512;
-  static constexpr float kTweezerScale = 0.3f, kFlatironScale = 0.42f, kLookHeight = 0.42f;
+  static constexpr float kTweezerScale = 0.36f, kFlatironScale = 0.45f, kLookHeight = 0.72f;
 
   ShopDisplayRig();
   ~ShopDisplayRig();

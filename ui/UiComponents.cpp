@@ -24,6 +24,7 @@
 #include "ui/dialogs/SettingsView.h"
 #include "ui/dialogs/StoreReviewManager.h"
 #include "ui/i18n/I18nText.h"
+#include "ui/shop/ShopComponents.h"
 #include "ui/widgets/ButtonHandler.h"
 #include "ui/widgets/ButtonScaleHandler.h"
 #include "ui/widgets/ButtonScaler.h"
@@ -80,4 +81,5 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<ProgressWidget>("ProgressWidget");
   ComponentRegistry::Register<CoinsWidget>("CoinsWidget");
   ComponentRegistry::Register<UnlockProgressWidget>("UnlockProgressWidget");
+  RegisterShopComponents();
 }

@@ -1,5 +1,7 @@
 #include "gameplay/tools/Flatiron.h"
 
+#include "gameplay/tools/PropLookTint.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -72,13 +74,16 @@ eng::SceneObject* Flatiron::BuildModel(const glm::vec3& position) {
 
 Flatiron* Flatiron::Create(const glm::vec3& position) {
   s_IsShop = false;
-  return FromTemplate<Flatiron>(TemplatePath(DataManager::Instance().CurrentFlatironId()), position, SpawnEuler(),
-                                nullptr, &BuildModel);
+  const int id = DataManager::Instance().CurrentFlatironId();
+  Flatiron* iron = FromTemplate<Flatiron>(TemplatePath(id), position, SpawnEuler(), nullptr, &BuildModel);
+  PropLookTint::Apply(iron->Object(), EProp::Flatiron, id);
+  return iron;
 }
 
 Flatiron* Flatiron::CreateForShop(eng::SceneObject* parent, int id) {
   s_IsShop = true;
   Flatiron* iron = FromTemplate<Flatiron>(TemplatePath(id), glm::vec3(0.0f), SpawnEuler(), parent, &BuildModel);
+  PropLookTint::Apply(iron->Object(), EProp::Flatiron, id);
   if (parent) iron->GetTransform().SetLocalPosition(glm::vec3(0.0f));
   iron->SetForShop();
   return iron;

@@ -1,5 +1,7 @@
 #include "gameplay/tools/Tweezer.h"
 
+#include "gameplay/tools/PropLookTint.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -106,13 +108,16 @@ eng::MeshRenderer* Tweezer::BeadRenderer() const {
 
 Tweezer* Tweezer::Create(const glm::vec3& position) {
   s_IsShop = false;
-  return FromTemplate<Tweezer>(TemplatePath(DataManager::Instance().CurrentTweezerId()), position, SpawnEuler(), nullptr,
-                               &BuildModel);
+  const int id = DataManager::Instance().CurrentTweezerId();
+  Tweezer* t = FromTemplate<Tweezer>(TemplatePath(id), position, SpawnEuler(), nullptr, &BuildModel);
+  PropLookTint::Apply(t->Object(), EProp::Tweezer, id);
+  return t;
 }
 
 Tweezer* Tweezer::CreateForShop(eng::SceneObject* parent, int id) {
   s_IsShop = true;
   Tweezer* t = FromTemplate<Tweezer>(TemplatePath(id), glm::vec3(0.0f), SpawnEuler(), parent, &BuildModel);
+  PropLookTint::Apply(t->Object(), EProp::Tweezer, id);
   if (parent) t->GetTransform().SetLocalPosition(glm::vec3(0.0f));
   if (id == 0) t->GetTransform().SetLocalScale(t->GetTransform().LocalScale() * 2.0f);
   t->SetForShop();

@@ -1,6 +1,7 @@
 // pixolet_uiart: writes the interface's placeholder art (see PlaceholderArt.h).
 //   pixolet_uiart --out DIR [--stamp FILE]
 // DIR is packed as "Main/Texture/UI"; the stamp lists the files written.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/assets/PngCodec.h"
 #include "tools/uiart/PlaceholderArt.h"
+#include "tools/uiart/PropArt.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> written;
-  for (const uiart::ArtFile& file : uiart::PlaceholderArt()) {
+  // The props' own art replaces the placeholders of the same paths.
+  std::vector<uiart::ArtFile> files = uiart::PlaceholderArt();
+  for (uiart::ArtFile& art : uiart::PropArt()) {
+    auto same = std::find_if(files.begin(), files.end(), [&](const uiart::ArtFile& f) { return f.path == art.path; });
+    if (same != files.end()) *same = std::move(art);
+    else files.push_back(std::move(art));
+  }
+  for (const uiart::ArtFile& file : files) {
     std::vector<uint8_t> bytes;
     if (file.draw) {
       std::string error;

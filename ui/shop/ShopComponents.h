@@ -1,0 +1,3 @@
+#pragma once
+// Registers the shop's components by their template type names.
+void RegisterShopComponents();

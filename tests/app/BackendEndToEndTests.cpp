@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +97,7 @@ std::vector<std::string> ClientLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The event names of each deciphered batch the stand-in printed for the route.
+// The event names of each deciphered batch the stand-in printed for the route, sorted.
 std::vector<std::vector<std::string>> EventNames(const std::vector<std::string>& lines, const std::string& route) {
   std::vector<std::vector<std::string>> out;
   for (const auto& line : lines) {
@@ -108,6 +109,8 @@ std::vector<std::vector<std::string>> EventNames(const std::vector<std::string>&
     }
     out.push_back(names);
   }
+  // Posts of one frame may arrive in either order.
+  std::sort(out.begin(), out.end());
   return out;
 }
 

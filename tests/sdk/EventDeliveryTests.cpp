@@ -171,4 +171,45 @@ TEST_F(EventDelivery, ANonJsonSuccessIsASuccessAndARefusalKeepsTheRecords) {
   EXPECT_EQ(StoredCopy().find("first_launch"), std::string::npos);
 }
 
+TEST_F(EventDelivery, TheCollectorChecksEachBatchAndKeepsOnlyWhatItAccepted) {
+  const std::string key = ZovEventSystem::EventSettings::kDefaultKey;
+  const std::string batch = "{\"platform\":\"android\",\"events\":[{\"event_name\":\"launch\"}]}";
+  auto data = [](const std::string& cipher) { return eng::json::Json{{"data", cipher}}.dump(); };
+  struct Case {
+    std::string body;
+    std::string contentType;
+    int status;
+  };
+  const Case cases[] = {
+      {data(testsupport::LoopbackBackend::EncryptEvents(batch, key)), "application/json", 200},
+      {data(testsupport::LoopbackBackend::EncryptEvents(batch, "fedcba9876543210")), "application/json", 400},
+      {data("not base64!"), "application/json", 400},
+      {data(testsupport::LoopbackBackend::EncryptEvents("{\"events\":", key)), "application/json", 400},
+      {"{\"data\":\"x\",\"more\":1}", "application/json", 400},
+      {data(testsupport::LoopbackBackend::EncryptEvents(batch, key)), "text/plain", 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    eng::HttpClient::Request request;
+    request.method = "POST";
+    request.url = backend_->BaseUrl() + "/v2" + kBehavior;
+    request.body = c.body;
+    request.headers = {{"Content-Type", c.contentType}};
+    long status = -1;
+    eng::HttpClient::Send(request, [&](const eng::HttpClient::Response& r) { status = r.status; });
+    ASSERT_TRUE(PumpUntil([&] { return status != -1; }, 200));
+    EXPECT_EQ(status, c.status);
+  }
+  backend_->SetFault(kBehavior, {Fault::Status, 500, "{}"}, 1);
+  long status = -1;
+  eng::HttpClient::Send({"POST", backend_->BaseUrl() + "/v2" + kBehavior, {{"Content-Type", "application/json"}},
+                         data(testsupport::LoopbackBackend::EncryptEvents(batch, key)), ""},
+                        [&](const eng::HttpClient::Response& r) { status = r.status; });
+  ASSERT_TRUE(PumpUntil([&] { return status != -1; }, 200));
+  EXPECT_EQ(status, 500);
+  // Only the one batch answered 200 is kept.
+  ASSERT_EQ(backend_->EventBatches().size(), 1u);
+  EXPECT_EQ(backend_->EventBatches()[0].plain, batch);
+}
+
 }  // namespace

@@ -4,8 +4,13 @@
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/BackgroundWriter.h"
 #include "engine/net/HttpClient.h"
+#include "core/config/Env.h"
 #include "sdk/client/Client.h"
+#include "sdk/client/ZovUserInfoCache.h"
+#include "sdk/events/EventSettings.h"
+#include "sdk/events/ZovEventTracker.h"
 #include "sdk/launch/GameSetupConfig.h"
 #include "sdk/launch/ZovAppLaunchControl.h"
 #include "sdk/network/BackendSettings.h"
@@ -18,6 +23,9 @@ void BackendStartup::DefineOptions() {
                      ZovNetwork::BackendSettings::kFileName + ", else " + ZovNetwork::BackendSettings::kDefaultBase +
                      ")");
   options.Define("--backend-ca", "FILE", "a PEM file of the CA that signs the back end's certificate");
+  options.Define("--events", "URL",
+                 "the maker's event collector for this run, both hosts (default: the data folder's settings, else "
+                 "the --backend URL, else the built-in host)");
 }
 
 bool BackendStartup::CheckOptions(std::string& error) {
@@ -26,6 +34,13 @@ bool BackendStartup::CheckOptions(std::string& error) {
     std::string why;
     if (!ZovNetwork::BackendSettings::IsUsableBase(*base, &why)) {
       error = "--backend needs an https address, or http to this machine (" + why + "), not '" + *base + "'";
+      return false;
+    }
+  }
+  if (auto base = options.Value("--events")) {
+    std::string why;
+    if (!ZovNetwork::BackendSettings::IsUsableBase(*base, &why)) {
+      error = "--events needs an https address, or http to this machine (" + why + "), not '" + *base + "'";
       return false;
     }
   }
@@ -48,14 +63,31 @@ void BackendStartup::Begin(const eng::RuntimeConfig& config) {
   if (!config.dataDir.empty()) {
     settings.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
   }
+  auto& events = ZovEventSystem::EventSettings::Current();
+  ZovEventSystem::EventSettings::Reset();
+  if (!config.dataDir.empty()) {
+    events.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
+  }
   const auto& options = eng::LaunchOptions::Get();
   if (auto base = options.Value("--backend")) {
     settings.developmentBase = *base;
     settings.productionBase = *base;
   }
+  if (auto base = options.Value("--events").has_value() ? options.Value("--events") : options.Value("--backend")) {
+    events.developmentHost = *base;
+    events.productionHost = *base;
+  }
   if (auto ca = options.Value("--backend-ca")) settings.caFile = *ca;
   eng::HttpClient::SetCaFile(settings.caFile);
-  if (config.fakeClock) eng::HttpClient::InstallFakeClockSettle();
-  ZovClient::Client::SetClientName(ZovLaunch::GameSetupConfig::BuiltIn().ClientName);
+  if (config.fakeClock) {
+    eng::BackgroundWriter::InstallFakeClockSettle();
+    eng::HttpClient::InstallFakeClockSettle();
+  }
+  const std::string clientName = ZovLaunch::GameSetupConfig::BuiltIn().ClientName;
+  ZovClient::Client::SetClientName(clientName);
+  // Event tracking right after the client name, as the SDK set-up will do it.
+  auto& tracker = ZovEventSystem::ZovEventTracker::Instance();
+  tracker.InitZovEvent(clientName, EnumName(Env::ABMode()));
+  tracker.ConfigUserId(ZovClient::ZovUserInfoCache::Instance().CurrentUser().user_id.value_or(""));
   ZovLaunch::ZovAppLaunchControl::Instance().StartLaunch(nullptr);
 }

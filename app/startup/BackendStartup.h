@@ -1,8 +1,10 @@
 #pragma once
 // The back-end client's part of start-up, until the SDK set-up takes it over:
 // the back-end settings (built-in, then the data folder's sdk-settings.json,
-// then --backend URL for both bases and --backend-ca FILE), the fake-clock
-// settle of transfers, then the client name and the launch login.
+// then --backend URL for both bases and --backend-ca FILE), the event
+// settings (the same file, then --events URL or else --backend URL for both
+// hosts), the fake-clock settle of transfers, then the client name, event
+// tracking and the launch login.
 #include <string>
 
 namespace eng {

@@ -8,6 +8,7 @@ namespace eng {
 
 JavaBridgeStandIn::JavaBridgeStandIn() {
   RegisterClass(kClientDeviceInfoClass, [] { return MakeDeviceInfoBridge(kClientDeviceInfoClass); });
+  RegisterClass(kEventDeviceInfoClass, [] { return MakeDeviceInfoBridge(kEventDeviceInfoClass); });
 }
 
 void JavaBridgeStandIn::RegisterClass(const std::string& className, Maker maker) {

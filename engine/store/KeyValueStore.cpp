@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/base/BackgroundWriter.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -315,6 +317,8 @@ KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 KeyValueStore::~KeyValueStore() { Close(); }
 
 bool KeyValueStore::Open(const std::string& filePath) {
+  // Writes handed to the writer belong to the store open now.
+  if (this == &Get()) BackgroundWriter::Shared().WaitIdle();
   if (IsOpen() && FilePath() == filePath) return true;
   if (FilePath() == filePath && !filePath.empty()) {
     // The same file, not open yet (locked): try again, keeping what waits for it.
@@ -341,6 +345,7 @@ bool KeyValueStore::Open(const std::string& filePath) {
 }
 
 void KeyValueStore::Close() {
+  if (this == &Get()) BackgroundWriter::Shared().WaitIdle();
   Save();
   std::lock_guard lock(impl_->mutex);
   impl_->CloseDb();
@@ -454,10 +459,16 @@ void KeyValueStore::SetSaveProbe(std::function<void(size_t)> probe) {
 
 void KeyValueStore::SaveOnPauseAndQuit() {
   FrameHooks& hooks = FrameHooks::Get();
+  // What the writer still holds is committed too.
   hooks.AddPause([](bool paused) {
-    if (paused) Get().Save();
+    if (!paused) return;
+    BackgroundWriter::Shared().WaitIdle();
+    Get().Save();
   });
-  hooks.AddQuit([] { Get().Save(); });
+  hooks.AddQuit([] {
+    BackgroundWriter::Shared().WaitIdle();
+    Get().Save();
+  });
 }
 
 }  // namespace eng

@@ -17,7 +17,7 @@ eng::Logger& Log() {
 eng::JavaObject* DeviceCommonInfoAndroid::Bridge() {
   if (!triedBridge_) {
     triedBridge_ = true;
-    javaObject_ = eng::JavaBridge::Service().NewObject(androidDeviceInfoBridgeClassName);
+    javaObject_ = eng::JavaBridge::Service().NewObject(className_);
     if (!javaObject_) Log()->error("no device-info bridge; device facts are empty");
   }
   return javaObject_.get();

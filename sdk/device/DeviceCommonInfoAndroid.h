@@ -6,6 +6,7 @@
 // once when the query cannot start, and false after 5 s of the engine's real
 // clock without an answer (a later answer still updates the id).
 #include <memory>
+#include <string>
 
 #include "engine/services/JavaBridge.h"
 #include "sdk/device/IDeviceCommonInfo.h"
@@ -16,6 +17,10 @@ class DeviceCommonInfoAndroid : public IDeviceCommonInfo {
  public:
   static constexpr const char* androidDeviceInfoBridgeClassName = "org.bridge.quarn.nativebridge.DeviceInfoBridge";
   static constexpr float kFetchWaitSeconds = 5;
+
+  // The client's Java class by default; the event library asks its own.
+  explicit DeviceCommonInfoAndroid(std::string className = androidDeviceInfoBridgeClassName)
+      : className_(std::move(className)) {}
 
   void StartFetch(ZovDeviceFetchResult resultHanlder) override;
   std::string CountryCode() override { return Text("CountryCode"); }
@@ -40,6 +45,7 @@ class DeviceCommonInfoAndroid : public IDeviceCommonInfo {
   std::string Text(const char* method);
   eng::JavaObject* Bridge();
 
+  std::string className_;
   std::shared_ptr<eng::JavaObject> javaObject_;
   bool triedBridge_ = false;
   std::shared_ptr<std::string> advertiseId_ = std::make_shared<std::string>();

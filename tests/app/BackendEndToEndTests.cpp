@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 namespace fs = std::filesystem;
@@ -85,6 +88,32 @@ class BackendProcess {
   std::string base_;
 };
 
+// The client API's lines of the stand-in's output (the event collector's left out).
+std::vector<std::string> ClientLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    if (line.find("/in-app-") == std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
+// The event names of each deciphered batch the stand-in printed for the route, sorted.
+std::vector<std::vector<std::string>> EventNames(const std::vector<std::string>& lines, const std::string& route) {
+  std::vector<std::vector<std::string>> out;
+  for (const auto& line : lines) {
+    if (line.rfind(route + " ", 0) != 0) continue;
+    const auto batch = nlohmann::json::parse(line.substr(route.size() + 1), nullptr, false);
+    std::vector<std::string> names;
+    if (batch.is_object() && batch.contains("events")) {
+      for (const auto& e : batch["events"]) names.push_back(e.value("event_name", ""));
+    }
+    out.push_back(names);
+  }
+  // Posts of one frame may arrive in either order.
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 class BackendEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,7 +146,8 @@ TEST_F(BackendEndToEnd, AFreshFolderSignsInOnceAndTheNextRunUsesTheStoredUser) {
   const GameRun second = RunGame(GameArguments(backend.Base()), root_ / "second.log");
   EXPECT_EQ(second.code, 0) << second.output;
   EXPECT_NE(second.output.find("url: " + backend.Base() + "/v2/user/u000001?"), std::string::npos) << second.output;
-  EXPECT_EQ(backend.Stop(), (std::vector<std::string>{"POST /v2/user/no_user_id sign_in", "POST /v2/user/u000001 sign_in"}));
+  EXPECT_EQ(ClientLines(backend.Stop()),
+            (std::vector<std::string>{"POST /v2/user/no_user_id sign_in", "POST /v2/user/u000001 sign_in"}));
 }
 
 TEST_F(BackendEndToEnd, WithTheBackEndDownTheRunLogsTheFailureAndEndsWell) {
@@ -143,7 +173,27 @@ TEST_F(BackendEndToEnd, TheDataFoldersSettingsFileNamesTheBackEndAndItsKey) {
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_NE(run.output.find("Req State:Error, Code:403, "), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("Wq7"), std::string::npos);
-  EXPECT_EQ(backend.Stop(), (std::vector<std::string>{"POST /v2/user/no_user_id sign_in"}));
+  EXPECT_EQ(ClientLines(backend.Stop()), (std::vector<std::string>{"POST /v2/user/no_user_id sign_in"}));
+}
+
+TEST_F(BackendEndToEnd, AFirstRunDeliversFirstLaunchAndLaunchAndTheNextRunLaunchOnly) {
+  using NameLists = std::vector<std::vector<std::string>>;
+  BackendProcess backend;
+  ASSERT_TRUE(backend.Start());
+  const std::string arguments = "--headless --fake-clock --frames 600 --data-dir '" + (root_ / "data").string() +
+                                "' --backend " + backend.Base();
+  const GameRun first = RunGame(arguments, root_ / "first.log");
+  EXPECT_EQ(first.code, 0) << first.output;
+  EXPECT_EQ(EventNames(backend.Stop(), "/in-app-liquidate"), (NameLists{{"first_launch"}, {"launch"}}));
+  BackendProcess again;
+  ASSERT_TRUE(again.Start());
+  const GameRun second = RunGame("--headless --fake-clock --frames 600 --data-dir '" + (root_ / "data").string() +
+                                     "' --backend " + again.Base(),
+                                 root_ / "second.log");
+  EXPECT_EQ(second.code, 0) << second.output;
+  EXPECT_EQ(EventNames(again.Stop(), "/in-app-liquidate"), (NameLists{{"launch"}}));
+  // The key is never shown.
+  EXPECT_EQ(first.output.find("Px7eVt2q9LmB4sZr"), std::string::npos);
 }
 
 TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
@@ -156,6 +206,7 @@ TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
       {"--headless --frames 1 --backend ftp://127.0.0.1", "--backend needs"},
       {"--headless --frames 1 --backend https://127.0.0.1:1/?x", "--backend needs"},
       {"--headless --frames 1 --backend-ca /no/such/ca.pem", "--backend-ca needs"},
+      {"--headless --frames 1 --events http://collector.example.com", "--events needs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -167,6 +218,7 @@ TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
   const GameRun help = RunGame("--help", root_ / "help.log");
   EXPECT_NE(help.output.find("--backend URL"), std::string::npos);
   EXPECT_NE(help.output.find("--backend-ca FILE"), std::string::npos);
+  EXPECT_NE(help.output.find("--events URL"), std::string::npos);
 }
 
 }  // namespace

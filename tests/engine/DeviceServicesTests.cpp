@@ -45,6 +45,12 @@ TEST(JavaBridgeStandIn, TheClientsDeviceInfoClassAnswersEveryMethodFromTheHost) 
   EXPECT_FALSE(object->CallInt("CountryCode").has_value());
   EXPECT_FALSE(object->CallString("NoSuchMethod").has_value());
   EXPECT_EQ(bridge.NewObject("org.example.Missing"), nullptr);
+  // The event library's own class answers the same facts of the same host.
+  auto events = bridge.NewObject(eng::JavaBridgeStandIn::kEventDeviceInfoClass);
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->ClassName(), eng::JavaBridgeStandIn::kEventDeviceInfoClass);
+  EXPECT_EQ(events->CallString("DeviceId"), id);
+  EXPECT_EQ(events->CallString("CountryCode"), object->CallString("CountryCode"));
 }
 
 TEST(HostFacts, TheDeviceIdDependsOnTheApp) {

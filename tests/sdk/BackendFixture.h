@@ -23,6 +23,7 @@
 #include "sdk/client/ZovUserInfoCache.h"
 #include "sdk/device/DeviceCommonInfoAndroid.h"
 #include "sdk/device/ZovDeviceCommonInfoFetcher.h"
+#include "sdk/events/EventSettings.h"
 #include "sdk/network/BackendSettings.h"
 #include "sdk/network/NetworkManager.h"
 #include "sdk/remote/ZovConfigCache.h"
@@ -88,6 +89,7 @@ class BackendTest : public SdkTest {
     options.key = key;
     options.tlsFolder = tlsFolder;
     options.tlsNames = std::move(names);
+    options.eventKey = ZovEventSystem::EventSettings::kDefaultKey;
     auto backend = std::make_unique<testsupport::LoopbackBackend>(options);
     EXPECT_TRUE(backend->Start()) << backend->Error();
     return backend;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "sdk/events/EventSettings.h"
 #include "sdk/network/BackendSettings.h"
 #include "tools/testsupport/LoopbackBackend.h"
 
@@ -18,11 +19,12 @@ void OnSignal(int) { g_stop = 1; }
 void Usage() {
   std::fputs(
       "usage: pixolet-backend [--port N] [--tls FOLDER] [--settings FILE]\n"
-      "Answers the client API of the maker's back end on 127.0.0.1 (port 8090 by\n"
-      "default, 0 for a free one) until interrupted. --tls serves HTTPS under a\n"
+      "Answers the client API and the event collector of the maker's back end on\n"
+      "127.0.0.1 (port 8090 by default, 0 for a free one) until interrupted, and\n"
+      "prints each accepted event batch deciphered. --tls serves HTTPS under a\n"
       "fresh CA written to FOLDER/ca.pem (give it to pixolet --backend-ca).\n"
-      "--settings reads the signature key from a game's sdk-settings.json, for a\n"
-      "game whose data folder overrides it.\n",
+      "--settings reads the signature and event keys from a game's\n"
+      "sdk-settings.json, for a game whose data folder overrides them.\n",
       stdout);
 }
 
@@ -66,7 +68,12 @@ int main(int argc, char** argv) {
   if (!settingsFile.empty() && !settings.OverlayFile(settingsFile)) {
     std::fprintf(stderr, "pixolet-backend: %s could not be read in full\n", settingsFile.c_str());
   }
+  ZovEventSystem::EventSettings events;
+  if (!settingsFile.empty() && !events.OverlayFile(settingsFile)) {
+    std::fprintf(stderr, "pixolet-backend: the event settings of %s could not be read in full\n", settingsFile.c_str());
+  }
   options.key = settings.signatureKey;
+  options.eventKey = events.key;
   options.print = true;
   testsupport::LoopbackBackend backend(options);
   if (!backend.Start(port)) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -37,6 +38,31 @@ std::string Md5Hex(const std::string& bytes) {
     out.push_back(hex[digest[i] & 15]);
   }
   return out;
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+bool AesEcb(bool encrypt, const std::string& input, const std::string& key, std::string& out) {
+  if (key.size() != 16) return false;
+  CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr,
+                                    reinterpret_cast<const unsigned char*>(key.data()), nullptr, encrypt) != 1) {
+    return false;
+  }
+  out.assign(input.size() + 16, '\0');
+  int written = 0, last = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+  if (EVP_CipherUpdate(context.get(), bytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                       static_cast<int>(input.size())) != 1 ||
+      EVP_CipherFinal_ex(context.get(), bytes + written, &last) != 1) {
+    return false;
+  }
+  out.resize(static_cast<size_t>(written + last));
+  return true;
+}
+
+bool IsEventRoute(const std::string& path) {
+  return path == "/v2/in-app-liquidate" || path == "/v2/in-app-behavior" || path == "/v2/in-app-ad";
 }
 
 bool SameSecret(const std::string& a, const std::string& b) {
@@ -118,6 +144,7 @@ struct LoopbackBackend::Impl {
   Json switchers = Json{{"onlineVersion", "2.0"}, {"finishRewardMoney", 80}, {"showDailyModule", true}};
   std::string ut = "m";
   std::vector<Seen> seen;
+  std::vector<EventBatch> batches;
   std::atomic<int> open{0}, peak{0};
 
   FaultSpec TakeFault(const std::string& route) {
@@ -283,6 +310,62 @@ struct LoopbackBackend::Impl {
     return nullptr;
   }
 
+  // The event collector's side of a request already recorded at index.
+  void HandleEvents(const httplib::Request& req, httplib::Response& res, size_t index,
+                    const std::map<std::string, std::string>& headers) {
+    auto answer = [&](int status, const std::string& text) {
+      res.status = status;
+      res.set_content(text, "application/json");
+      Answered(index, status);
+    };
+    const std::string route = req.path.substr(3);
+    auto type = headers.find("Content-Type");
+    if (req.method != "POST" || type == headers.end() || type->second != "application/json") {
+      return answer(400, "{\"error\":\"a JSON post is expected\"}");
+    }
+    const Json body = Json::parse(req.body, nullptr, false);
+    if (!body.is_object() || body.size() != 1 || !body.contains("data") || !body["data"].is_string()) {
+      return answer(400, "{\"error\":\"the body is one object with data\"}");
+    }
+    std::string plain;
+    if (!DecryptEvents(body["data"].get<std::string>(), options.eventKey, plain)) {
+      return answer(400, "{\"error\":\"bad cipher text\"}");
+    }
+    nlohmann::ordered_json batch = nlohmann::ordered_json::parse(plain, nullptr, false);
+    if (!batch.is_object() || !batch.contains("events") || !batch["events"].is_array()) {
+      return answer(400, "{\"error\":\"not an event batch\"}");
+    }
+    const FaultSpec fault = TakeFault(route);
+    switch (fault.fault) {
+      case Fault::Status: return answer(fault.status, fault.body);
+      case Fault::Hold:
+        Hold();
+        return answer(503, "{}");
+      case Fault::Reset: ResetConnection(req.local_port, req.remote_port); return;
+      default: break;
+    }
+    if (options.print) {
+      std::printf("%s %s\n", route.c_str(), plain.c_str());
+      std::fflush(stdout);
+    }
+    // Counted as delivered only once the whole answer has been written.
+    auto text = std::make_shared<std::string>("{}");
+    auto kept = std::make_shared<EventBatch>(EventBatch{route, std::move(batch), std::move(plain)});
+    res.status = 200;
+    Answered(index, 200);
+    res.set_content_provider(
+        text->size(), "application/json",
+        [text](size_t offset, size_t length, httplib::DataSink& sink) {
+          sink.write(text->data() + offset, length);
+          return true;
+        },
+        [this, kept](bool success) {
+          if (!success) return;
+          std::lock_guard lock(mutex);
+          batches.push_back(std::move(*kept));
+        });
+  }
+
   void Handle(const httplib::Request& req, httplib::Response& res) {
     Seen s;
     s.method = req.method;
@@ -315,6 +398,7 @@ struct LoopbackBackend::Impl {
       std::fflush(stdout);
     }
     if (req.path.rfind("/v2/", 0) != 0) return answer(404, "{\"error\":\"unknown route\"}");
+    if (IsEventRoute(req.path)) return HandleEvents(req, res, index, headers);
     auto header = [&](const char* name) {
       auto it = headers.find(name);
       return it == headers.end() ? std::string() : it->second;
@@ -468,6 +552,38 @@ std::string LoopbackBackend::UserType() const {
   return impl_->ut;
 }
 
+std::vector<LoopbackBackend::EventBatch> LoopbackBackend::EventBatches() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->batches;
+}
+
+std::string LoopbackBackend::EncryptEvents(const std::string& plain, const std::string& key) {
+  std::string cipher;
+  if (!AesEcb(true, plain, key, cipher)) return "";
+  std::string out(4 * ((cipher.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<int>(cipher.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+bool LoopbackBackend::DecryptEvents(const std::string& base64, const std::string& key, std::string& plain) {
+  if (base64.empty() || base64.size() % 4 != 0) return false;
+  for (char c : base64) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+  }
+  std::string bytes(base64.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
+  if (n < 0) return false;
+  size_t padding = 0;
+  if (base64.back() == '=') ++padding;
+  if (base64.size() >= 2 && base64[base64.size() - 2] == '=') ++padding;
+  bytes.resize(static_cast<size_t>(n) - padding);
+  if (bytes.empty() || bytes.size() % 16 != 0) return false;
+  return AesEcb(false, bytes, key, plain);
+}
+
 std::vector<LoopbackBackend::Seen> LoopbackBackend::Requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->seen;
@@ -478,6 +594,7 @@ int LoopbackBackend::PeakOpenConnections() const { return impl_->peak.load(); }
 void LoopbackBackend::ResetCounts() {
   std::lock_guard lock(impl_->mutex);
   impl_->seen.clear();
+  impl_->batches.clear();
   impl_->peak = impl_->open.load();
 }
 

@@ -8,6 +8,14 @@
 // connections open at once, and scripts faults per route (a prefix of the
 // path below "/v2") for every request or the next n. With a TLS folder it
 // serves HTTPS under a fresh CA written there (ca.pem).
+//
+// The event collector ("/v2/in-app-liquidate", "/v2/in-app-behavior",
+// "/v2/in-app-ad"): a POST of {"data": Base64 of the AES-128-ECB batch} under
+// the event key, "Content-Type" "application/json" and nothing more asked.
+// Each batch is decoded, deciphered, its padding and JSON checked (400
+// otherwise), and kept per route as delivered only once its 200 has gone out.
+// The same faults apply (500 for the next n, hold, reset). Printing, each
+// deciphered batch is printed too.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,6 +50,13 @@ class LoopbackBackend {
     std::string tlsFolder;            // empty: plain http
     std::vector<std::string> tlsNames = {"127.0.0.1", "localhost"};
     bool print = false;               // one line per request on stdout
+    std::string eventKey;             // the event collector's 16-byte key
+  };
+  // One batch the collector accepted.
+  struct EventBatch {
+    std::string route;  // "/in-app-liquidate", "/in-app-behavior" or "/in-app-ad"
+    nlohmann::ordered_json batch;
+    std::string plain;  // the deciphered text as sent
   };
   struct Seen {
     std::string method;
@@ -84,6 +99,11 @@ class LoopbackBackend {
   std::string UserType() const;
 
   std::vector<Seen> Requests() const;
+  // Accepted event batches in the order their answers went out.
+  std::vector<EventBatch> EventBatches() const;
+  // The collector's cipher, for tests that check it from the other side.
+  static std::string EncryptEvents(const std::string& plain, const std::string& key);
+  static bool DecryptEvents(const std::string& base64, const std::string& key, std::string& plain);
   int PeakOpenConnections() const;
   void ResetCounts();
 

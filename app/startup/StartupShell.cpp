@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/analytics/AnalyticsStartup.h"
+#include "app/ads/RewardedStandIn.h"
 #include "app/analytics/BoardAnalytics.h"
+#include "app/analytics/HomeAnalytics.h"
 #include "app/analytics/PlayAnalytics.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
@@ -20,6 +22,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
@@ -34,6 +37,7 @@
 #include "sdk/remote/ZovConfigCache.h"
 #include "ui/UiComponents.h"
 #include "ui/dialogs/VibrationSetting.h"
+#include "ui/ports/IHomeAnalytics.h"
 #include "ui/window/WindowPlayViews.h"
 #include "ui/window/WindowPopUpViews.h"
 
@@ -50,6 +54,13 @@ void DefineOptions() {
   AnalyticsStartup::DefineOptions();
   ShowViewDriver::DefineOptions();
   BackendStartup::DefineOptions();
+  RewardedStandIn::DefineOptions();
+}
+
+// The advert controller until the real one: nothing shows, rewards as --rewarded says.
+RewardedStandIn& Adverts() {
+  static RewardedStandIn adverts;
+  return adverts;
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -70,6 +81,9 @@ void StartupShell::RegisterServices() {
   static PlayAnalytics playAnalytics;
   eng::ServiceRegistry::Register<IBoardAnalytics>(&boardAnalytics);
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
+  static HomeAnalytics homeAnalytics;
+  eng::ServiceRegistry::Register<IHomeAnalytics>(&homeAnalytics);
+  eng::ServiceRegistry::Register<IAdsPlayController>(&Adverts());
   // The screens: views open, stack and close through the window manager.
   UiComponents::RegisterAll();
   static WindowPlayViews playViews;
@@ -106,6 +120,7 @@ int StartupShell::Run(int argc, char** argv) {
   if (!eng::PrepareDataFolder(config.dataDir, error)) return Refuse(error, eng::kDataFolderExitCode);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
   if (!BackendStartup::CheckOptions(error)) return Refuse(error, 2);
+  if (!Adverts().ApplyOptions(&error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {

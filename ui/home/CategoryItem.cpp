@@ -39,7 +39,9 @@ void CategoryItem::SetData(const std::string& name, bool selected) {
     text->SetText(ShownName(name));
     text->SetColor(selected ? kSelectedText : kNormalText);
     float width = 0;
-    for (float a : text->LayOut(1.0e6f).advances) width += a;
+    for (const auto& line : text->LayOut(1.0e6f).lines) {
+      for (float a : line.advances) width += a;
+    }
     if (auto* rect = Object().GetComponent<eng::UiRect>()) {
       rect->SetSizeDelta({width + 100.0f, rect->SizeDelta().y});
     }

@@ -28,7 +28,10 @@ void GameAssetWidget::ReadFields(eng::TemplateFields& f) {
   f.Read("isMysterious", isMysterious);
 }
 
-void GameAssetWidget::OnCreated() {
+// At start: the button's node is bound by then.
+void GameAssetWidget::OnStart() {
+  if (wired_) return;
+  wired_ = true;
   std::weak_ptr<eng::Component> self = weak_from_this();
   eng::SceneObject* target = Button ? Button.Get() : &Object();
   auto* trigger = target->GetComponent<PointerTrigger>();

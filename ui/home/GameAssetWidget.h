@@ -34,7 +34,7 @@ class GameAssetWidget : public eng::Component {
   void ReadFields(eng::TemplateFields& fields) override;
 
  protected:
-  void OnCreated() override;
+  void OnStart() override;
   void OnDestroyed() override { Recover(); }
 
  private:
@@ -44,4 +44,5 @@ class GameAssetWidget : public eng::Component {
   std::vector<eng::StepHandle> imageSteps_;
   eng::StepHandle iconStep_;
   unsigned generation_ = 0;
+  bool wired_ = false;
 };

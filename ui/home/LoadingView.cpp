@@ -112,15 +112,17 @@ void LoadingView::GotoGame(GameAssetInfoPtr gameAsset) {
 
 eng::Step LoadingView::Steps(GameAssetInfoPtr gameAsset) {
   eng::Ref<eng::SceneObject> dialog = WindowManagerV2::ShowPopUpView(kDialogName, {});
-  // Cancel, a refused picture and an image given up on all end the flow here.
-  auto end = [dialog]() mutable {
+  // A refused picture or an image given up on ends the flow from inside; the
+  // cancel button also stops these steps.
+  auto abort = [dialog] {
     GameMgr::Instance().Close();
     if (dialog) WindowManagerV2::CloseView(dialog.Get(), WindowManagerV2::PopUpWindowDistance);
-    if (s_GotoGame.IsValid()) {
-      const eng::StepHandle running = s_GotoGame;
-      s_GotoGame = {};
-      CoroMgr::Instance().StopCoro(running);
-    }
+    s_GotoGame = {};
+  };
+  auto end = [abort] {
+    const eng::StepHandle running = s_GotoGame;
+    abort();
+    if (running.IsValid()) CoroMgr::Instance().StopCoro(running);
   };
   if (dialog) {
     if (auto* loading = dialog->GetComponent<LoadingDialog>()) loading->PanelDialog()->SetCancelCallback(end);
@@ -147,15 +149,15 @@ eng::Step LoadingView::Steps(GameAssetInfoPtr gameAsset) {
     co_await eng::WaitUntil([arrivedFlag] { return *arrivedFlag != 0; });
     if (*arrived < 0) {
       Log()->error("the image of {} could not be loaded", gameAsset->metaId);
+      abort();
       WindowManagerV2::ShowPopUpView("OKDialog", {std::string(kImageFailedText)});
-      end();
       co_return;
     }
   }
   if (!GameMgr::Instance().CreateBeanGame(gameAsset, loaded)) {
     Log()->error("{} refused: {}", gameAsset->metaId, GameMgr::Instance().LastError());
+    abort();
     WindowManagerV2::ShowPopUpView("OKDialog", {std::string(kImageFailedText)});
-    end();
     co_return;
   }
   const bool* createdFlag = created.get();

@@ -6,6 +6,8 @@
 
 #include "core/config/Env.h"
 #include "core/config/Global.h"
+#include "engine/net/HttpTransport.h"
+#include "tools/testsupport/LoopbackCdn.h"
 #include "ui/dialogs/LoadingDialog.h"
 
 namespace home_test {
@@ -120,6 +122,29 @@ TEST_F(LoadingViewTest, CancelWhileThePoolsPreloadLeavesNoGameAndNoPlayScreen) {
   Frames(150);
   EXPECT_FALSE(Open(LoadingView::kGameViewName, 5));
   EXPECT_EQ(GameMgr::Instance().GetCurrentGame(), nullptr);
+}
+
+TEST_F(LoadingViewTest, ABitmapTheImageCacheGivesUpOnEndsTheFlowWithAMessage) {
+  testsupport::LoopbackCdn cdn((view_test::fs::path(PIXOLET_SOURCE_DIR) / "content/cdn").string());
+  ASSERT_TRUE(cdn.Start());
+  cdn.SetFault("img/cat0112.png", testsupport::LoopbackCdn::Fault::NotFound);
+  auto p = Picture("cat0112")->clone();
+  p->imageURL = cdn.BaseUrl() + "img/cat0112.png";
+  LoadingView::GotoGame(p);
+  bool ended = false;
+  for (int i = 0; i < 9000 && !ended; ++i) {
+    eng::HttpTransport::Get().WaitIdle(1.0);
+    Frames(1);
+    ended = !LoadingView::IsBusy();
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(cdn.Hits("img/cat0112.png"), AsyncImageDownload::kMaxTries);
+  EXPECT_FALSE(Open(LoadingView::kDialogName, -1));
+  EXPECT_TRUE(Open("OKDialog", -1));
+  EXPECT_EQ(GameMgr::Instance().GetCurrentGame(), nullptr);
+  Frames(120);
+  EXPECT_FALSE(Open(LoadingView::kGameViewName, 5));
+  cdn.Stop();
 }
 
 TEST_F(LoadingViewTest, TheShaderDetailLevelsAreSetOnceByTheQualityLevel) {

@@ -255,15 +255,19 @@ TEST_F(MainMenuTest, ScrollToItemShowsTheCellAndFliesTheBoardIntoIt) {
   flip->GetTransform().SetLocalScale(glm::vec3(1.0f));
   home->flipRootSource = [flip] { return flip; };
   run.CurrentMapSize = 32;
+  // Finished just now: the cell turns to the finished icon at the end.
+  DataManager::Instance().SetFinishReward(target, true);
+  const double start = eng::Clock::Get().Time();
   home->StartStep(home->ScrollToItem(target));
   Frames(1);
   eng::RecycledItem* item = home->HomeGameListView->ShownItemOf(29);
   ASSERT_TRUE(item);
   auto* cell = item->Object().GetComponent<HomeItemView>();
   EXPECT_EQ(cell->GameAsset->metaId, target);
-  RunFor(0.5);
+  // Up by 0.15 in 0.5 s; then, from 0.51 s, to the cell in 0.3 s.
+  RunUntil(start + 0.5);
   EXPECT_NEAR(flip->GetTransform().LocalScale().x, 1.15f, 1e-3);
-  RunFor(0.35);
+  RunUntil(start + 0.85);
   EXPECT_NEAR(flip->GetTransform().LocalScale().x, 1.6f / 32.0f, 1e-4);
   const glm::vec3 euler = flip->GetTransform().LocalEulerAngles();
   EXPECT_NEAR(euler.x > 180 ? euler.x - 360 : euler.x, -25.0f, 1e-2);
@@ -273,7 +277,9 @@ TEST_F(MainMenuTest, ScrollToItemShowsTheCellAndFliesTheBoardIntoIt) {
   EXPECT_NEAR(at.x, rect->Center().x + 5.0f, 0.5f);
   EXPECT_NEAR(at.y, rect->Center().y, 0.5f);
   // The cell redraws as the finished picture.
-  EXPECT_FALSE(cell->isIconReady);
+  ASSERT_TRUE(RunUntilTrue([cell] { return cell->isIconReady; }, 60));
+  EXPECT_TRUE(Showing(cell->icon));
+  EXPECT_FALSE(Shown(cell->questionView));
 }
 
 TEST_F(MainMenuTest, ATapOnAFreeCellOpensThePlayScreenAndItsBackReturnsHome) {
@@ -287,12 +293,12 @@ TEST_F(MainMenuTest, ATapOnAFreeCellOpensThePlayScreenAndItsBackReturnsHome) {
   EXPECT_TRUE(Open(LoadingView::kDialogName, -1));
   ASSERT_TRUE(RunUntilTrue([] { return Open(LoadingView::kGameViewName, 5); }));
   eng::SceneObject* game = WindowManagerV2::GetView(LoadingView::kGameViewName, 5);
-  EXPECT_FALSE(home->Object().ActiveInHierarchy());
+  EXPECT_FALSE(home->Object().GetComponent<eng::Canvas>()->Enabled());
   Frames(40);
   Tap(ScreenCentre(game->FindChild("Back")));
   Frames(2);
   EXPECT_FALSE(Open(LoadingView::kGameViewName, 5));
-  EXPECT_TRUE(home->Object().ActiveInHierarchy());
+  EXPECT_TRUE(home->Object().GetComponent<eng::Canvas>()->Enabled());
 }
 
 TEST_F(MainMenuTest, AnAdvertCellStartsThroughTheUnlockDialogAndTheReward) {

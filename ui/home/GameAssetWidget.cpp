@@ -95,7 +95,10 @@ eng::Step GameAssetWidget::ShowIcon(GameAssetInfoPtr picture, unsigned generatio
   auto set = [target](std::shared_ptr<eng::Texture> texture) {
     if (eng::RawImage* image = target.Get()) image->SetTexture(std::move(texture));
   };
-  co_await GameAssetRecord::AsyncSetProgressAssetIcon(GameAssetRecord::TextureTarget{set}, picture, nullptr);
+  // Named, not temporaries in the co_await: g++ 12 may destroy those twice.
+  const GameAssetRecord::TextureTarget dest{set};
+  eng::Step load = GameAssetRecord::AsyncSetProgressAssetIcon(dest, picture, nullptr);
+  co_await load;
   if (generation != generation_) co_return;
   eng::RawImage* icon = AssetIcon.Get();
   if (!icon || !icon->GetTexture()) co_return;

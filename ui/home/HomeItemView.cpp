@@ -119,11 +119,11 @@ eng::Step HomeItemView::ShowWhenSet(bool finished, GameAssetInfoPtr picture, uns
     if (!live || live->IsDestroyed() || static_cast<HomeItemView*>(live.get())->generation_ != generation) return;
     if (eng::RawImage* image = target.Get()) image->SetTexture(std::move(texture));
   };
-  if (finished) {
-    co_await GameAssetRecord::AsyncSetProgressAssetIcon(GameAssetRecord::TextureTarget{set}, picture, nullptr);
-  } else {
-    co_await GameAssetRecord::AsyncSetPreviewAssetIcon(GameAssetRecord::TextureTarget{set}, picture, nullptr);
-  }
+  // Named, not temporaries in the co_await: g++ 12 may destroy those twice.
+  const GameAssetRecord::TextureTarget dest{set};
+  eng::Step load = finished ? GameAssetRecord::AsyncSetProgressAssetIcon(dest, picture, nullptr)
+                            : GameAssetRecord::AsyncSetPreviewAssetIcon(dest, picture, nullptr);
+  co_await load;
   if (generation_ != generation) co_return;
   eng::RawImage* image = target.Get();
   if (!image || !image->GetTexture()) co_return;

@@ -141,13 +141,16 @@ eng::Step LoadingView::Steps(GameAssetInfoPtr gameAsset) {
     const std::string& url = gameAsset->imageURL;
     const std::string fileName = url.substr(url.find_last_of('/') + 1);
     auto arrived = std::make_shared<int>(0);  // 1: an image, -1: given up
-    AsyncImageDownload::Instance().SetAsyncTexture(
+    const eng::StepHandle wait = AsyncImageDownload::Instance().SetAsyncTexture(
         url, "Main/Texture/AssetIcon/" + fileName,
         [arrived](std::shared_ptr<eng::Texture> texture) { *arrived = texture ? 1 : -1; }, false);
-    // A plain pointer in the condition: this frame keeps the count alive.
+    // A plain pointer in the condition: this frame keeps the count alive. The
+    // cache's wait ends without a call when its downloads give up.
     const int* arrivedFlag = arrived.get();
-    co_await eng::WaitUntil([arrivedFlag] { return *arrivedFlag != 0; });
-    if (*arrived < 0) {
+    co_await eng::WaitUntil([arrivedFlag, wait] {
+      return *arrivedFlag != 0 || !wait.IsValid() || !eng::StepScheduler::Get().IsRunning(wait);
+    });
+    if (*arrived <= 0) {
       Log()->error("the image of {} could not be loaded", gameAsset->metaId);
       abort();
       WindowManagerV2::ShowPopUpView("OKDialog", {std::string(kImageFailedText)});

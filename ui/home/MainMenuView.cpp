@@ -430,7 +430,10 @@ eng::Step MainMenuView::ScrollToItem(std::string metaId) {
   if (flip) {
     eng::Tweens::Scale(flip->GetTransform(), glm::vec3(0.15f), 0.5f).SetRelative();
     co_await eng::WaitSeconds(0.51);
-    if (cell) co_await FlyBoardTo(&cell->Object());
+    if (cell) {
+      eng::Step fly = FlyBoardTo(&cell->Object());
+      co_await fly;
+    }
   }
   if (HomeItemView* c = cell.Get()) c->PlayNewItem();
 }
@@ -459,7 +462,10 @@ eng::Step MainMenuView::ScrollToCustomItem(std::string customId) {
   if (flip) {
     eng::Tweens::Scale(flip->GetTransform(), glm::vec3(0.15f), 0.5f).SetRelative();
     co_await eng::WaitSeconds(0.51);
-    if (widget) co_await FlyBoardTo(&widget->Object());
+    if (widget) {
+      eng::Step fly = FlyBoardTo(&widget->Object());
+      co_await fly;
+    }
   }
   if (DailyCustomWidget* w = widget.Get()) w->PlayNewItem();
 }

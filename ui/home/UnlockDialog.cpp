@@ -49,7 +49,10 @@ eng::Step UnlockDialog::ShowPreviews() {
     auto set = [target](std::shared_ptr<eng::Texture> texture) {
       if (eng::RawImage* image = target.Get()) image->SetTexture(std::move(texture));
     };
-    co_await GameAssetRecord::AsyncSetPreviewAssetIcon(GameAssetRecord::TextureTarget{set}, GameAsset, nullptr);
+    // Named, not temporaries in the co_await: g++ 12 may destroy those twice.
+    const GameAssetRecord::TextureTarget dest{set};
+    eng::Step load = GameAssetRecord::AsyncSetPreviewAssetIcon(dest, GameAsset, nullptr);
+    co_await load;
     eng::RawImage* image = target.Get();
     if (!image || !image->GetTexture()) continue;
     if (auto* fitter = image->Object().GetComponent<RawImageAspectFitter>()) fitter->AdjustAspect();

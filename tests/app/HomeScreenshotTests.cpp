@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,14 @@ class HomeScreenshotTest : public ::testing::Test {
     fs::create_directories(dir_ / "data");
     Seed();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  // A failed run keeps its folder (screenshot, dump, log) for a look.
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("kept %s\n", dir_.c_str());
+      return;
+    }
+    fs::remove_all(dir_);
+  }
 
   void Seed() {
     ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "data" / eng::Runtime::kSettingsFileName).string()));
@@ -53,7 +62,17 @@ class HomeScreenshotTest : public ::testing::Test {
     const int64_t firstLaunch = (DaysFromCivil(2026, 12, 24) * 86400) + 12 * 3600;
     LocalSetting::SetString("FistLaunchTime", std::to_string(firstLaunch));
     LocalSetting::SetInt("lastDay", 365);
+    // The whole order: pictures it leaves out would come first.
     std::vector<std::string> order(std::begin(kOrder), std::end(kOrder));
+    const json catalogue =
+        json::parse(ReadAll(fs::path(PIXOLET_SOURCE_DIR) / "content/catalogue/GameAssets1_V4.json"), nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    for (const auto& [category, list] : catalogue["Res"].items()) {
+      for (const json& p : list) {
+        const std::string id = p.value("metaId", "");
+        if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+      }
+    }
     LocalSetting::SetStringArray("AllOrder", order);
     LocalSetting::SetBool("heart0101GetReward", true);
     LocalSetting::SetBool("cat0112GetReward", true);

@@ -10,6 +10,8 @@
 #include "engine/ui/UiScreenRect.h"
 #include "engine/ui/RecycledItem.h"
 #include "tools/testsupport/LoopbackCdn.h"
+#include "core/util/CivilDays.h"
+#include "ui/home/DailyCustomWidget.h"
 #include "ui/home/DailyItemView.h"
 #include "ui/home/HomeItemView.h"
 #include "ui/home/MainMenuView.h"
@@ -317,6 +319,47 @@ TEST_F(MainMenuTest, AnAdvertCellStartsThroughTheUnlockDialogAndTheReward) {
   EXPECT_EQ(ads.rewarded, std::vector<REWARDED_PLACE>{REWARDED_PLACE::UnlockPicture});
   EXPECT_EQ(ads.BeginPaintings(), 0);
   EXPECT_TRUE(DataManager::Instance().IsGamePlayAdUnlock("whale0103"));
+}
+
+TEST_F(MainMenuTest, DailySlotsShowTheirStoredPicturesAndAStaleIdGetsANewPictureOnTap) {
+  eng::Clock::Get().SetFakeDate(2026, 3, 10);
+  LocalSetting::SetString(DataManager::kFistLaunchTime, std::to_string(LocalWallSeconds()));
+  LocalSetting::SetString("2026_3_9", "nosuch0000");
+  LocalSetting::SetString("2026_3_8", "bee0316");
+  // A reward taken with no capture on disk: the day number stays.
+  DataManager::Instance().SetFinishReward("2026_3_10", true);
+  SetDailyModule(true);
+  MainMenuView* home = OpenHome();
+  ASSERT_TRUE(home);
+  std::map<std::string, CustomGameAssetInfoPtr> slots;
+  for (const auto& row : home->DailyCustomInfos) {
+    if (row.customType != CustomType::CustomGame) continue;
+    for (const auto& slot : row.CustomGameAssetInfos) slots[slot->CustomId()] = slot;
+  }
+  ASSERT_EQ(slots.size(), 11u);
+  EXPECT_FALSE(slots["2026_3_9"]->gameAssetInfo);
+  ASSERT_TRUE(slots["2026_3_8"]->gameAssetInfo);
+  EXPECT_EQ(slots["2026_3_8"]->gameAssetInfo->metaId, "bee0316");
+  EXPECT_EQ(slots["2026_3_8"]->gameAssetInfo->customId, "2026_3_8");
+
+  Tap(ScreenCentre(&home->DailyToggle1->Object()));
+  Frames(2);
+  auto* row = home->DailyList->ShownItemOf(1)->Object().GetComponent<DailyItemView>();
+  ASSERT_TRUE(row);
+  DailyCustomWidget* today = row->Slot(0);
+  DailyCustomWidget* yesterday = row->Slot(1);
+  EXPECT_TRUE(today->todayTag->ActiveInHierarchy());
+  EXPECT_FALSE(yesterday->todayTag->ActiveInHierarchy());
+  EXPECT_TRUE(today->dayText->Object().ActiveInHierarchy());
+  EXPECT_EQ(today->dayText->Text(), "10");
+
+  analytics.events.clear();
+  yesterday->OnClick();
+  ASSERT_TRUE(slots["2026_3_9"]->gameAssetInfo);
+  const std::string handedOut = slots["2026_3_9"]->gameAssetInfo->metaId;
+  EXPECT_EQ(LocalSetting::GetString("2026_3_9"), handedOut);
+  EXPECT_EQ(slots["2026_3_9"]->gameAssetInfo->customId, "2026_3_9");
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"DailyModStart"});
 }
 
 }  // namespace

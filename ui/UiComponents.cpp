@@ -12,6 +12,7 @@
 #include "ui/animation/ScaleShowAnimation.h"
 #include "ui/animation/ShowyUI.h"
 #include "ui/animation/YoyoAnimation.h"
+#include "ui/dialogs/HomeDialog.h"
 #include "ui/dialogs/LoadingDialog.h"
 #include "ui/finish/FinishView.h"
 #include "ui/finish/UnlockPropView.h"
@@ -23,6 +24,14 @@
 #include "ui/dialogs/RateView.h"
 #include "ui/dialogs/SettingsView.h"
 #include "ui/dialogs/StoreReviewManager.h"
+#include "ui/home/CategoryItem.h"
+#include "ui/home/DailyCustomWidget.h"
+#include "ui/home/DailyItemView.h"
+#include "ui/home/GameAssetWidget.h"
+#include "ui/home/HomeItemView.h"
+#include "ui/home/MainMenuView.h"
+#include "ui/home/PlateformWidget.h"
+#include "ui/home/UnlockDialog.h"
 #include "ui/i18n/I18nText.h"
 #include "ui/shop/ShopComponents.h"
 #include "ui/widgets/ButtonHandler.h"
@@ -71,6 +80,15 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<RateView>("RateView");
   ComponentRegistry::Register<SettingsView>("SettingsView");
   ComponentRegistry::Register<StoreReviewManager>("StoreReviewManager");
+  ComponentRegistry::Register<HomeDialog>("HomeDialog");
+  ComponentRegistry::Register<MainMenuView>("MainMenuView");
+  ComponentRegistry::Register<CategoryItem>("CategoryItem");
+  ComponentRegistry::Register<HomeItemView>("HomeItemView");
+  ComponentRegistry::Register<UnlockDialog>("UnlockDialog");
+  ComponentRegistry::Register<DailyItemView>("DailyItemView");
+  ComponentRegistry::Register<DailyCustomWidget>("DailyCustomWidget");
+  ComponentRegistry::Register<PlateformWidget>("PlateformWidget");
+  ComponentRegistry::Register<GameAssetWidget>("GameAssetWidget");
   ComponentRegistry::Register<I18nText>("I18nText");
   ComponentRegistry::Register<I18nTMPText>("I18nTMPText");
   ComponentRegistry::Register<GameView>("GameView");

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "app/dev/PlayDriver.h"
 #include "app/startup/MainPackStartup.h"
 #include "app/startup/ResourceStartup.h"
 #include "core/singleton/CoroMgr.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/tween/TweenEngine.h"
+#include "gameplay/data/DataManager.h"
+#include "ui/home/HomeItemView.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiLayoutDump.h"
@@ -49,6 +54,20 @@ glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
   return {1242.0f, 2208.0f};
 }
 
+// Every picture cell under the view shows its image, and no tween runs.
+bool Settled(eng::SceneObject* view) {
+  if (eng::TweenEngine::Get().ActiveTweens() > 0 || eng::TweenEngine::Get().ActiveSequences() > 0) return false;
+  if (!view) return true;
+  bool ready = true;
+  std::function<void(eng::SceneObject&)> walk = [&](eng::SceneObject& o) {
+    if (!ready || !o.ActiveInHierarchy()) return;
+    if (auto* cell = o.GetComponent<HomeItemView>(); cell && cell->GameAsset && !cell->isIconReady) ready = false;
+    for (eng::Transform* child : o.GetTransform().Children()) walk(child->Object());
+  };
+  walk(*view);
+  return ready;
+}
+
 eng::Step ShowSteps() {
   const Run& run = State();
   co_await eng::WaitUntil([] { return ResourceStartup::Done() || MainPackStartup::Failed(); });
@@ -57,20 +76,44 @@ eng::Step ShowSteps() {
     co_return;
   }
   WindowManagerV2::SetDesignResolution(DesignResolutionFor(eng::RenderSystem::Get().ScreenSize()));
-  if (!WindowManagerV2::ShowView(ShowViewDriver::kSampleView, {})) {
-    Quit(ShowViewDriver::kRefusedExitCode, "pixolet: --show-view: the sample screen cannot be opened");
-    co_return;
-  }
-  if (run.view != ShowViewDriver::kSampleView) {
+  eng::Ref<eng::SceneObject> shown;
+  if (ShowViewDriver::IsScreen(run.view)) {
+    // A screen stands on the board scene, as in play; the catalogue is read first.
+    PlayDriver::BuildScene();
+    const double catalogueBy = eng::Clock::Get().UnscaledTime() + ShowViewDriver::kCatalogueWaitSeconds;
+    co_await eng::WaitUntil([catalogueBy] {
+      return DataManager::Instance().PendingDownloads() == 0 || eng::Clock::Get().UnscaledTime() > catalogueBy;
+    });
+    if (!DataManager::Instance().HasCatalogue()) DataManager::Instance().LoadLocalConfigIfRemoteFailed(false);
     ViewParams params;
     if (run.hasParam) params.emplace_back(run.param);
-    if (!WindowManagerV2::ShowPopUpView(run.view, params)) {
+    shown = WindowManagerV2::ShowView(run.view, params);
+    if (!shown) {
       Quit(ShowViewDriver::kRefusedExitCode, "pixolet: --show-view " + run.view + " refused: it cannot be opened");
       co_return;
+    }
+  } else {
+    if (!WindowManagerV2::ShowView(ShowViewDriver::kSampleView, {})) {
+      Quit(ShowViewDriver::kRefusedExitCode, "pixolet: --show-view: the sample screen cannot be opened");
+      co_return;
+    }
+    if (run.view != ShowViewDriver::kSampleView) {
+      ViewParams params;
+      if (run.hasParam) params.emplace_back(run.param);
+      shown = WindowManagerV2::ShowPopUpView(run.view, params);
+      if (!shown) {
+        Quit(ShowViewDriver::kRefusedExitCode, "pixolet: --show-view " + run.view + " refused: it cannot be opened");
+        co_return;
+      }
     }
   }
   if (run.screenshot.empty() && run.layoutDump.empty()) co_return;
   for (int i = 0; i < ShowViewDriver::kSettleFrames; ++i) co_await eng::NextFrame();
+  const double deadline = eng::Clock::Get().UnscaledTime() + ShowViewDriver::kSettleSeconds;
+  co_await eng::WaitUntil([&shown, deadline] {
+    return Settled(shown.Get()) || eng::Clock::Get().UnscaledTime() > deadline;
+  });
+  if (!Settled(shown.Get())) Log()->warn("the view still loads images or moves after {} s", ShowViewDriver::kSettleSeconds);
   co_await eng::EndOfFrame();
   if (!run.layoutDump.empty()) {
     std::string why;
@@ -90,9 +133,17 @@ eng::Step ShowSteps() {
 void ShowViewDriver::DefineOptions() {
   auto& o = eng::LaunchOptions::Get();
   o.Define("--show-view", "NAME",
-           "show a view as a pop-up over the UI kit sample, draw it (see --screenshot, --layout-dump), exit");
+           "show a view (a screen such as MainMenuView on the board scene, else a pop-up over the UI kit "
+           "sample), draw it (see --screenshot, --layout-dump), exit");
   o.Define("--view-param", "TEXT", "with --show-view: the view's parameter (a dialog's message)");
   o.Define("--layout-dump", "OUT.json", "with --show-view: write every interface element's screen rect, colour, text");
+}
+
+bool ShowViewDriver::IsScreen(const std::string& name) {
+  for (const char* screen : kScreens) {
+    if (name == screen) return true;
+  }
+  return false;
 }
 
 bool ShowViewDriver::Requested() { return eng::LaunchOptions::Get().Has("--show-view"); }

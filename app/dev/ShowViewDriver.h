@@ -1,8 +1,10 @@
 #pragma once
-// Developer look at one view: --show-view NAME shows the sample screen
-// "UiKitSample" at the normal distance and NAME as a pop-up over it (just the
-// sample when NAME is the sample), --view-param TEXT is the view's parameter.
-// Once the view has settled, --screenshot OUT.png writes the frame and
+// Developer look at one view: --show-view NAME shows a screen (the home, play,
+// finish or shop screen) at the normal distance on the board scene once the
+// catalogue is read; any other NAME as a pop-up over the sample screen
+// "UiKitSample" (just the sample when NAME is the sample). --view-param TEXT is
+// the view's parameter. Once the view has settled (its picture cells show their
+// images and no tween runs, or 5 s), --screenshot OUT.png writes the frame and
 // --layout-dump OUT.json the interface elements, and the run ends; with
 // neither, the view stays on screen until the window closes.
 #include <string>
@@ -13,6 +15,11 @@ class ShowViewDriver {
   static constexpr int kRefusedExitCode = 2;
   // Frames drawn before the outputs are written (the kit's pop-in animations end by then).
   static constexpr int kSettleFrames = 60;
+  static constexpr double kSettleSeconds = 5.0;
+  static constexpr double kCatalogueWaitSeconds = 15.0;
+  static constexpr const char* kScreens[] = {"MainMenuView", "GameView", "FinishView", "ShopView"};
+
+  static bool IsScreen(const std::string& name);
 
   static void DefineOptions();
   static bool Requested();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/analytics/AnalyticsStartup.h"
+#include "app/ads/RewardedStandIn.h"
 #include "app/analytics/BoardAnalytics.h"
+#include "app/analytics/HomeAnalytics.h"
 #include "app/analytics/PlayAnalytics.h"
 #include "app/analytics/ScreenAnalytics.h"
 #include "app/debug/DebugStartup.h"
@@ -22,6 +24,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
@@ -36,6 +39,7 @@
 #include "sdk/remote/ZovConfigCache.h"
 #include "ui/UiComponents.h"
 #include "ui/dialogs/VibrationSetting.h"
+#include "ui/ports/IHomeAnalytics.h"
 #include "ui/window/WindowPlayViews.h"
 #include "ui/window/WindowPopUpViews.h"
 
@@ -53,6 +57,13 @@ void DefineOptions() {
   ShowViewDriver::DefineOptions();
   BackendStartup::DefineOptions();
   DebugStartup::DefineOptions();
+  RewardedStandIn::DefineOptions();
+}
+
+// The advert controller until the real one: nothing shows, rewards as --rewarded says.
+RewardedStandIn& Adverts() {
+  static RewardedStandIn adverts;
+  return adverts;
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -75,6 +86,9 @@ void StartupShell::RegisterServices() {
   eng::ServiceRegistry::Register<IPlayAnalytics>(&playAnalytics);
   static ScreenAnalytics screenAnalytics;
   eng::ServiceRegistry::Register<IScreenAnalytics>(&screenAnalytics);
+  static HomeAnalytics homeAnalytics;
+  eng::ServiceRegistry::Register<IHomeAnalytics>(&homeAnalytics);
+  eng::ServiceRegistry::Register<IAdsPlayController>(&Adverts());
   // The screens: views open, stack and close through the window manager.
   UiComponents::RegisterAll();
   static WindowPlayViews playViews;
@@ -111,6 +125,7 @@ int StartupShell::Run(int argc, char** argv) {
   if (!eng::PrepareDataFolder(config.dataDir, error)) return Refuse(error, eng::kDataFolderExitCode);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
   if (!BackendStartup::CheckOptions(error)) return Refuse(error, 2);
+  if (!Adverts().ApplyOptions(&error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {

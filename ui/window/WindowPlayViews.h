@@ -1,8 +1,8 @@
 #pragma once
 // The play loop's view of the screens, answered by the window manager: a view
 // is open when it is on the stack of that distance; an opened view is a screen
-// shown at the normal distance. The play and home screens' own parts (advert
-// mask, palette entry, category) answer none until those screens exist.
+// shown at the normal distance; the category is the home screen's. The play
+// screen's own parts (advert mask, palette entry) answer none until it exists.
 #include "gameplay/ports/IPlayViews.h"
 
 class WindowPlayViews : public IPlayViews {
@@ -12,5 +12,6 @@ class WindowPlayViews : public IPlayViews {
   void ShowAdMask(std::function<void()> onTap) override {}
   void HideAdMask() override {}
   std::optional<glm::vec2> SelectedColorTogglePoint() override { return std::nullopt; }
-  std::optional<std::string> SelectedCategory() override { return std::nullopt; }
+  // The home screen's chosen category while it is open.
+  std::optional<std::string> SelectedCategory() override;
 };

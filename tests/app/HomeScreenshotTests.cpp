@@ -1,0 +1,174 @@
+// The home screen drawn by the game binary from a seeded data folder: a week
+// after the first launch, two finished pictures, and a day's order that puts a
+// finished, an unfinished, a new and two advert pictures first. The layout dump
+// names the cells; the screenshot shows the finished icon, the badges in their
+// colours and the selected category in its blue.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/settings/LocalSetting.h"
+#include "core/util/CivilDays.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The first cells in order: finished, finished, new, advert (new too), advert (new too), unfinished.
+const char* kOrder[] = {"heart0101", "cat0112", "star1228", "castle1231", "whale0103", "fish0203"};
+
+class HomeScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pixolet_home_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    Seed();
+  }
+  // A failed run keeps its folder (screenshot, dump, log) for a look.
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("kept %s\n", dir_.c_str());
+      return;
+    }
+    fs::remove_all(dir_);
+  }
+
+  void Seed() {
+    ASSERT_TRUE(eng::KeyValueStore::Get().Open((dir_ / "data" / eng::Runtime::kSettingsFileName).string()));
+    // Launch records are local wall seconds; the run's date is 2026-12-31 (day 365).
+    const int64_t firstLaunch = (DaysFromCivil(2026, 12, 24) * 86400) + 12 * 3600;
+    LocalSetting::SetString("FistLaunchTime", std::to_string(firstLaunch));
+    LocalSetting::SetInt("lastDay", 365);
+    // The whole order: pictures it leaves out would come first.
+    std::vector<std::string> order(std::begin(kOrder), std::end(kOrder));
+    const json catalogue =
+        json::parse(ReadAll(fs::path(PIXOLET_SOURCE_DIR) / "content/catalogue/GameAssets1_V4.json"), nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    for (const auto& [category, list] : catalogue["Res"].items()) {
+      for (const json& p : list) {
+        const std::string id = p.value("metaId", "");
+        if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+      }
+    }
+    LocalSetting::SetStringArray("AllOrder", order);
+    LocalSetting::SetBool("heart0101GetReward", true);
+    LocalSetting::SetBool("cat0112GetReward", true);
+    // No rating prompt over the screen.
+    LocalSetting::SetBool("RateUs", true);
+    LocalSetting::Save();
+    eng::KeyValueStore::Get().Close();
+  }
+
+  int Run(const std::string& prefix, std::string* err) {
+    const fs::path out = dir_ / "out.txt", errFile = dir_ / "err.txt";
+    const std::string command = prefix + " '" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' --fake-clock " +
+                                "--fake-date 20261231 --data-dir '" + (dir_ / "data").string() +
+                                "' --show-view MainMenuView --screenshot '" + (dir_ / "home.png").string() +
+                                "' --layout-dump '" + (dir_ / "home.json").string() + "' >'" + out.string() +
+                                "' 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    *err = ReadAll(out) + ReadAll(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
+  std::string err;
+  int code = Run("SDL_VIDEODRIVER=offscreen", &err);
+  if (code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) code = Run("xvfb-run -a", &err);
+  if (code != 0 && err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << err;
+  ASSERT_EQ(code, 0) << err;
+  const json dump = json::parse(ReadAll(dir_ / "home.json"), nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  const std::string bytes = ReadAll(dir_ / "home.png");
+  eng::RgbaImage image;
+  ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
+
+  const std::string grid = "Window(Normal)/MainMenuView/HomePage/HomeGameListView/Content/";
+  auto element = [&dump](const std::string& path) -> const json* {
+    for (const json& e : dump["elements"]) {
+      if (e.value("path", "") == path && e.value("shown", false)) return &e;
+    }
+    return nullptr;
+  };
+  auto pixel = [&image](int x, int y) {
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto near = [](std::array<int, 3> got, const json& colour) {
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(got[i] - colour[i].get<int>()) > 6) return false;
+    }
+    return true;
+  };
+
+  // The finished icon is a picture (many colours), with no question mark over it.
+  const json* icon = element(grid + "0/Frame/icon");
+  ASSERT_TRUE(icon) << "no finished icon in the dump";
+  const json& r = (*icon)["rect"];
+  std::set<int> colours;
+  for (int y = r[1].get<int>(); y < r[1].get<int>() + r[3].get<int>(); y += 3) {
+    for (int x = r[0].get<int>(); x < r[0].get<int>() + r[2].get<int>(); x += 3) {
+      const auto p = pixel(x, y);
+      colours.insert((p[0] << 16) | (p[1] << 8) | p[2]);
+    }
+  }
+  EXPECT_GT(colours.size(), 8u);
+  EXPECT_FALSE(element(grid + "0/questionView"));
+
+  // Badges in their colours, sampled just inside their left edge.
+  struct Badge {
+    int cell;
+    const char* node;
+  };
+  for (const Badge b : {Badge{2, "questionView"}, Badge{2, "newView"}, Badge{3, "adView"}, Badge{4, "adView"},
+                        Badge{5, "questionView"}}) {
+    const std::string path = grid + std::to_string(b.cell) + "/" + b.node;
+    SCOPED_TRACE(path);
+    const json* e = element(path);
+    ASSERT_TRUE(e);
+    const json& rect = (*e)["rect"];
+    const auto got = pixel(rect[0].get<int>() + 10, rect[1].get<int>() + rect[3].get<int>() / 2);
+    EXPECT_TRUE(near(got, (*e)["color"])) << got[0] << "," << got[1] << "," << got[2];
+  }
+  EXPECT_FALSE(element(grid + "0/newView"));
+  EXPECT_FALSE(element(grid + "5/adView"));
+
+  // The selected category's name in blue.
+  bool selected = false;
+  for (const json& e : dump["elements"]) {
+    const std::string path = e.value("path", "");
+    if (path.find("CategoryListView/Content/") == std::string::npos || !e.value("shown", false)) continue;
+    if (e.value("text", "") != "全部") continue;
+    selected = true;
+    EXPECT_EQ(e["color"], json::array({63, 153, 255, 255}));
+  }
+  EXPECT_TRUE(selected);
+}
+
+}  // namespace

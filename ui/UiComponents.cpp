@@ -26,6 +26,7 @@
 #include "ui/widgets/DragScrollRect.h"
 #include "ui/widgets/TapClick.h"
 #include "ui/widgets/ToggleMark.h"
+#include "ui/widgets/BannerPositionFixer.h"
 #include "ui/window/ViewCallback.h"
 #include "ui/window/ViewTemplate.h"
 #include "ui/window/WindowViewController.h"
@@ -44,6 +45,7 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<ButtonScaleHandler>("ButtonScaleHandler");
   ComponentRegistry::Register<ClickScaleAnim>("ClickScaleAnim");
   ComponentRegistry::Register<TapClick>("TapClick");
+  ComponentRegistry::Register<BannerPositionFixer>("BannerPositionFixer");
   ComponentRegistry::Register<DragScrollRect>("DragScrollRect");
   ComponentRegistry::Register<ToggleMark>("ToggleMark");
   ComponentRegistry::Register<FadeAnimation>("FadeAnimation");

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ads/AdsPlayController.h"
+#include "app/ads/AdsStartup.h"
 #include "app/analytics/AnalyticsStartup.h"
 #include "app/analytics/BoardAnalytics.h"
 #include "app/analytics/PlayAnalytics.h"
@@ -20,6 +22,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
@@ -50,6 +53,7 @@ void DefineOptions() {
   AnalyticsStartup::DefineOptions();
   ShowViewDriver::DefineOptions();
   BackendStartup::DefineOptions();
+  AdsStartup::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -76,6 +80,8 @@ void StartupShell::RegisterServices() {
   static WindowPopUpViews popUpViews;
   eng::ServiceRegistry::Register<IPlayViews>(&playViews);
   eng::ServiceRegistry::Register<IPopUpViews>(&popUpViews);
+  // Adverts: the one controller; it starts loading once the advert SDK is initialised.
+  eng::ServiceRegistry::Register<IAdsPlayController>(&AdsPlayController::Instance());
 }
 
 void StartupShell::InstallFrameSystems() {
@@ -106,6 +112,7 @@ int StartupShell::Run(int argc, char** argv) {
   if (!eng::PrepareDataFolder(config.dataDir, error)) return Refuse(error, eng::kDataFolderExitCode);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
   if (!BackendStartup::CheckOptions(error)) return Refuse(error, 2);
+  if (!AdsStartup::CheckOptions(error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {
@@ -128,6 +135,8 @@ int StartupShell::Run(int argc, char** argv) {
   // events first, until the launcher does this.
   AnalyticsStartup::Begin();
   StartCoreServices();
+  // The advert SDK, until the SDK set-up does this.
+  AdsStartup::Begin();
   // The client name and the launch login, until the SDK set-up does this.
   BackendStartup::Begin(config);
   MainPackStartup::Begin();

@@ -21,6 +21,7 @@ class AdsControllerTest : public AdsTest {
   void SetUp() override {
     AdsTest::SetUp();
     eng::Clock::Get().SetFakeDate(2026, 3, 10);
+    WriteLaunchRecords();
     Fresh(60);
   }
   void TearDown() override {
@@ -125,6 +126,7 @@ TEST_F(AdsControllerTest, TheGatesDecideInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Global::SetRemoteConfig(ZovClient::ZovSwitcherConfig{});
+    WriteLaunchRecords();
     Fresh(60);
     script = c.script;
     c.set(*this);

@@ -73,9 +73,7 @@ class AdsTest : public view_test::ViewTest {
     DebugOptions::Current().SetSkipAdBoolean(false);
     Global::SetRemoteConfig(ZovClient::ZovSwitcherConfig{});
     Global::SetBottomBannerAdUnitId(kBanner);
-    const auto now = static_cast<long long>(eng::Clock::Get().UtcSeconds());
-    eng::KeyValueStore::Get().SetString(DataManager::kFistLaunchTime, std::to_string(now - 10 * 86400LL));
-    eng::KeyValueStore::Get().SetFloat(DataManager::kLastLaunchTime, static_cast<float>(now - 3600));
+    WriteLaunchRecords();
     MZoLogger::Instance().InitPublicParams();
     controller = std::make_unique<AdsPlayController>();
     controller->SetRandom([this] {
@@ -100,6 +98,12 @@ class AdsTest : public view_test::ViewTest {
     ViewTest::TearDown();
   }
 
+  // Installed ten days ago, launched an hour ago, by the clock as it reads now.
+  static void WriteLaunchRecords() {
+    const auto now = static_cast<long long>(eng::Clock::Get().UtcSeconds());
+    eng::KeyValueStore::Get().SetString(DataManager::kFistLaunchTime, std::to_string(now - 10 * 86400LL));
+    eng::KeyValueStore::Get().SetFloat(DataManager::kLastLaunchTime, static_cast<float>(now - 3600));
+  }
   static ZovClient::ZovSwitcherConfig& Switches() { return Global::RemoteConfig(); }
   // Init, both adverts loaded and ready.
   void InitReady() {
@@ -118,9 +122,10 @@ class AdsTest : public view_test::ViewTest {
     for (const auto& e : logger->Events()) {
       if (e.name != "should_show_ads") continue;
       std::string line;
+      int fields = 0;
       for (const auto& [key, value] : e.parameters) {
         if (key == "result" || key == "load_result" || key == "from") {
-          line += (line.empty() ? "" : "|") + std::get<std::string>(value);
+          line += (fields++ ? "|" : "") + std::get<std::string>(value);
         }
       }
       out.push_back(line);

@@ -30,7 +30,7 @@ class AdLoader {
   // More failures in a row than this also log that they keep failing.
   static constexpr int kManyFailures = 10;
 
-  // host runs the scheduled retries; configKey names the unit id in the set-up
+  // host runs the scheduled retries; unitIdSource gives the unit id of the set-up
   // configuration; countImpression raises the logger's impression total.
   AdLoader(eng::AdKind kind, eng::Component* host, std::string loggerName, std::function<std::string()> unitIdSource,
            std::function<void()> countImpression);

@@ -42,9 +42,8 @@ void AdMediationStandIn::SetSdkKey(const std::string& key) {
 
 void AdMediationStandIn::InitializeSdk() {
   record_.Write("initializeSdk", nlohmann::ordered_json::array());
-  if (initialized_ || initializing_) return;
-  initializing_ = true;
-  // Answers on a later frame, as the SDK does.
+  if (initialized_) return;
+  // Ready at once; the notice comes on a later frame, as the SDK's does.
   initialized_ = true;
   Raise({AdNoticeKind::SdkInitialized, AdKind::Interstitial, "", {}, {}, {}});
 }

@@ -78,7 +78,6 @@ class AdMediationStandIn : public AdMediationService {
   std::unique_ptr<AdCard> card_;
   bool drawCards_ = false;
   bool initialized_ = false;
-  bool initializing_ = false;
   StandInRecord record_{"ads.jsonl"};
 };
 

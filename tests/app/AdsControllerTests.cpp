@@ -6,7 +6,11 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/services/AdMediationStandIn.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/PointerRaycaster.h"
 #include "tests/app/AdsFixture.h"
 #include "ui/widgets/BannerPositionFixer.h"
@@ -409,6 +413,57 @@ TEST_F(AdsControllerTest, TheScreenIgnoresTapsWhileAnAdvertIsOnScreen) {
   Deliver();
   Tap(ScreenCentre());
   EXPECT_EQ(taps, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window the stand-in draws its card over every screen: a tap on it is a
+// click and never reaches the screen; its X closes it early, so a rewarded
+// advert earns nothing.
+class AdCardTest : public view_test::ViewTest {};
+
+TEST_F(AdCardTest, TheCardTakesEveryTapAndItsButtonClosesEarly) {
+  eng::kit::Register();
+  auto ads = std::make_shared<eng::AdMediationStandIn>();
+  ads->SetDrawCards(true);
+  std::vector<std::string> notices;
+  ads->Subscribe([&](const eng::AdNotice& n) { notices.push_back(eng::AdNoticeName(n.what)); });
+  auto* screen = eng::SceneObject::Create("Screen");
+  screen->AddComponent<eng::Canvas>()->SetSortingOrder(100);
+  screen->AddComponent<eng::PointerRaycaster>();
+  auto* cell = eng::SceneObject::Create("Cell", screen);
+  auto* rect = cell->AddComponent<eng::UiRect>();
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+  cell->AddComponent<eng::UiImage>();
+  int taps = 0;
+  cell->AddComponent<eng::Button>()->AddOnClick([&] { ++taps; });
+
+  ads->InitializeSdk();
+  ads->LoadAd(eng::AdKind::Rewarded, "r");
+  for (int i = 0; i < 130; ++i) {
+    Frames(1);
+    ads->Update();
+  }
+  ads->ShowAd(eng::AdKind::Rewarded, "r", "DoubleReward");
+  ASSERT_NE(ads->Card(), nullptr);
+  Frames(2);
+  notices.clear();
+  Tap(ScreenCentre());
+  Frames(1);
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(notices, (std::vector<std::string>{"clicked"}));
+  eng::SceneObject* close = ads->Card()->Root()->FindChild("Body")->FindChild("CloseButton");
+  ASSERT_NE(close, nullptr);
+  Tap(ScreenCentre(close));
+  Frames(1);
+  EXPECT_EQ(ads->Card(), nullptr);
+  EXPECT_EQ(notices, (std::vector<std::string>{"clicked", "hidden"}));
+  Frames(1);
+  Tap(ScreenCentre());
+  EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

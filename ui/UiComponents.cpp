@@ -43,6 +43,7 @@
 #include "ui/widgets/ProgressWidget.h"
 #include "ui/widgets/TapClick.h"
 #include "ui/widgets/ToggleMark.h"
+#include "ui/widgets/BannerPositionFixer.h"
 #include "ui/widgets/UnlockProgressWidget.h"
 #include "ui/window/ViewCallback.h"
 #include "ui/window/ViewTemplate.h"
@@ -62,6 +63,7 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<ButtonScaleHandler>("ButtonScaleHandler");
   ComponentRegistry::Register<ClickScaleAnim>("ClickScaleAnim");
   ComponentRegistry::Register<TapClick>("TapClick");
+  ComponentRegistry::Register<BannerPositionFixer>("BannerPositionFixer");
   ComponentRegistry::Register<DragScrollRect>("DragScrollRect");
   ComponentRegistry::Register<ToggleMark>("ToggleMark");
   ComponentRegistry::Register<FadeAnimation>("FadeAnimation");

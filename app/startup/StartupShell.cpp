@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ads/AdsPlayController.h"
+#include "app/ads/AdsStartup.h"
 #include "app/analytics/AnalyticsStartup.h"
-#include "app/ads/RewardedStandIn.h"
 #include "app/analytics/BoardAnalytics.h"
 #include "app/analytics/HomeAnalytics.h"
 #include "app/analytics/PlayAnalytics.h"
@@ -57,13 +58,7 @@ void DefineOptions() {
   ShowViewDriver::DefineOptions();
   BackendStartup::DefineOptions();
   DebugStartup::DefineOptions();
-  RewardedStandIn::DefineOptions();
-}
-
-// The advert controller until the real one: nothing shows, rewards as --rewarded says.
-RewardedStandIn& Adverts() {
-  static RewardedStandIn adverts;
-  return adverts;
+  AdsStartup::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -88,13 +83,14 @@ void StartupShell::RegisterServices() {
   eng::ServiceRegistry::Register<IScreenAnalytics>(&screenAnalytics);
   static HomeAnalytics homeAnalytics;
   eng::ServiceRegistry::Register<IHomeAnalytics>(&homeAnalytics);
-  eng::ServiceRegistry::Register<IAdsPlayController>(&Adverts());
   // The screens: views open, stack and close through the window manager.
   UiComponents::RegisterAll();
   static WindowPlayViews playViews;
   static WindowPopUpViews popUpViews;
   eng::ServiceRegistry::Register<IPlayViews>(&playViews);
   eng::ServiceRegistry::Register<IPopUpViews>(&popUpViews);
+  // Adverts: the one controller; it starts loading once the advert SDK is initialised.
+  eng::ServiceRegistry::Register<IAdsPlayController>(&AdsPlayController::Instance());
 }
 
 void StartupShell::InstallFrameSystems() {
@@ -125,7 +121,7 @@ int StartupShell::Run(int argc, char** argv) {
   if (!eng::PrepareDataFolder(config.dataDir, error)) return Refuse(error, eng::kDataFolderExitCode);
   if (!ApplyCoreOptions(config, error)) return Refuse(error, 2);
   if (!BackendStartup::CheckOptions(error)) return Refuse(error, 2);
-  if (!Adverts().ApplyOptions(&error)) return Refuse(error, 2);
+  if (!AdsStartup::CheckOptions(error)) return Refuse(error, 2);
   auto& runtime = eng::Runtime::Get();
   runtime.Init(config);
   if (!eng::StartVideo(config, &error)) {
@@ -149,6 +145,8 @@ int StartupShell::Run(int argc, char** argv) {
   // events first, until the launcher does this.
   AnalyticsStartup::Begin();
   StartCoreServices();
+  // The advert SDK, until the SDK set-up does this.
+  AdsStartup::Begin();
   // The client name and the launch login, until the SDK set-up does this.
   BackendStartup::Begin(config);
   MainPackStartup::Begin();

@@ -50,6 +50,7 @@ class Global {
   // The set-up hands over the bottom banner unit id of its configuration backup.
   static void SetBottomBannerAdUnitId(std::string unitId) { bottomBannerAdUnitId_ = std::move(unitId); }
   static bool IsBottomBannerValid() { return !bottomBannerAdUnitId_.empty(); }
+  static const std::string& BottomBannerAdUnitId() { return bottomBannerAdUnitId_; }
 
   static std::string MainMenuViewName() { return "MainMenuView"; }
   static std::string RemoteAssetListName() { return "GameAssets_V4.json"; }

@@ -49,11 +49,22 @@ std::vector<ordered_json> Lines(const fs::path& file) {
   return lines;
 }
 
-// The event names in order, colour events folded into one "Level1SetColor…".
+// The advert funnel a play now carries between its events; the advert tests check it.
+bool IsAdvertEvent(const std::string& name) {
+  for (const char* prefix : {"AdVideoNotPlay", "IntVideoNotReady", "StartIntVideo", "FinishIntVideo", "StartWatchVideo",
+                             "FinishWatchVideo", "InterstitialDidFailed"}) {
+    if (name.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The event names in order, colour events folded into one "Level1SetColor…",
+// adverts left out.
 std::vector<std::string> EventNames(const std::vector<ordered_json>& lines) {
   std::vector<std::string> names;
   for (const auto& line : lines) {
     std::string name = line["args"][0];
+    if (IsAdvertEvent(name)) continue;
     if (name.rfind("Level1SetColor", 0) == 0) {
       if (!names.empty() && names.back() == "Level1SetColor…") continue;
       name = "Level1SetColor…";
@@ -76,11 +87,13 @@ const ordered_json* FindEvent(const std::vector<ordered_json>& lines, const std:
   return nullptr;
 }
 
-// The logger events, each a name and its start and clear counts.
+// The level events of the logger, each a name and its start and clear counts.
 std::vector<std::string> LoggerEvents(const std::vector<ordered_json>& lines) {
   std::vector<std::string> out;
   for (const auto& line : lines) {
     if (line["call"] != "events.logEvent") continue;
+    const std::string name = line["args"][0];
+    if (name != "start_level" && name != "level_progress" && name != "clear_level") continue;
     const auto& params = line["args"][1];
     out.push_back(line["args"][0].get<std::string>() + " " +
                   std::to_string(params["start_level_time_total"].get<double>()).substr(0, 3) + " " +

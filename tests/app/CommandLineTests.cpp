@@ -83,6 +83,9 @@ TEST_F(CommandLine, MalformedNumbersAndDatesExitTwoSayingWhy) {
       {"--fake-date 20260230", "--fake-date needs a real day as YYYYMMDD, from 19700101 to 20991231, not '20260230'"},
       {"--fake-date 20270229", "not '20270229'"},
       {"--fake-date 99991231", "not '99991231'"},
+      {"--ad-fill 1.5", "--ad-fill needs a number from 0 to 1, not '1.5'"},
+      {"--ad-load-seconds -1", "--ad-load-seconds needs a number from 0 to 3600, not '-1'"},
+      {"--ad-show-seconds 5s", "not '5s'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -92,6 +95,19 @@ TEST_F(CommandLine, MalformedNumbersAndDatesExitTwoSayingWhy) {
   }
   const Ran fine = Run("--frames 3 --fake-date 20240229");
   EXPECT_EQ(fine.code, 0) << fine.err;
+}
+
+// Headless, the advert SDK stand-in is initialised, both adverts start loading
+// and every call lands in services/ads.jsonl.
+TEST_F(CommandLine, TheAdvertStandInRecordsItsCalls) {
+  const Ran r = Run("--frames 30 --ad-load-seconds 0.1");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string calls = ReadAll(dir / "data" / "services" / "ads.jsonl");
+  for (const char* line : {R"j({"call":"setSdkKey","args":["(not set)"]})j", R"j({"call":"initializeSdk","args":[]})j",
+                           R"j({"call":"load","args":["interstitial","local_interstitial"]})j",
+                           R"j({"call":"load","args":["rewarded","local_rewarded"]})j"}) {
+    EXPECT_NE(calls.find(line), std::string::npos) << line << "\n" << calls;
+  }
 }
 
 TEST_F(CommandLine, AnUnusableDataFolderExitsThreeSayingWhy) {

@@ -4,7 +4,8 @@
 // it, and the whole-board view the finish zooms out to. Reports frames per
 // second (over all frames, and of the median frame, which a busy machine
 // disturbs less), the main thread's time per frame and draw calls per frame;
-// skips when no GL context can be made.
+// the whole-board cases also with coarse stand-ins for objects a few pixels
+// across (stand_ins:1); skips when no GL context can be made.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_FrameBench
 #include <benchmark/benchmark.h>
 
@@ -131,6 +132,7 @@ void ZoomOutToWholeBoard(Board& board) {
 void BM_Frame(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const auto view = static_cast<View>(state.range(1));
+  const bool standIns = state.range(2) != 0;
   std::string error;
   if (!OpenWindow(error)) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
@@ -139,6 +141,7 @@ void BM_Frame(benchmark::State& state) {
     return;
   }
   auto board = BuildBoard(side);
+  eng::RenderSystem::Get().SetCoarseStandIns(standIns);
   if (view == View::WholeBoard) ZoomOutToWholeBoard(*board);
   RunFrames(3);  // uploads and first-use work outside the timing
   if (finishGl) finishGl();
@@ -167,15 +170,18 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draws_per_frame"] = eng::RenderSystem::Get().LastFrameDrawCalls();
   state.counters["triangles"] = static_cast<double>(eng::RenderSystem::Get().LastFrameTriangles());
   state.counters["renderers"] = static_cast<double>(eng::RenderSystem::Get().RendererCount());
+  eng::RenderSystem::Get().SetCoarseStandIns(false);
   board.reset();
   eng::World::Get().Clear();
   BoardServices::Reset();
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"side", "whole_board"});
-  for (int side : {24, 64, 128, 256}) b->Args({side, 0});
-  for (int side : {64, 128, 256}) b->Args({side, 1});
+  b->ArgNames({"side", "whole_board", "stand_ins"});
+  for (int side : {24, 64, 128, 256}) b->Args({side, 0, 0});
+  for (int standIns : {0, 1}) {
+    for (int side : {64, 128, 256}) b->Args({side, 1, standIns});
+  }
 }
 BENCHMARK(BM_Frame)->Name("Frame")->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

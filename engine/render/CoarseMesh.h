@@ -1,7 +1,7 @@
 #pragma once
 // A coarse stand-in for a mesh seen from far away: its vertices merged in the
-// cells of a small grid over its box, the triangles that collapse dropped. The
-// render system draws it instead of the renderer's mesh for an untextured
+// cells of a small grid over its box, the triangles that collapse dropped. When
+// switched on (RenderSystem::SetCoarseStandIns), the render system draws it instead of the renderer's mesh for an untextured
 // object that covers only a few pixels (a whole 128 x 128 board is tens of
 // thousands of beads of three or four pixels): the same silhouette and shading
 // there, a fraction of the triangles. What the game sees of meshes and detail

@@ -133,6 +133,7 @@ void RenderSystem::ResetForTests() {
   framesDrawn_ = 0;
   culling_ = true;
   batching_ = true;
+  coarseStandIns_ = false;
   pendingScreenshot.clear();
 }
 
@@ -396,8 +397,8 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
     pixelsPerUnit = orthographic ? height / (2.0f * std::max(camera->OrthographicSize(), 1e-6f))
                                  : height / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
   }
-  // Stand-ins only where drawing shows (or is looked at).
-  const bool standIns = camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
+  // Stand-ins only when switched on, and where drawing shows (or is looked at).
+  const bool standIns = coarseStandIns_ && camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
   auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
     return standIns ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
   };

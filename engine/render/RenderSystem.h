@@ -58,6 +58,10 @@ class RenderSystem {
   bool Culling() const { return culling_; }
   void SetBatching(bool on) { batching_ = on; }
   bool Batching() const { return batching_; }
+  // Objects a few pixels across drawn with a coarse stand-in of their mesh
+  // (fewer triangles, pixels may differ slightly); off unless switched on.
+  void SetCoarseStandIns(bool on) { coarseStandIns_ = on; }
+  bool CoarseStandIns() const { return coarseStandIns_; }
 
   glm::ivec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(glm::ivec2 size);
@@ -114,7 +118,8 @@ class RenderSystem {
   // Renderers on the last camera's layers it had in view; for tests.
   size_t LastCameraVisible() const { return lastVisible_; }
 
-  // Tests: null backend, default screen, culling and batching on, nothing pending.
+  // Tests: null backend, default screen, culling and batching on, stand-ins off,
+  // nothing pending.
   void ResetForTests();
 
  private:
@@ -169,6 +174,7 @@ class RenderSystem {
   size_t lastVisible_ = 0;
   bool culling_ = true;
   bool batching_ = true;
+  bool coarseStandIns_ = false;
   glm::ivec2 screenSize_{720, 1280};
   SceneLighting lighting_;
   std::shared_ptr<RenderTarget> activeTarget_;

@@ -275,6 +275,10 @@ TEST_F(RenderCulling, FarSmallObjectsDrawACoarseStandInButTheGameSeesItsMesh) {
   }
   std::map<std::string, const Mesh*> drawn;
   for (const auto& d : Frame().draws) drawn[d.objectName] = d.mesh;
+  for (const Case& c : cases) EXPECT_EQ(drawn[c.name], bead.get()) << c.name << ": stand-ins are off unless asked for";
+  RenderSystem::Get().SetCoarseStandIns(true);
+  drawn.clear();
+  for (const auto& d : Frame().draws) drawn[d.objectName] = d.mesh;
   for (const Case& c : cases) {
     ASSERT_TRUE(drawn.count(c.name)) << c.name;
     EXPECT_EQ(drawn[c.name] == bead.get(), c.own) << c.name;

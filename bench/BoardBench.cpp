@@ -132,12 +132,12 @@ void BM_BoardMemory(benchmark::State& state) {
   for (auto _ : state) {
     eng::World::Get().Clear();
     eng::Clock::Get().UseFakeClock(true);
-    BoardServices::Reset();
+    eng::ServiceRegistry::Reset();
     const long long live0 = gLive.load();
     gPeak.store(live0);
     {
       ProceduralBoardPool pool;
-      BoardServices::Get().pool = &pool;
+      eng::ServiceRegistry::Register<IBoardPool>(&pool);
       auto board = std::make_unique<DedodiZavo::PicutreContent>(0);
       board->Picture.ColorTypes = palette;
       std::vector<DedodiZavo::TileProxy*> tiles;
@@ -153,7 +153,7 @@ void BM_BoardMemory(benchmark::State& state) {
       state.PauseTiming();
       board.reset();
       eng::World::Get().Clear();
-      BoardServices::Reset();
+      eng::ServiceRegistry::Reset();
       state.ResumeTiming();
     }
   }

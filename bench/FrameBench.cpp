@@ -9,7 +9,7 @@
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_FrameBench
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,13 +28,12 @@
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
 #include "engine/tween/TweenEngine.h"
-#include "gameplay/board/BoardServices.h"
+#include "engine/base/ServiceRegistry.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/camera/TouchMgr.h"
 #include "gameplay/picture/PictureColors.h"
-#include "gameplay/play/PlayRunData.h"
-#include "gameplay/play/PlayServices.h"
+#include "gameplay/data/PlayRunData.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
 
@@ -42,14 +41,9 @@ namespace {
 
 enum class View { Play, WholeBoard };
 
-using GlFinish = void (*)();
-GlFinish finishGl = nullptr;
-
 bool OpenWindow(std::string& error) {
   if (eng::Window::Current()) return true;
-  if (!eng::Window::OpenOffscreen(540, 960, &error)) return false;
-  finishGl = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  return true;
+  return eng::Window::OpenOffscreen(540, 960, &error);
 }
 
 // Six colours in bands, as a drawn picture has.
@@ -83,8 +77,7 @@ std::unique_ptr<Board> BuildBoard(int side) {
   eng::StepScheduler::Get().Clear();
   eng::TweenEngine::Get().Reset();
   eng::MessageBus::Get().Clear();
-  BoardServices::Reset();
-  PlayServices::Reset();
+  eng::ServiceRegistry::Reset();
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -144,7 +137,7 @@ void BM_Frame(benchmark::State& state) {
   eng::RenderSystem::Get().SetCoarseStandIns(standIns);
   if (view == View::WholeBoard) ZoomOutToWholeBoard(*board);
   RunFrames(3);  // uploads and first-use work outside the timing
-  if (finishGl) finishGl();
+  glFinish();
   std::vector<double> times;
   double cpu = 0;
   auto threadSeconds = [] {
@@ -156,7 +149,7 @@ void BM_Frame(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = threadSeconds();
     eng::Runtime::Get().RunFrame();
-    if (finishGl) finishGl();  // the frame is done when the pixels are
+    glFinish();  // the frame is done when the pixels are
     cpu += threadSeconds() - c0;
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
@@ -173,7 +166,7 @@ void BM_Frame(benchmark::State& state) {
   eng::RenderSystem::Get().SetCoarseStandIns(false);
   board.reset();
   eng::World::Get().Clear();
-  BoardServices::Reset();
+  eng::ServiceRegistry::Reset();
 }
 
 void Cases(benchmark::internal::Benchmark* b) {

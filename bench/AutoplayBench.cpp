@@ -1,8 +1,10 @@
 // Autoplay of whole boards headless: the tweezer's serpentine swipes group by
 // group, then the iron, to the finish notice. Reports the game logic's time per
-// frame (no drawing) against a 16.7 ms frame. Each board is played to the
-// finish; kMaxFrames only bounds a run that goes wrong (the counters say how far
-// it got). Run (release build):
+// frame against a 16.7 ms frame, without drawing and with the game's render
+// hook drawing every frame through the null backend (recording nothing, as the
+// game binary runs headless): the difference is what the render pass costs.
+// Each board is played to the finish; kMaxFrames only bounds a run that goes
+// wrong (the counters say how far it got). Run (release build):
 //   build/release/bench/bench_AutoplayBench --benchmark_filter=Autoplay
 // (PIXOLET_BENCH_LOG=1 shows the game's log)
 #include <chrono>
@@ -21,6 +23,8 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
@@ -49,11 +53,21 @@ std::shared_ptr<eng::Texture> Picture(int side) {
 
 void BM_Autoplay(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
+  const bool render = state.range(1) != 0;
   // A folder per board: the store of the previous board may still be open.
   const auto dir = std::filesystem::temp_directory_path() /
                    ("pixolet_autoplay_bench_" + std::to_string(::getpid()) + "_" + std::to_string(side));
   std::filesystem::create_directories(dir);
   for (auto _ : state) {
+    // The hooks of the game binary's headless run, the render hook only when drawn.
+    eng::Runtime::Get().ClearHooks();
+    eng::Input::Get().Install();
+    eng::PhysicsWorld::Get().InstallFrameHook();
+    if (render) {
+      eng::RenderSystem::Get().SetBackend(nullptr);
+      eng::RenderSystem::Get().Null()->SetRecording(false);
+      eng::RenderSystem::Get().InstallRenderHook();
+    }
     eng::RuntimeConfig config;
     config.fakeClock = true;
     config.dataDir = dir.string();
@@ -106,7 +120,15 @@ void BM_Autoplay(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Autoplay)->Arg(64)->Arg(128)->Unit(benchmark::kSecond)->Iterations(1)->Name("Autoplay/side");
+BENCHMARK(BM_Autoplay)
+    ->ArgNames({"side", "render"})
+    ->Args({64, 0})
+    ->Args({128, 0})
+    ->Args({64, 1})
+    ->Args({128, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Name("Autoplay");
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Board construction from generated bitmaps of 32² to 256² cells: time per board
 // and the allocations it makes (counted by the global operator new below).
 // Tiles and beads come from a pool that is warmed up first, as in the game.
+// BoardMemory builds a 256² board from a cold pool with every bead placed, of
+// a few colours and of one colour per cell: its peak and the bytes a cell keeps.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -52,10 +54,15 @@ void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
-std::shared_ptr<eng::Texture> Generated(int side) {
+// Seven colours and some transparent cells; or (many) a colour of its own per cell.
+std::shared_ptr<eng::Texture> Generated(int side, bool many = false) {
   auto tex = eng::Texture::Create(side, side);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
+      if (many) {
+        tex->SetPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>((x ^ y) * 7), 255});
+        continue;
+      }
       const int k = (x / 4 + y / 4) % 7;
       const uint8_t a = (x + y) % 13 == 0 ? 0 : 255;
       tex->SetPixel(x, y, {static_cast<uint8_t>(30 * k), static_cast<uint8_t>(200 - 20 * k), 90, a});
@@ -116,8 +123,55 @@ void BM_Board(benchmark::State& state) {
   eng::World::Get().Clear();
 }
 
+void BM_BoardMemory(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const bool many = state.range(1) != 0;
+  auto tex = Generated(side, many);
+  const auto palette = PictureColors::Palette(*tex);
+  long long peak = 0, kept = 0;
+  for (auto _ : state) {
+    eng::World::Get().Clear();
+    eng::Clock::Get().UseFakeClock(true);
+    eng::ServiceRegistry::Reset();
+    const long long live0 = gLive.load();
+    gPeak.store(live0);
+    {
+      ProceduralBoardPool pool;
+      eng::ServiceRegistry::Register<IBoardPool>(&pool);
+      auto board = std::make_unique<DedodiZavo::PicutreContent>(0);
+      board->Picture.ColorTypes = palette;
+      std::vector<DedodiZavo::TileProxy*> tiles;
+      board->CreateNodes(tex.get(), 7.0f, tiles);
+      board->CaculateGroupBound();
+      board->NodesInitState();
+      board->DivideColorsInGroups();
+      board->SetGroup(0, 0, nullptr);
+      board->FillAll();
+      benchmark::DoNotOptimize(board->group_count);
+      kept = gLive.load() - live0;
+      peak = gPeak.load() - live0;
+      state.PauseTiming();
+      board.reset();
+      eng::World::Get().Clear();
+      eng::ServiceRegistry::Reset();
+      state.ResumeTiming();
+    }
+  }
+  const double cells = static_cast<double>(side) * side;
+  state.counters["colours"] = static_cast<double>(palette.size());
+  state.counters["peak_bytes"] = static_cast<double>(peak);
+  state.counters["bytes_per_cell"] = static_cast<double>(kept) / cells;
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoardMemory)
+    ->Name("BoardMemory")
+    ->ArgNames({"side", "many_colours"})
+    ->Args({256, 0})
+    ->Args({256, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_Board)->Name("Board")->ArgName("side")->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,9 +27,16 @@ void AudioSystem::Open(bool useDevice) {
     return;
   }
   if (device_) return;
+  // A machine without a device is asked once: every try costs the drivers' probing.
+  if (deviceMissing_) {
+    if (!Recorder()) UseBackend(std::make_unique<NullAudioBackend>());
+    return;
+  }
+  ++deviceTries_;
   std::string error;
   auto sdl = SdlAudioBackend::Open(error);
   if (!sdl) {
+    deviceMissing_ = true;
     Log()->warn("no audio device, playing silently: {}", error);
     if (!Recorder()) UseBackend(std::make_unique<NullAudioBackend>());
     return;
@@ -42,6 +49,12 @@ void AudioSystem::Open(bool useDevice) {
 void AudioSystem::Close() {
   if (!device_) return;
   UseBackend(std::make_unique<NullAudioBackend>());
+}
+
+void AudioSystem::ResetForTests() {
+  UseBackend(std::make_unique<NullAudioBackend>());
+  deviceMissing_ = false;
+  deviceTries_ = 0;
 }
 
 void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {

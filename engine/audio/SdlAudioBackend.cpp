@@ -15,18 +15,32 @@ constexpr int kVoiceShift = 8;  // voice id = generation << 8 | channel
 // Clips may outlive the device; their chunks are then freed without asking channels.
 bool mixerOpen = false;
 
+// SDL's audio subsystem is started once and never stopped: stopping it waits
+// for its device-watching thread, up to a tenth of a second, on every machine
+// and at every start without a device. The process ends it.
+bool StartAudioSubsystem(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) {
+    // A driver asked for after the start (tests choose the silent one) needs a new start.
+    const char* wanted = SDL_getenv("SDL_AUDIODRIVER");
+    const char* current = SDL_GetCurrentAudioDriver();
+    if (!wanted || !current || SDL_strcasecmp(wanted, current) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!StartAudioSubsystem(error)) return nullptr;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -40,8 +54,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
 SdlAudioBackend::~SdlAudioBackend() {
   Mix_HaltChannel(-1);
   mixerOpen = false;
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Mix_CloseAudio();  // the device closes; the subsystem stays for a later open
 }
 
 std::shared_ptr<void> SdlAudioBackend::Decode(const uint8_t* data, size_t size, double& seconds, std::string& error) {

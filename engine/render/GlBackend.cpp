@@ -19,6 +19,9 @@ Logger& Log() {
   return log;
 }
 
+// Instanced draws take per instance what a single draw takes as uniforms, in
+// the same form (the colour flat, multiplied in the fragment the same way), so
+// a batched renderer gives the very pixels it gives drawn alone.
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -27,6 +30,12 @@ layout(location = 3) in vec4 aColor;
 #ifdef INSTANCED
 layout(location = 4) in mat4 aInstanceModel;
 layout(location = 8) in vec4 aInstanceColor;
+layout(location = 9) in vec3 aInstanceNormal0;
+layout(location = 10) in vec3 aInstanceNormal1;
+layout(location = 11) in vec3 aInstanceNormal2;
+layout(location = 12) in vec2 aInstanceValues;
+flat out vec4 vInstanceColor;
+flat out vec2 vInstanceValues;
 #else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -39,13 +48,14 @@ out vec3 vWorld;
 void main() {
 #ifdef INSTANCED
   mat4 model = aInstanceModel;
-  vNormal = mat3(model) * aNormal;
-  vColor = aColor * aInstanceColor;
+  vNormal = mat3(aInstanceNormal0, aInstanceNormal1, aInstanceNormal2) * aNormal;
+  vInstanceColor = aInstanceColor;
+  vInstanceValues = aInstanceValues;
 #else
   mat4 model = uModel;
   vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
 #endif
+  vColor = aColor;
   vec4 world = model * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vUv = aUv;
@@ -58,21 +68,32 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+#ifdef INSTANCED
+flat in vec4 vInstanceColor;
+flat in vec2 vInstanceValues;
+#define COLOR vInstanceColor
+#define GLOSSINESS vInstanceValues.x
+#define LAYER vInstanceValues.y
+#else
 uniform vec4 uColor;
+uniform float uGlossiness;
+uniform float uIndex;
+#define COLOR uColor
+#define GLOSSINESS uGlossiness
+#define LAYER uIndex
+#endif
 uniform sampler2D uMainTex;
 uniform int uHasTex;
 uniform sampler2DArray uArrayTex;
-uniform float uIndex;
 uniform vec3 uLightDir;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
-uniform float uGlossiness;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = COLOR * vColor;
 #ifdef ARRAY
-  base *= texture(uArrayTex, vec3(vUv, uIndex));
+  base *= texture(uArrayTex, vec3(vUv, LAYER));
 #else
   if (uHasTex != 0) base *= texture(uMainTex, vUv);
 #endif
@@ -83,7 +104,7 @@ void main() {
   float diffuse = max(dot(n, l), 0.0);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, uGlossiness)) * 0.3 * uGlossiness;
+  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, GLOSSINESS)) * 0.3 * GLOSSINESS;
   fragColor = vec4(base.rgb * (uAmbient.rgb + diffuse * uLightColor.rgb) + spec * uLightColor.rgb, base.a);
 #else
   fragColor = base;
@@ -91,10 +112,20 @@ void main() {
 }
 )";
 
+// Floats per instance: model 16, colour 4, normal matrix 9, glossiness and layer 2, one spare.
+constexpr int kInstanceFloats = 32;
+
 struct Program {
   GLuint id = 0;
   GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, mainTex = -1, hasTex = -1, arrayTex = -1,
         index = -1, lightDir = -1, lightColor = -1, ambient = -1, glossiness = -1, cameraPos = -1;
+  // What was sent last: a uniform keeps its value in its program, so an
+  // unchanged one is not sent again.
+  uint64_t sentCamera = 0, sentFrame = 0;
+  glm::vec4 sentColor{0.0f};
+  float sentGlossiness = 0.0f, sentIndex = 0.0f;
+  int sentHasTex = -1;
+  bool sentValues = false;
 };
 
 struct GpuMesh {
@@ -154,14 +185,33 @@ GLenum StencilOperation(int op) {
   }
 }
 
-// The block's value, else the material's.
-float FloatOf(const DrawItem& d, const char* name, float fallback) {
-  if (d.block && d.block->HasFloat(name)) return d.block->GetFloat(name);
-  return d.material->Properties().GetFloat(name, fallback);
+struct StateIds {
+  PropertyId stencil = PropertyIdOf("_Stencil"), stencilComp = PropertyIdOf("_StencilComp"),
+             stencilOp = PropertyIdOf("_StencilOp"), readMask = PropertyIdOf("_StencilReadMask"),
+             writeMask = PropertyIdOf("_StencilWriteMask"), colorMask = PropertyIdOf("_ColorMask");
+};
+const StateIds& Ids() {
+  static const StateIds ids;
+  return ids;
 }
-glm::vec4 VectorOf(const DrawItem& d, const char* name, const glm::vec4& fallback) {
-  if (d.block && d.block->HasVector(name)) return d.block->GetVector(name);
-  return d.material->Properties().GetVector(name, fallback);
+
+// The block's value, else the material's.
+float FloatOf(const DrawItem& d, PropertyId id, float fallback) {
+  float v = fallback;
+  if (d.block && d.block->FindFloat(id, v)) return v;
+  d.material->Properties().FindFloat(id, v);
+  return v;
+}
+
+// The per-instance values a draw of this item shows.
+InstanceValues ValuesOf(const DrawItem& d, const InstanceValues& material) {
+  if (d.blockValues) return d.blockValues->Over(material);
+  if (d.block) return InstanceValues::Of(*d.block).Over(material);
+  return material;
+}
+
+glm::mat3 NormalMatrixOf(const DrawItem& d, const glm::mat4& model) {
+  return d.normalMatrix ? *d.normalMatrix : glm::transpose(glm::inverse(glm::mat3(model)));
 }
 template <class T>
 std::shared_ptr<T> Resource(const DrawItem& d, const char* name,
@@ -183,12 +233,16 @@ struct GlBackend::Impl {
   std::unordered_map<const RenderTarget*, GpuTarget> targets;
   GpuTarget frame;
   GLuint instanceVbo = 0;
+  size_t instanceVboBytes = 0;
   std::vector<float> instanceScratch;
   SceneLighting lighting;
   CameraView view;
   glm::mat4 viewProj{1.0f};
   DrawState state;
   uint64_t frameNumber = 0;
+  uint64_t cameraNumber = 0;
+  GLuint usedProgram = 0;
+  GLuint boundVao = 0;
   int uploads = 0;
   bool frameDrawn = false;
 
@@ -204,11 +258,19 @@ struct GlBackend::Impl {
   void FreeTarget(GpuTarget& t);
   void BindTarget(const RenderTarget* target);
   void ApplyState(const DrawItem& item);
+  void Use(Program& p);
+  void BindVao(GLuint vao);
+  void SendValues(Program& p, const InstanceValues& values);
+  void BindTextures(Program& p, const DrawItem& item);
+  void UploadInstances(size_t count);
   void Sweep();
 };
 
 bool GlBackend::Impl::Init(std::string* error) {
   gl.GenBuffers(1, &instanceVbo);
+  // Never empty: the meshes' instance attributes point into it.
+  instanceScratch.assign(kInstanceFloats, 0.0f);
+  UploadInstances(1);
   if (!ProgramFor(shaders::kLit, false) || !ProgramFor(shaders::kUnlit, false)) {
     if (error) *error = "the built-in shaders do not compile";
     return false;
@@ -283,6 +345,7 @@ bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines
   out.glossiness = loc("uGlossiness");
   out.cameraPos = loc("uCameraPos");
   gl.UseProgram(p);
+  usedProgram = p;
   if (out.mainTex >= 0) gl.Uniform1i(out.mainTex, 0);
   if (out.arrayTex >= 0) gl.Uniform1i(out.arrayTex, 1);
   return true;
@@ -355,14 +418,22 @@ GpuMesh* GlBackend::Impl::MeshFor(const Mesh& mesh) {
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                 GL_STATIC_DRAW);
-  // Per-instance attributes come from the shared instance buffer.
+  // Per-instance attributes come from the shared instance buffer; programs that
+  // draw one object at a time do not read them.
   gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  for (int k = 0; k < 5; ++k) {
-    gl.VertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
-                           reinterpret_cast<void*>(static_cast<size_t>(k) * 4 * sizeof(float)));
-    gl.VertexAttribDivisor(4 + k, 1);
-  }
+  const GLsizei instanceStride = kInstanceFloats * sizeof(float);
+  auto instanceAttribute = [&](GLuint location, GLint size, size_t firstFloat) {
+    gl.EnableVertexAttribArray(location);
+    gl.VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, instanceStride,
+                           reinterpret_cast<void*>(firstFloat * sizeof(float)));
+    gl.VertexAttribDivisor(location, 1);
+  };
+  for (GLuint k = 0; k < 4; ++k) instanceAttribute(4 + k, 4, k * 4);  // model
+  instanceAttribute(8, 4, 16);                                         // colour
+  for (GLuint k = 0; k < 3; ++k) instanceAttribute(9 + k, 3, 20 + k * 3);  // normal matrix
+  instanceAttribute(12, 2, 29);                                        // glossiness, layer
   gl.BindVertexArray(0);
+  boundVao = 0;
   m.version = mesh.Version();
   return &m;
 }
@@ -471,11 +542,12 @@ void GlBackend::Impl::ApplyState(const DrawItem& item) {
   want.cull = m.Cull();
   // The view flips Z, so front faces wind clockwise on screen; a mirroring
   // matrix flips that again.
-  const glm::mat4& model = item.instanceMatrices ? item.instanceMatrices[0] : item.model;
+  const glm::mat4& model = item.instanceMatrices ? item.instanceMatrices[0] : item.Model();
   want.frontClockwise = glm::determinant(glm::mat3(model)) >= 0.0f;
-  const int comp = static_cast<int>(FloatOf(item, "_StencilComp", 0.0f));
+  const StateIds& ids = Ids();
+  const int comp = static_cast<int>(FloatOf(item, ids.stencilComp, 0.0f));
   want.stencil = comp > 0;
-  want.colorWrite = FloatOf(item, "_ColorMask", 15.0f) != 0.0f;
+  want.colorWrite = FloatOf(item, ids.colorMask, 15.0f) != 0.0f;
   want.valid = true;
 
   if (!state.valid || state.blend != want.blend) {
@@ -516,10 +588,10 @@ void GlBackend::Impl::ApplyState(const DrawItem& item) {
   }
   if (want.stencil) {
     gl.Enable(GL_STENCIL_TEST);
-    const GLint ref = static_cast<GLint>(FloatOf(item, "_Stencil", 0.0f));
-    const GLuint readMask = static_cast<GLuint>(FloatOf(item, "_StencilReadMask", 255.0f));
-    const GLuint writeMask = static_cast<GLuint>(FloatOf(item, "_StencilWriteMask", 255.0f));
-    const GLenum pass = StencilOperation(static_cast<int>(FloatOf(item, "_StencilOp", 0.0f)));
+    const GLint ref = static_cast<GLint>(FloatOf(item, ids.stencil, 0.0f));
+    const GLuint readMask = static_cast<GLuint>(FloatOf(item, ids.readMask, 255.0f));
+    const GLuint writeMask = static_cast<GLuint>(FloatOf(item, ids.writeMask, 255.0f));
+    const GLenum pass = StencilOperation(static_cast<int>(FloatOf(item, ids.stencilOp, 0.0f)));
     gl.StencilFunc(StencilFunc(comp), ref, readMask);
     gl.StencilMask(writeMask);
     gl.StencilOp(GL_KEEP, GL_KEEP, pass);
@@ -529,8 +601,88 @@ void GlBackend::Impl::ApplyState(const DrawItem& item) {
   state = want;
 }
 
+void GlBackend::Impl::Use(Program& p) {
+  if (usedProgram != p.id) {
+    gl.UseProgram(p.id);
+    usedProgram = p.id;
+  }
+  if (p.sentCamera != cameraNumber) {
+    p.sentCamera = cameraNumber;
+    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (p.cameraPos >= 0) gl.Uniform3fv(p.cameraPos, 1, glm::value_ptr(view.position));
+  }
+  if (p.sentFrame != frameNumber && p.lightDir >= 0) {
+    p.sentFrame = frameNumber;
+    gl.Uniform3fv(p.lightDir, 1, glm::value_ptr(lighting.lightDirection));
+    gl.Uniform4fv(p.lightColor, 1, glm::value_ptr(lighting.lightColor));
+    gl.Uniform4fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
+  }
+}
+
+void GlBackend::Impl::BindVao(GLuint vao) {
+  if (boundVao == vao) return;
+  gl.BindVertexArray(vao);
+  boundVao = vao;
+}
+
+void GlBackend::Impl::SendValues(Program& p, const InstanceValues& v) {
+  const bool all = !p.sentValues;
+  p.sentValues = true;
+  if (p.color >= 0 && (all || v.color != p.sentColor)) {
+    gl.Uniform4fv(p.color, 1, glm::value_ptr(v.color));
+    p.sentColor = v.color;
+  }
+  if (p.glossiness >= 0 && (all || v.glossiness != p.sentGlossiness)) {
+    gl.Uniform1f(p.glossiness, v.glossiness);
+    p.sentGlossiness = v.glossiness;
+  }
+  if (p.index >= 0 && (all || v.index != p.sentIndex)) {
+    gl.Uniform1f(p.index, v.index);
+    p.sentIndex = v.index;
+  }
+}
+
+void GlBackend::Impl::BindTextures(Program& p, const DrawItem& item) {
+  if (p.hasTex >= 0) {
+    GLuint tex = 0;
+    if (auto texture = Resource<Texture>(item, "_MainTex", &ShaderProperties::GetTexture)) {
+      gl.ActiveTexture(GL_TEXTURE0);
+      tex = TextureFor(texture);
+    } else if (auto target = Resource<RenderTarget>(item, "_MainTex", &ShaderProperties::GetTargetTexture)) {
+      if (GpuTarget* t = TargetFor(target.get()); t && target.get() != view.target) {
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, t->color);
+        tex = t->color;
+        BindTarget(view.target);
+      }
+    }
+    const int hasTex = tex ? 1 : 0;
+    if (hasTex != p.sentHasTex) {
+      gl.Uniform1i(p.hasTex, hasTex);
+      p.sentHasTex = hasTex;
+    }
+  }
+  if (p.arrayTex >= 0) {
+    if (auto array = Resource<TextureArray>(item, "_MainTexArray", &ShaderProperties::GetTextureArray)) {
+      gl.ActiveTexture(GL_TEXTURE1);
+      ArrayFor(array);
+      gl.ActiveTexture(GL_TEXTURE0);
+    }
+  }
+}
+
+void GlBackend::Impl::UploadInstances(size_t count) {
+  const size_t bytes = count * kInstanceFloats * sizeof(float);
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  // A fresh store each time (the driver may still read the last one); it only grows.
+  instanceVboBytes = std::max(instanceVboBytes, bytes);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceVboBytes), nullptr, GL_STREAM_DRAW);
+  gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
+}
+
 void GlBackend::Impl::Sweep() {
   // Meshes not drawn for a while give their buffers back; textures whose owner is gone too.
+  boundVao = 0;  // a freed name may come back for another mesh
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (frameNumber - it->second.lastUsed > 600) {
       gl.DeleteVertexArrays(1, &it->second.vao);
@@ -588,6 +740,7 @@ void GlBackend::BeginCamera(const CameraView& view) {
   Impl& d = *impl_;
   d.view = view;
   d.viewProj = view.projection * view.view;
+  ++d.cameraNumber;
   d.BindTarget(view.target);
   d.gl.Viewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
   if (view.clear != ClearFlags::Nothing) {
@@ -612,8 +765,11 @@ void GlBackend::BeginCamera(const CameraView& view) {
 void GlBackend::Draw(const DrawItem& item) {
   Impl& d = *impl_;
   if (!item.mesh || !item.material) return;
-  const bool instanced = item.instanceMatrices && item.instanceCount > 0;
-  Program* p = d.ProgramFor(item.material->Shader(), instanced);
+  if (item.instanceMatrices && item.instanceCount > 0) {
+    DrawRecorded(item);
+    return;
+  }
+  Program* p = d.ProgramFor(item.material->Shader(), false);
   if (!p) return;
   GpuMesh* m = d.MeshFor(*item.mesh);
   if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
@@ -621,70 +777,94 @@ void GlBackend::Draw(const DrawItem& item) {
   if (count == 0) return;
 
   d.ApplyState(item);
-  d.gl.UseProgram(p->id);
-  d.gl.UniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
-  if (!instanced) {
-    d.gl.UniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    d.gl.UniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-  }
-  const glm::vec4 color = VectorOf(item, "_Color", glm::vec4(1.0f));
-  d.gl.Uniform4fv(p->color, 1, glm::value_ptr(color));
-  if (p->glossiness >= 0) d.gl.Uniform1f(p->glossiness, FloatOf(item, "_Glossiness", 0.5f));
-  if (p->lightDir >= 0) {
-    d.gl.Uniform3fv(p->lightDir, 1, glm::value_ptr(d.lighting.lightDirection));
-    d.gl.Uniform4fv(p->lightColor, 1, glm::value_ptr(d.lighting.lightColor));
-    d.gl.Uniform4fv(p->ambient, 1, glm::value_ptr(d.lighting.ambient));
-    d.gl.Uniform3fv(p->cameraPos, 1, glm::value_ptr(d.view.position));
-  }
-  if (p->hasTex >= 0) {
-    GLuint tex = 0;
-    if (auto texture = Resource<Texture>(item, "_MainTex", &ShaderProperties::GetTexture)) {
-      d.gl.ActiveTexture(GL_TEXTURE0);
-      tex = d.TextureFor(texture);
-    } else if (auto target = Resource<RenderTarget>(item, "_MainTex", &ShaderProperties::GetTargetTexture)) {
-      if (GpuTarget* t = d.TargetFor(target.get()); t && target.get() != d.view.target) {
-        d.gl.ActiveTexture(GL_TEXTURE0);
-        d.gl.BindTexture(GL_TEXTURE_2D, t->color);
-        tex = t->color;
-        d.BindTarget(d.view.target);
-      }
-    }
-    d.gl.Uniform1i(p->hasTex, tex ? 1 : 0);
-  }
-  if (p->arrayTex >= 0) {
-    if (auto array = Resource<TextureArray>(item, "_MainTexArray", &ShaderProperties::GetTextureArray)) {
-      d.gl.ActiveTexture(GL_TEXTURE1);
-      d.ArrayFor(array);
-      d.gl.ActiveTexture(GL_TEXTURE0);
-    }
-    d.gl.Uniform1f(p->index, FloatOf(item, "_Index", 0.0f));
-  }
+  d.Use(*p);
+  const glm::mat4& model = item.Model();
+  d.gl.UniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+  const glm::mat3 normal = NormalMatrixOf(item, model);
+  d.gl.UniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+  d.SendValues(*p, ValuesOf(item, InstanceValues::Of(item.material->Properties())));
+  d.BindTextures(*p, item);
+  d.BindVao(m->vao);
+  d.gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+}
 
-  d.gl.BindVertexArray(m->vao);
-  const void* offset = reinterpret_cast<const void*>(first * sizeof(uint32_t));
-  if (instanced) {
-    // Per instance: the matrix and "_Color" from the block's vector array.
-    const std::vector<glm::vec4>* colors = item.block ? item.block->GetVectorArray("_Color") : nullptr;
-    auto& buf = d.instanceScratch;
-    buf.resize(static_cast<size_t>(item.instanceCount) * 20);
-    for (int i = 0; i < item.instanceCount; ++i) {
-      std::memcpy(&buf[i * 20], glm::value_ptr(item.instanceMatrices[i]), sizeof(float) * 16);
-      glm::vec4 c = (colors && static_cast<size_t>(i) < colors->size()) ? (*colors)[i] : glm::vec4(1.0f);
-      std::memcpy(&buf[i * 20 + 16], glm::value_ptr(c), sizeof(float) * 4);
-    }
-    d.gl.BindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-    d.gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
-    for (int k = 0; k < 5; ++k) d.gl.EnableVertexAttribArray(4 + k);
-    // The block's "_Color" array is per instance; the uniform colour stays the material's.
-    glm::vec4 materialColor = item.material->Properties().GetVector("_Color", glm::vec4(1.0f));
-    d.gl.Uniform4fv(p->color, 1, glm::value_ptr(materialColor));
-    d.gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset,
-                               item.instanceCount);
-  } else {
-    for (int k = 0; k < 5; ++k) d.gl.DisableVertexAttribArray(4 + k);
-    d.gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset);
+int GlBackend::DrawRun(const DrawItem* items, size_t n) {
+  Impl& d = *impl_;
+  if (n == 0) return 0;
+  if (n == 1) {
+    Draw(items[0]);
+    return 1;
   }
+  const DrawItem& lead = items[0];
+  if (!lead.mesh || !lead.material) return 0;
+  Program* p = d.ProgramFor(lead.material->Shader(), true);
+  if (!p) return 0;
+  GpuMesh* m = d.MeshFor(*lead.mesh);
+  if (lead.submesh < 0 || static_cast<size_t>(lead.submesh) >= m->submeshes.size()) return 0;
+  const auto [first, count] = m->submeshes[lead.submesh];
+  if (count == 0) return 0;
+
+  // Everything but the per-instance values is the same along a run.
+  const InstanceValues material = InstanceValues::Of(lead.material->Properties());
+  d.instanceScratch.resize(n * kInstanceFloats);
+  for (size_t i = 0; i < n; ++i) {
+    const DrawItem& item = items[i];
+    float* out = &d.instanceScratch[i * kInstanceFloats];
+    const glm::mat4& model = item.Model();
+    const glm::mat3 normal = NormalMatrixOf(item, model);
+    const InstanceValues v = ValuesOf(item, material);
+    std::memcpy(out, glm::value_ptr(model), sizeof(float) * 16);
+    std::memcpy(out + 16, glm::value_ptr(v.color), sizeof(float) * 4);
+    std::memcpy(out + 20, glm::value_ptr(normal), sizeof(float) * 9);
+    out[29] = v.glossiness;
+    out[30] = v.index;
+    out[31] = 0.0f;
+  }
+  d.ApplyState(lead);
+  d.Use(*p);
+  d.BindTextures(*p, lead);
+  d.UploadInstances(n);
+  d.BindVao(m->vao);
+  d.gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(first * sizeof(uint32_t)), static_cast<GLsizei>(n));
+  return 1;
+}
+
+// A command buffer's instanced draw: matrices from the command, colours from
+// the block's "_Color" array times the material's colour.
+void GlBackend::DrawRecorded(const DrawItem& item) {
+  Impl& d = *impl_;
+  Program* p = d.ProgramFor(item.material->Shader(), true);
+  if (!p) return;
+  GpuMesh* m = d.MeshFor(*item.mesh);
+  if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
+  const auto [first, count] = m->submeshes[item.submesh];
+  if (count == 0) return;
+  const InstanceValues v = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
+  const glm::vec4 materialColor = InstanceValues::Of(item.material->Properties()).color;
+  const std::vector<glm::vec4>* colors = item.block ? item.block->GetVectorArray("_Color") : nullptr;
+  const auto n = static_cast<size_t>(item.instanceCount);
+  d.instanceScratch.resize(n * kInstanceFloats);
+  for (size_t i = 0; i < n; ++i) {
+    float* out = &d.instanceScratch[i * kInstanceFloats];
+    const glm::mat4& model = item.instanceMatrices[i];
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const glm::vec4 c = materialColor * ((colors && i < colors->size()) ? (*colors)[i] : glm::vec4(1.0f));
+    std::memcpy(out, glm::value_ptr(model), sizeof(float) * 16);
+    std::memcpy(out + 16, glm::value_ptr(c), sizeof(float) * 4);
+    std::memcpy(out + 20, glm::value_ptr(normal), sizeof(float) * 9);
+    out[29] = v.glossiness;
+    out[30] = v.index;
+    out[31] = 0.0f;
+  }
+  d.ApplyState(item);
+  d.Use(*p);
+  d.BindTextures(*p, item);
+  d.UploadInstances(n);
+  d.BindVao(m->vao);
+  d.gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(first * sizeof(uint32_t)), item.instanceCount);
 }
 
 void GlBackend::EndFrame() {

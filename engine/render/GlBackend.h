@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend. Screen cameras draw into an off-screen frame
 // image that is copied to the window when the frame is shown, so the last frame
-// can always be read back (screenshots).
+// can always be read back (screenshots). Runs of renderers are drawn instanced,
+// and state and uniforms are sent only when they change.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ class GlBackend : public RenderBackend {
   void BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) override;
   void BeginCamera(const CameraView& view) override;
   void Draw(const DrawItem& item) override;
+  // A run of two or more is one instanced draw.
+  int DrawRun(const DrawItem* items, size_t count) override;
   void EndCamera() override {}
   void EndFrame() override;
   void ClearTarget(RenderTarget* target, const glm::vec4& color) override;
@@ -36,6 +39,7 @@ class GlBackend : public RenderBackend {
  private:
   struct Impl;
   explicit GlBackend(std::unique_ptr<Impl> impl);
+  void DrawRecorded(const DrawItem& item);
   std::unique_ptr<Impl> impl_;
   std::string driver_;
 };

@@ -6,6 +6,7 @@ Material::Material(std::string shader, std::string name) : shader_(std::move(sha
 
 void Material::MakeTransparent() {
   renderQueue_ = render_queue::kTransparent;
+  ++queueEdits_;
   blend_ = BlendMode::Alpha;
   depthWrite_ = false;
 }

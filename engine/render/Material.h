@@ -48,7 +48,13 @@ class Material {
   void SetShader(std::string shader) { shader_ = std::move(shader); }
 
   int RenderQueue() const { return renderQueue_; }
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+  void SetRenderQueue(int queue) {
+    renderQueue_ = queue;
+    ++queueEdits_;
+  }
+  // Grows with every change of any material's queue: draw order kept between
+  // frames is worked out again then.
+  static uint64_t QueueEdits() { return queueEdits_; }
   bool IsTransparent() const { return renderQueue_ >= render_queue::kFirstTransparent; }
   BlendMode Blend() const { return blend_; }
   void SetBlend(BlendMode blend) { blend_ = blend; }
@@ -94,6 +100,7 @@ class Material {
   bool depthTest_ = true;
   CullMode cull_ = CullMode::Back;
   ShaderProperties properties_;
+  static inline uint64_t queueEdits_ = 0;
 };
 
 }  // namespace eng

@@ -46,6 +46,9 @@ class Mesh {
   uint64_t Version() const { return version_; }
   // A process-unique id (backends key their buffers by it).
   uint64_t Id() const { return id_; }
+  // Grows with every change of any mesh: who caches mesh bounds checks theirs
+  // only when it moved.
+  static uint64_t EditCount() { return edits_; }
 
   // One entry of a combine: a mesh (its submesh, or -1 for all) moved by a matrix.
   struct CombineEntry {
@@ -59,7 +62,10 @@ class Mesh {
                                        std::string name = "Combined");
 
  private:
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++edits_;
+  }
 
   std::string name_;
   std::vector<glm::vec3> vertices_;
@@ -71,6 +77,7 @@ class Mesh {
   uint64_t version_ = 1;
   uint64_t id_ = NextId();
   static uint64_t NextId();
+  static inline uint64_t edits_ = 0;
 };
 
 }  // namespace eng

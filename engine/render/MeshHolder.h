@@ -1,6 +1,6 @@
 #pragma once
 // Holds the mesh of a scene object; its MeshRenderer draws it, a mesh collider
-// or a mesh combine reads it.
+// or a mesh combine reads it. A new mesh is made known to the object's renderers.
 #include <memory>
 
 #include "engine/render/Mesh.h"
@@ -11,9 +11,13 @@ namespace eng {
 class MeshHolder : public Component {
  public:
   const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
-  void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+
+ protected:
+  void OnDestroyed() override;
 
  private:
+  void TellRenderers();
   std::shared_ptr<const Mesh> mesh_;
 };
 

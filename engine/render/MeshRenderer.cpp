@@ -22,6 +22,7 @@ Logger& Log() {
 
 MeshRenderer::MeshRenderer() : serial_(nextSerial++) {}
 
+// A renderer is deactivated before it is destroyed; this covers one that never was.
 MeshRenderer::~MeshRenderer() { RenderSystem::Get().RemoveRenderer(this); }
 
 void MeshRenderer::ReadFields(TemplateFields& fields) {
@@ -46,13 +47,40 @@ void MeshRenderer::ReadFields(TemplateFields& fields) {
   fields.Read("sortingOrder", sortingOrder_);
 }
 
-void MeshRenderer::OnActivated() { RenderSystem::Get().AddRenderer(this); }
-void MeshRenderer::OnDeactivated() { RenderSystem::Get().RemoveRenderer(this); }
+void MeshRenderer::OnActivated() {
+  GetTransform().AddWatcher(this);
+  RenderSystem::Get().AddRenderer(this);
+}
+
+void MeshRenderer::OnDeactivated() {
+  GetTransform().RemoveWatcher(this);
+  RenderSystem::Get().RemoveRenderer(this);
+}
+
+void MeshRenderer::OnTransformMoved() { RenderSystem::Get().RendererChanged(this); }
+
+void MeshRenderer::OnMeshChanged() { RenderSystem::Get().RendererChanged(this); }
+
+void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
+  block_ = RendererBlock::Share(block);
+  RenderSystem::Get().RendererBlockChanged(this);
+}
+
+void MeshRenderer::ClearPropertyBlock() {
+  block_.reset();
+  RenderSystem::Get().RendererBlockChanged(this);
+}
+
+void MeshRenderer::SetSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  RenderSystem::Get().SortingChanged();
+}
 
 std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
   if (!HasObject()) return nullptr;
-  // Drawing asks for every renderer's mesh each frame: a type search over the
-  // object's components each time was the bulk of a big board's draw.
+  // Looked for once: a type search over the object's components each time was
+  // the bulk of a big board's draw.
   auto cached = holder_.lock();
   if (!cached || cached->IsDestroyed()) {
     MeshHolder* found = Object().GetComponent<MeshHolder>();
@@ -73,6 +101,12 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
   } else {
     materials_.front() = std::move(material);
   }
+  RenderSystem::Get().RendererChanged(this);
+}
+
+void MeshRenderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+  materials_ = std::move(materials);
+  RenderSystem::Get().RendererChanged(this);
 }
 
 std::shared_ptr<Material> MeshRenderer::MaterialFor(size_t submesh) const {

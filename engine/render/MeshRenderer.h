@@ -1,6 +1,8 @@
 #pragma once
 // Draws the object's mesh (from its MeshHolder) with one material per submesh,
 // with this renderer's own copy of a property block on top of the materials.
+// While active it is listed with the render system, which is told when its
+// transform, mesh or materials change and keeps its world box from that.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,12 +10,14 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshHolder.h"
+#include "engine/render/RendererBlock.h"
 #include "engine/render/ShaderProperties.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace eng {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private TransformWatcher {
  public:
   MeshRenderer();
   ~MeshRenderer() override;
@@ -31,18 +35,25 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> GetMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
   void SetMaterial(std::shared_ptr<Material> material);
   const std::vector<std::shared_ptr<Material>>& Materials() const { return materials_; }
-  void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+  void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
   std::shared_ptr<Material> MaterialFor(size_t submesh) const;
+  // The same without touching the shared count (drawing asks this every frame).
+  const Material* MaterialAt(size_t submesh) const {
+    if (materials_.empty()) return nullptr;
+    return (submesh < materials_.size() ? materials_[submesh] : materials_.back()).get();
+  }
 
   // Copies the block's values at this moment; later changes to the block do not
   // reach this renderer until it is applied again.
-  void SetPropertyBlock(const PropertyBlock& block) { block_ = block; }
-  void GetPropertyBlock(PropertyBlock& out) const { out = block_; }
-  const PropertyBlock& Block() const { return block_; }
-  void ClearPropertyBlock() { block_.Clear(); }
+  void SetPropertyBlock(const PropertyBlock& block);
+  void GetPropertyBlock(PropertyBlock& out) const { out = Block(); }
+  const PropertyBlock& Block() const { return block_ ? block_->values : RendererBlock::Empty(); }
+  void ClearPropertyBlock();
+  // The block with what drawing reads of it; null when the renderer has none.
+  const RendererBlock* SharedBlock() const { return block_.get(); }
 
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
   bool CastShadows() const { return castShadows_; }
   void SetCastShadows(bool on) { castShadows_ = on; }
   bool ReceiveShadows() const { return receiveShadows_; }
@@ -54,6 +65,9 @@ class MeshRenderer : public Component {
   bool IsDrawable() const;
   uint64_t Serial() const { return serial_; }
 
+  // The holder's mesh changed (the holder tells its renderers).
+  void OnMeshChanged();
+
  protected:
   // Only active renderers are listed for drawing: pooled and hidden pieces of a
   // big board then cost the frame nothing.
@@ -61,10 +75,14 @@ class MeshRenderer : public Component {
   void OnDeactivated() override;
 
  private:
+  friend class RenderSystem;
+  void OnTransformMoved() override;
+
   std::vector<std::shared_ptr<Material>> materials_;
   mutable std::weak_ptr<Component> holder_;  // the object's MeshHolder, found once
-  PropertyBlock block_;
+  std::shared_ptr<const RendererBlock> block_;
   int sortingOrder_ = 0;
+  int renderSlot_ = -1;  // the render system's entry while listed
   bool castShadows_ = true;
   bool receiveShadows_ = true;
   uint64_t serial_;

@@ -60,7 +60,22 @@ void NullBackend::CountUploads(const ShaderProperties& properties) {
 void NullBackend::Draw(const DrawItem& item) {
   if (item.material) CountUploads(item.material->Properties());
   if (item.block) CountUploads(*item.block);
-  if (!recording_) return;
+  if (recording_) Record(item, -1);
+}
+
+int NullBackend::DrawRun(const DrawItem* items, size_t count) {
+  if (count == 0) return 0;
+  // A run shares its material and every texture its blocks name.
+  if (items[0].material) CountUploads(items[0].material->Properties());
+  if (items[0].block) CountUploads(*items[0].block);
+  if (!recording_) return 1;
+  const int run = static_cast<int>(current_.runs.size());
+  current_.runs.push_back(static_cast<int>(count));
+  for (size_t i = 0; i < count; ++i) Record(items[i], run);
+  return 1;
+}
+
+void NullBackend::Record(const DrawItem& item, int run) {
   DrawRecord r;
   r.camera = view_.camera;
   r.cameraName = view_.name;
@@ -80,10 +95,11 @@ void NullBackend::Draw(const DrawItem& item) {
   }
   r.pass = item.pass;
   if (item.block) static_cast<ShaderProperties&>(r.block) = *item.block;
-  r.model = item.model;
+  r.model = item.Model();
   r.instanceCount = item.instanceCount;
   if (item.instanceMatrices) r.instances.assign(item.instanceMatrices, item.instanceMatrices + item.instanceCount);
   r.sortingOrder = item.sortingOrder;
+  r.run = run;
   current_.draws.push_back(std::move(r));
 }
 

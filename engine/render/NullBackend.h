@@ -1,7 +1,7 @@
 #pragma once
-// The backend of headless runs and tests: draws nothing, records what it was
-// asked to draw in the last frame (and counts texture uploads as a GPU backend
-// would make them: once per changed version).
+// The backend of headless runs and tests: draws nothing and, when a test asks
+// for it, records what it was asked to draw in the last frame. Texture uploads
+// are always counted as a GPU backend would make them: once per changed version.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -30,6 +30,7 @@ struct DrawRecord {
   int instanceCount = 0;  // 0: not instanced
   std::vector<glm::mat4> instances;
   int sortingOrder = 0;
+  int run = -1;  // the run of the frame it was drawn in (see FrameRecord::runs)
 
   // The value the shader would see: the block's, else the material's.
   float Float(const std::string& name, float fallback = 0.0f) const;
@@ -46,6 +47,8 @@ struct FrameRecord {
   std::vector<CameraView> cameras;
   std::vector<DrawRecord> draws;
   std::vector<ClearRecord> clears;
+  // Draws per run handed over together (one instanced draw under OpenGL).
+  std::vector<int> runs;
   int textureUploads = 0;
 
   // Draws of one camera / of one object.
@@ -58,9 +61,12 @@ class NullBackend : public RenderBackend {
  public:
   const char* Name() const override { return "null"; }
   bool DrawsPixels() const override { return false; }
+  bool NeedsEveryItem() const override { return recording_; }
   void BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) override;
   void BeginCamera(const CameraView& view) override;
   void Draw(const DrawItem& item) override;
+  // Records the run's draws one by one; counts as one draw call, as OpenGL makes it.
+  int DrawRun(const DrawItem* items, size_t count) override;
   void EndCamera() override {}
   void EndFrame() override;
   void ClearTarget(RenderTarget* target, const glm::vec4& color) override;
@@ -75,16 +81,18 @@ class NullBackend : public RenderBackend {
   uint64_t FramesEnded() const { return framesEnded_; }
   // Uploads of one texture since the backend was made.
   int UploadsOf(const void* texture) const;
-  // Keeps recording (true by default); a benchmark may switch it off.
+  // Recording is off until a test asks for it: a headless run keeps nothing.
   void SetRecording(bool on) { recording_ = on; }
+  bool Recording() const { return recording_; }
 
  private:
   void CountUploads(const ShaderProperties& properties);
+  void Record(const DrawItem& item, int run);
 
   FrameRecord current_, last_;
   CameraView view_;
   uint64_t framesEnded_ = 0;
-  bool recording_ = true;
+  bool recording_ = false;
   std::unordered_map<const void*, uint64_t> uploadedVersion_;
   std::unordered_map<const void*, int> uploadCount_;
 };

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RendererBlock.h"
 #include "engine/render/ShaderProperties.h"
 
 namespace eng {
@@ -40,12 +41,21 @@ struct DrawItem {
   const Material* material = nullptr;
   int pass = 0;
   const ShaderProperties* block = nullptr;  // the renderer's overrides, may be null
+  // What block sets of the per-instance values, when the caller worked it out.
+  const InstanceValues* blockValues = nullptr;
   glm::mat4 model{1.0f};
+  // When set, the model matrix (model is then unused): renderers' matrices are
+  // not copied per draw.
+  const glm::mat4* modelRef = nullptr;
+  // The inverse transpose of the model's upper 3x3, when the caller has it.
+  const glm::mat3* normalMatrix = nullptr;
   // Instanced draws: one matrix per instance (model is unused), per-instance
   // values in block's arrays.
   const glm::mat4* instanceMatrices = nullptr;
   int instanceCount = 0;
   int sortingOrder = 0;
+
+  const glm::mat4& Model() const { return modelRef ? *modelRef : model; }
 };
 
 // The directional light and ambient term of the lit shader.
@@ -61,10 +71,21 @@ class RenderBackend {
   virtual const char* Name() const = 0;
   // Whether pixels exist (false for the null backend).
   virtual bool DrawsPixels() const = 0;
+  // Whether a run needs all its items; false: only its first (a backend that
+  // keeps nothing of the draws but their count).
+  virtual bool NeedsEveryItem() const { return true; }
 
   virtual void BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) = 0;
   virtual void BeginCamera(const CameraView& view) = 0;
   virtual void Draw(const DrawItem& item) = 0;
+  // Draws count renderer items in order that share mesh, submesh, material,
+  // pass, winding and every value of their blocks but the per-instance ones
+  // (InstanceValues). Returns the draw calls made: a backend may draw the run
+  // as one instanced draw; by default each item is drawn alone.
+  virtual int DrawRun(const DrawItem* items, size_t count) {
+    for (size_t i = 0; i < count; ++i) Draw(items[i]);
+    return static_cast<int>(count);
+  }
   virtual void EndCamera() = 0;
   // Shows the frame (a window swaps its buffers).
   virtual void EndFrame() = 0;

@@ -1,13 +1,20 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
 
 #include "engine/base/FrameHooks.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Log.h"
 #include "engine/base/OutputFile.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CoarseMesh.h"
 #include "engine/render/DetailLevels.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SortingGroup.h"
@@ -27,7 +34,7 @@ void EraseOne(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-const SortingGroup* GroupOf(const SceneObject& object) {
+const SortingGroup* GroupAbove(const SceneObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
     if (const auto* g = t->Object().GetComponent<SortingGroup>(); g && g->IsActiveAndEnabled()) return g;
   }
@@ -50,15 +57,54 @@ bool WritePng(const std::string& path, const RgbaImage& image, std::string* erro
 
 }  // namespace
 
-// One draw waiting to be sorted.
-struct RenderSystem::Queued {
-  DrawItem item;
-  int queue;
-  int outer, inner;
-  uint64_t group;
-  float distance;
-  uint64_t serial;
+// What the system keeps of one listed renderer, worked out when it changed.
+struct RenderSystem::Entry {
+  MeshRenderer* renderer = nullptr;  // null: a free slot
+  const SceneObject* object = nullptr;
+  const Mesh* mesh = nullptr;  // the holder's; a new one is reported before it is used
+  uint64_t meshVersion = 0;
+  glm::mat4 model{1.0f};
+  glm::mat3 normal{1.0f};
+  uint64_t drawable = 0;  // a bit per submesh with triangles and a material
+  const SortingGroup* group = nullptr;
+  uint32_t groupEpoch = 0;
+  uint32_t generation = 0;
+  uint32_t visibleMark = 0;  // the camera pass that last had it in view
+  uint32_t keptMark = 0;     // the camera pass whose queues kept ...
+  uint64_t kept = 0;         // ... these submeshes
+  const Material* material0 = nullptr;  // the renderer's first material, read at refresh
+  const RendererBlock* block = nullptr;  // the renderer's block, kept up to date by it
+  uint64_t refreshStamp = 0;             // grows with every refresh
+  bool dirty = false;
+  bool mirrored = false;
 };
+
+// What one camera keeps between frames.
+struct RenderSystem::CameraState {
+  DrawQueue opaque, transparent;
+  glm::mat4 lastViewProjection{0.0f};
+  uint64_t viewStamp = 1;  // grows with every change of the view
+};
+
+namespace {
+constexpr uint32_t kChunkBits = 10;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+// Longest run handed to the backend at once: bounds the scratch and the
+// instance buffer; a whole board is still a few dozen draws.
+constexpr size_t kMaxRun = 4096;
+}  // namespace
+
+RenderSystem::Entry& RenderSystem::At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+
+uint32_t RenderSystem::NewSlot() {
+  if (!freeSlots_.empty()) {
+    const uint32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+  }
+  if ((slotCount_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Entry[]>(kChunkSize));
+  return slotCount_++;
+}
 
 RenderSystem& RenderSystem::Get() {
   static RenderSystem* system = new RenderSystem();
@@ -85,16 +131,86 @@ void RenderSystem::ResetForTests() {
   lighting_ = SceneLighting{};
   activeTarget_.reset();
   framesDrawn_ = 0;
+  culling_ = true;
+  batching_ = true;
+  coarseStandIns_ = false;
   pendingScreenshot.clear();
 }
 
 // Registration order does not matter: draw order is sorted.
-void RenderSystem::AddRenderer(MeshRenderer* r) { renderers_.Add(r); }
-void RenderSystem::RemoveRenderer(MeshRenderer* r) { renderers_.Remove(r); }
+void RenderSystem::AddRenderer(MeshRenderer* r) {
+  if (r->renderSlot_ >= 0) return;
+  const uint32_t slot = NewSlot();
+  Entry& e = At(slot);
+  const uint32_t generation = e.generation + 1;
+  e = Entry{};
+  e.generation = generation;
+  e.renderer = r;
+  e.object = &r->Object();
+  r->renderSlot_ = static_cast<int>(slot);
+  ++entryCount_;
+  RendererChanged(r);
+}
+
+void RenderSystem::RemoveRenderer(MeshRenderer* r) {
+  if (r->renderSlot_ < 0) return;
+  const auto slot = static_cast<uint32_t>(r->renderSlot_);
+  Entry& e = At(slot);
+  grid_.Remove(slot);
+  e.renderer = nullptr;
+  e.object = nullptr;
+  e.mesh = nullptr;
+  e.dirty = false;
+  ++e.generation;  // queued draws of the old renderer read as gone
+  freeSlots_.push_back(slot);
+  r->renderSlot_ = -1;
+  --entryCount_;
+  if (entryCount_ == 0) {
+    // An emptied world gives its memory back.
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    slotCount_ = 0;
+    freeSlots_.clear();
+    freeSlots_.shrink_to_fit();
+    dirty_.clear();
+    for (auto& [camera, state] : cameraStates_) {
+      state->opaque.Clear();
+      state->transparent.Clear();
+    }
+  }
+}
+
+void RenderSystem::RendererChanged(MeshRenderer* r) {
+  if (r->renderSlot_ < 0) return;
+  Entry& e = At(static_cast<uint32_t>(r->renderSlot_));
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty_.push_back(static_cast<uint32_t>(r->renderSlot_));
+}
+
+void RenderSystem::RendererBlockChanged(MeshRenderer* r) {
+  if (r->renderSlot_ >= 0) At(static_cast<uint32_t>(r->renderSlot_)).block = r->SharedBlock();
+}
+
 void RenderSystem::AddCamera(Camera* c) { cameras_.push_back(c); }
-void RenderSystem::RemoveCamera(Camera* c) { EraseOne(cameras_, c); }
+
+void RenderSystem::RemoveCamera(Camera* c) {
+  EraseOne(cameras_, c);
+  cameraStates_.erase(c);
+}
+
 void RenderSystem::AddDetailLevels(DetailLevels* d) { detailLevels_.Add(d); }
 void RenderSystem::RemoveDetailLevels(DetailLevels* d) { detailLevels_.Remove(d); }
+
+void RenderSystem::AddSortingGroup(SortingGroup* g) {
+  ++sortingGroups_;
+  ++groupEpoch_;
+}
+
+void RenderSystem::RemoveSortingGroup(SortingGroup* g) {
+  --sortingGroups_;
+  ++groupEpoch_;
+}
 
 void RenderSystem::OnTargetReleased(const RenderTarget* target) {
   if (backend_) backend_->ReleaseTarget(target);
@@ -148,80 +264,330 @@ void RenderSystem::RunBuffers(const Camera& camera, CameraEvent event) {
   }
 }
 
+void RenderSystem::UpdateDetailLevels(const Camera& camera, CameraState& state) {
+  for (DetailLevels* d : detailLevels_) d->UpdateIfMoved(camera, state.viewStamp);
+}
+
+void RenderSystem::Refresh() {
+  // A mesh changed in place (rare): the renderers showing it need new boxes.
+  if (Mesh::EditCount() != meshEdits_) {
+    meshEdits_ = Mesh::EditCount();
+    for (uint32_t slot = 0; slot < slotCount_; ++slot) {
+      Entry& e = At(slot);
+      if (e.renderer && !e.dirty && e.mesh && e.mesh->Version() != e.meshVersion) RendererChanged(e.renderer);
+    }
+  }
+  // Refreshing may not add to the list, but stay safe if it does.
+  for (size_t i = 0; i < dirty_.size(); ++i) RefreshEntry(dirty_[i]);
+  dirty_.clear();
+}
+
+void RenderSystem::RefreshEntry(uint32_t slot) {
+  Entry& e = At(slot);
+  if (!e.dirty || !e.renderer) return;
+  e.dirty = false;
+  MeshRenderer& r = *e.renderer;
+  std::shared_ptr<const Mesh> mesh = r.GetMesh();
+  e.mesh = mesh.get();
+  e.meshVersion = mesh ? mesh->Version() : 0;
+  e.model = r.GetTransform().LocalToWorld();
+  const glm::mat3 linear(e.model);
+  e.mirrored = glm::determinant(linear) < 0.0f;
+  e.normal = glm::transpose(glm::inverse(linear));
+  e.groupEpoch = 0;  // a new parent may mean a new group
+  e.material0 = r.MaterialAt(0);
+  e.block = r.SharedBlock();
+  e.refreshStamp = ++refreshCount_;
+  e.drawable = 0;
+  if (mesh && !r.Materials().empty()) {
+    const size_t submeshes = std::min<size_t>(mesh->SubmeshCount(), 64);
+    for (size_t s = 0; s < submeshes; ++s) {
+      if (!mesh->Indices(s).empty() && r.MaterialAt(s)) e.drawable |= uint64_t{1} << s;
+    }
+  }
+  if (e.drawable) {
+    grid_.Place(slot, mesh->LocalBounds().Transformed(e.model), LayerMask::Bit(e.object->Layer()));
+  } else {
+    grid_.Remove(slot);
+  }
+}
+
+const Material* RenderSystem::MaterialOf(Entry& e, uint32_t submesh) {
+  return submesh == 0 ? e.material0 : e.renderer->MaterialAt(submesh);
+}
+
+const SortingGroup* RenderSystem::GroupOf(Entry& e) {
+  if (sortingGroups_ <= 0) return nullptr;
+  if (e.groupEpoch != groupEpoch_) {
+    e.group = GroupAbove(*e.object);
+    e.groupEpoch = groupEpoch_;
+  }
+  return e.group;
+}
+
+namespace {
+// Sorting orders compare as unsigned words.
+uint64_t Biased(int v) { return static_cast<uint32_t>(v) ^ 0x80000000u; }
+}  // namespace
+
+DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material, const Mesh* mesh,
+                            bool transparent, const glm::vec3& eye) {
+  const MeshRenderer& r = *e.renderer;
+  const SortingGroup* group = GroupOf(e);
+  const int outer = group ? group->SortingOrder() : r.SortingOrder();
+  const int inner = group ? r.SortingOrder() : 0;
+  const uint64_t groupId = group ? group->Object().InstanceId() : 0;
+  const uint64_t serial = r.Serial() * 64 + submesh;
+  DrawKey k;
+  if (!transparent) {
+    // Queue, sorting order, then material and mesh together, so runs form.
+    k.words[0] = Biased(material.RenderQueue()) << 32 | Biased(outer);
+    k.words[1] = groupId;
+    k.words[2] = Biased(inner);
+    k.words[3] = reinterpret_cast<uintptr_t>(&material);
+    k.words[4] = reinterpret_cast<uintptr_t>(mesh);
+    k.words[5] = serial;
+  } else {
+    // Sorting order, queue, then back to front.
+    const float distance = glm::length(glm::vec3(e.model[3]) - eye);
+    uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof bits);
+    k.words[0] = Biased(outer);
+    k.words[1] = groupId;
+    k.words[2] = Biased(inner) << 32 | Biased(material.RenderQueue());
+    k.words[3] = ~bits;  // a farther draw first
+    k.words[5] = serial;
+  }
+  return k;
+}
+
+void RenderSystem::Collect(const CameraView& view, uint32_t mask) {
+  visible_.clear();
+  grid_.Query(culling_ ? Frustum(view.projection * view.view) : Frustum::All(), mask, visible_);
+  lastVisible_ = visible_.size();
+  const uint32_t mark = ++visibleMark_;
+  for (uint32_t slot : visible_) At(slot).visibleMark = mark;
+}
+
+const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit,
+                                    bool orthographic, const glm::vec3& eye) {
+  // Textured or specially drawn objects keep their mesh: a stand-in's corners
+  // carry no sensible texture coordinates.
+  if (material.Properties().HasResources()) return e.mesh;
+  const RendererBlock* block = e.renderer->SharedBlock();
+  if (block && block->changesDrawState) return e.mesh;
+  const Bounds& box = grid_.BoxOf(slot);
+  const float across = glm::length(box.Size());
+  const float distance = orthographic ? 1.0f : glm::length(box.Center() - eye);
+  if (!(distance > 0.0f)) return e.mesh;
+  const float pixels = across * pixelsPerUnit / distance;
+  if (!(pixels < CoarseMesh::kCoarsePixels)) return e.mesh;
+  const Mesh* coarse = CoarseMesh::Of(*e.mesh, pixels);
+  return coarse ? coarse : e.mesh;
+}
+
+void RenderSystem::Queue(CameraState& state, const CameraView& view) {
+  const uint32_t mark = visibleMark_;
+  // Pixels one unit covers at distance one (perspective) or anywhere (orthographic).
+  const Camera* camera = view.camera;
+  const bool orthographic = camera && camera->IsOrthographic();
+  float pixelsPerUnit = 0.0f;
+  if (camera) {
+    const float height = static_cast<float>(view.viewport.w);
+    pixelsPerUnit = orthographic ? height / (2.0f * std::max(camera->OrthographicSize(), 1e-6f))
+                                 : height / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
+  }
+  // Stand-ins only when switched on, and where drawing shows (or is looked at).
+  const bool standIns = coarseStandIns_ && camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
+  auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
+    return standIns ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
+  };
+  // Kept keys stay while nothing they read changed: the entry (its refresh),
+  // orders and queues, and the view for distances and stand-in sizes.
+  auto stampFor = [&](bool transparent) {
+    const uint64_t viewWord = state.viewStamp << 16 ^ static_cast<uint64_t>(view.viewport.w & 0xFFFF);
+    return std::array<uint64_t, 3>{sortEpoch_, Material::QueueEdits(), transparent || standIns ? viewWord : 0};
+  };
+  for (bool transparent : {false, true}) {
+    DrawQueue& queue = transparent ? state.transparent : state.opaque;
+    const std::array<uint64_t, 3> stamp = stampFor(transparent);
+    const bool stampsHold = queue.keyStamp == stamp;
+    queue.Retain([&](QueueItem& item) {
+      Entry& e = At(item.slot);
+      if (!e.renderer || e.generation != item.generation || e.visibleMark != mark) return false;
+      const uint64_t bit = uint64_t{1} << item.submesh;
+      if (!(e.drawable & bit)) return false;
+      const bool fresh = stampsHold && item.entryStamp == e.refreshStamp;
+      const Material* material = fresh ? nullptr : MaterialOf(e, item.submesh);
+      if (material && material->IsTransparent() != transparent) return false;  // comes back as a newcomer
+      if (e.keptMark != mark) {
+        e.keptMark = mark;
+        e.kept = 0;
+      }
+      e.kept |= bit;
+      if (!fresh) {
+        item.mesh = meshOf(e, item.slot, *material);
+        item.key = KeyOf(e, item.submesh, *material, item.mesh, transparent, view.position);
+        item.entryStamp = e.refreshStamp;
+      }
+      return true;
+    });
+    queue.keyStamp = stamp;
+  }
+  for (uint32_t slot : visible_) {
+    Entry& e = At(slot);
+    uint64_t fresh = e.keptMark == mark ? e.drawable & ~e.kept : e.drawable;
+    while (fresh) {
+      const auto s = static_cast<uint32_t>(__builtin_ctzll(fresh));
+      fresh &= fresh - 1;
+      const Material* material = MaterialOf(e, s);
+      const bool transparent = material->IsTransparent();
+      QueueItem item;
+      item.mesh = meshOf(e, slot, *material);
+      item.key = KeyOf(e, s, *material, item.mesh, transparent, view.position);
+      item.slot = slot;
+      item.generation = e.generation;
+      item.submesh = s;
+      item.entryStamp = e.refreshStamp;
+      (transparent ? state.transparent : state.opaque).AddNewcomer(item);
+    }
+  }
+  state.opaque.Order();
+  state.transparent.Order();
+}
+
+void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
+  const std::vector<QueueItem>& items = queue.Items();
+  // Groups: consecutive draws of one queue, sorting order, material and mesh.
+  auto sameGroup = [&](const QueueItem& a, const QueueItem& b) {
+    for (int w = 0; w < 3; ++w) {
+      if (a.key.words[w] != b.key.words[w]) return false;
+    }
+    return a.mesh == b.mesh && MaterialOf(At(a.slot), a.submesh) == MaterialOf(At(b.slot), b.submesh);
+  };
+  groups_.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i == 0 || !sameGroup(items[i - 1], items[i])) groups_.push_back({i, i, 0.0f});
+    groups_.back().end = i + 1;
+  }
+  // Opaque groups of one queue and sorting order that write and test depth go
+  // nearest first: what they hide is then not shaded. The pixels are the same.
+  if (eye && backend_->DrawsPixels()) {
+    auto plain = [&](const Group& g) {
+      const QueueItem& q = items[g.begin];
+      const Material* m = MaterialOf(At(q.slot), q.submesh);
+      return m->Blend() == BlendMode::Opaque && m->DepthWrite() && m->DepthTest();
+    };
+    for (Group& g : groups_) {
+      g.nearest = std::numeric_limits<float>::max();
+      for (size_t i = g.begin; i < g.end; ++i) {
+        const glm::vec3 at(At(items[i].slot).model[3]);
+        g.nearest = std::min(g.nearest, glm::length(at - *eye));
+      }
+    }
+    for (size_t s = 0; s < groups_.size();) {
+      size_t e = s + 1;
+      bool allPlain = plain(groups_[s]);
+      const QueueItem& lead = items[groups_[s].begin];
+      for (; e < groups_.size(); ++e) {
+        const QueueItem& q = items[groups_[e].begin];
+        if (q.key.words[0] != lead.key.words[0] || q.key.words[1] != lead.key.words[1] ||
+            q.key.words[2] != lead.key.words[2]) {
+          break;
+        }
+        allPlain = allPlain && plain(groups_[e]);
+      }
+      if (allPlain && e - s > 1) {
+        std::stable_sort(groups_.begin() + s, groups_.begin() + e,
+                         [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+      }
+      s = e;
+    }
+  }
+  // Runs inside a group: draws a backend can make as one (the same winding;
+  // blocks that differ only in per-instance values).
+  auto sameRun = [&](const QueueItem& a, const QueueItem& b) {
+    if (a.submesh != b.submesh) return false;
+    Entry& x = At(a.slot);
+    Entry& y = At(b.slot);
+    if (x.mirrored != y.mirrored) return false;
+    const RendererBlock* bx = x.block;
+    const RendererBlock* by = y.block;
+    return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
+  };
+  for (const Group& g : groups_) {
+    size_t start = g.begin;
+    for (size_t i = g.begin + 1; i <= g.end; ++i) {
+      if (i < g.end && batching_ && i - start < kMaxRun && sameRun(items[i - 1], items[i])) continue;
+      DrawRunOf(items, start, i);
+      start = i;
+    }
+  }
+}
+
+void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end) {
+  // A backend that keeps only the count gets the run's first draw alone.
+  const size_t count = end - begin;
+  if (!backend_->NeedsEveryItem()) end = begin + 1;
+  runScratch_.resize(end - begin);
+  for (size_t i = begin; i < end; ++i) {
+    const QueueItem& q = items[i];
+    Entry& e = At(q.slot);
+    const MeshRenderer& r = *e.renderer;
+    const RendererBlock* block = r.SharedBlock();
+    DrawItem& d = runScratch_[i - begin];
+    d.object = e.object;
+    d.mesh = q.mesh;
+    d.submesh = static_cast<int>(q.submesh);
+    d.material = r.MaterialAt(q.submesh);
+    d.pass = 0;
+    d.block = block ? &block->values : nullptr;
+    d.blockValues = block ? &block->instance : nullptr;
+    d.modelRef = &e.model;
+    d.normalMatrix = &e.normal;
+    d.sortingOrder = r.SortingOrder();
+  }
+  const DrawItem& lead = runScratch_.front();
+  if (lead.mesh && static_cast<size_t>(lead.submesh) < lead.mesh->SubmeshCount()) {
+    triangles_ += lead.mesh->Indices(static_cast<size_t>(lead.submesh)).size() / 3 * count;
+  }
+  drawCalls_ += backend_->DrawRun(runScratch_.data(), runScratch_.size());
+}
+
 void RenderSystem::DrawCamera(Camera& camera, RenderTarget* overrideTarget) {
   RenderTarget* target = overrideTarget ? overrideTarget : camera.Target().get();
   CameraView view = ViewOf(camera, target);
-  for (DetailLevels* d : detailLevels_) {
-    if (!d->IsForced() && d->IsActiveAndEnabled()) d->UpdateForCamera(camera);
+  auto& slot = cameraStates_[&camera];
+  if (!slot) slot = std::make_unique<CameraState>();
+  CameraState& state = *slot;
+  const glm::mat4 viewProjection = view.projection * view.view;
+  if (viewProjection != state.lastViewProjection) {
+    state.lastViewProjection = viewProjection;
+    ++state.viewStamp;
   }
-  const uint32_t mask = camera.CullingMask();
-  // Kept between frames: a big board's queues reallocated every frame cost more
-  // in page faults than the drawing. Cameras draw one at a time.
-  static std::vector<Queued> opaque, transparent;
-  opaque.clear();
-  transparent.clear();
-  for (MeshRenderer* r : renderers_) {
-    if (r->Materials().empty() || !r->IsActiveAndEnabled()) continue;
-    const SceneObject& object = r->Object();
-    if (!LayerMask::Contains(mask, object.Layer())) continue;
-    auto mesh = r->GetMesh();
-    if (!mesh) continue;
-    const glm::mat4 model = r->GetTransform().LocalToWorld();
-    const SortingGroup* group = sortingGroups_ > 0 ? GroupOf(object) : nullptr;
-    const float distance = glm::length(glm::vec3(model[3]) - view.position);
-    for (size_t s = 0; s < mesh->SubmeshCount(); ++s) {
-      if (mesh->Indices(s).empty()) continue;
-      const Material* material = r->MaterialFor(s).get();
-      if (!material) continue;
-      Queued q;
-      q.item.object = &object;
-      q.item.mesh = mesh.get();
-      q.item.submesh = static_cast<int>(s);
-      q.item.material = material;
-      q.item.block = r->Block().IsEmpty() ? nullptr : &r->Block();
-      q.item.model = model;
-      q.item.sortingOrder = r->SortingOrder();
-      q.queue = material->RenderQueue();
-      q.outer = group ? group->SortingOrder() : r->SortingOrder();
-      q.inner = group ? r->SortingOrder() : 0;
-      q.group = group ? group->Object().InstanceId() : 0;
-      q.distance = distance;
-      q.serial = r->Serial() * 64 + s;
-      (material->IsTransparent() ? transparent : opaque).push_back(q);
-    }
-  }
-  auto sortKey = [](const Queued& a) { return std::tie(a.outer, a.group, a.inner); };
-  std::sort(opaque.begin(), opaque.end(), [&](const Queued& a, const Queued& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (sortKey(a) != sortKey(b)) return sortKey(a) < sortKey(b);
-    if (a.item.material != b.item.material) return a.item.material < b.item.material;
-    if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
-    return a.serial < b.serial;
-  });
-  std::sort(transparent.begin(), transparent.end(), [&](const Queued& a, const Queued& b) {
-    if (sortKey(a) != sortKey(b)) return sortKey(a) < sortKey(b);
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.serial < b.serial;
-  });
+  UpdateDetailLevels(camera, state);
+  Refresh();
+  Collect(view, camera.CullingMask());
+  Queue(state, view);
 
   backend_->BeginCamera(view);
   inCamera_ = true;
   RunBuffers(camera, CameraEvent::BeforeOpaque);
-  for (const Queued& q : opaque) backend_->Draw(q.item);
+  DrawQueued(state.opaque, &view.position);
   RunBuffers(camera, CameraEvent::AfterOpaque);
   RunBuffers(camera, CameraEvent::BeforeTransparent);
-  for (const Queued& q : transparent) backend_->Draw(q.item);
+  DrawQueued(state.transparent, nullptr);
   RunBuffers(camera, CameraEvent::AfterTransparent);
   RunBuffers(camera, CameraEvent::AfterEverything);
-  drawCalls_ += static_cast<int>(opaque.size() + transparent.size());
   camera.NotifyAfterRender();
   inCamera_ = false;
   backend_->EndCamera();
 }
 
 void RenderSystem::RenderFrame() {
+  CoarseMesh::Trim();
   drawCalls_ = 0;
+  triangles_ = 0;
   inFrame_ = true;
   backend_->BeginFrame(screenSize_, lighting_);
   RunFramePasses(FramePoint::BeforeCameras);
@@ -230,6 +596,7 @@ void RenderSystem::RenderFrame() {
   backend_->EndFrame();
   inFrame_ = false;
   lastDrawCalls_ = drawCalls_;
+  lastTriangles_ = triangles_;
   ++framesDrawn_;
   if (!pendingScreenshot.empty()) {
     std::string path = std::move(pendingScreenshot);

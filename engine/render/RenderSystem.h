@@ -3,16 +3,27 @@
 // installed backend (the null backend until a window installs OpenGL). Keeps
 // the lists of cameras and renderers, the active render target, captures and
 // screenshots.
-#include "engine/base/IndexedList.h"
+//
+// A camera draws only the renderers whose world box lies in its view (and on a
+// layer of its culling mask). The boxes are kept up to date from what renderers
+// report (a move of their transform, a new mesh or material), so a frame walks
+// what is in view and what changed, not every renderer. Consecutive draws of
+// one mesh with one material and draw state go to the backend as one run,
+// which OpenGL draws instanced. Both can be switched off (the same image
+// results); tests compare the two.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/base/IndexedList.h"
+#include "engine/render/DrawQueue.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/VisibilityGrid.h"
 
 namespace eng {
 
@@ -37,7 +48,20 @@ class RenderSystem {
   // Draws every camera and shows the frame.
   void RenderFrame();
   uint64_t FramesDrawn() const { return framesDrawn_; }
+  // Draw calls the backend made in the last frame (a run drawn instanced is one).
   int LastFrameDrawCalls() const { return lastDrawCalls_; }
+  // Triangles the renderers' draws asked for in the last frame.
+  uint64_t LastFrameTriangles() const { return lastTriangles_; }
+
+  // View culling and batching, both on unless switched off (tests, comparisons).
+  void SetCulling(bool on) { culling_ = on; }
+  bool Culling() const { return culling_; }
+  void SetBatching(bool on) { batching_ = on; }
+  bool Batching() const { return batching_; }
+  // Objects a few pixels across drawn with a coarse stand-in of their mesh
+  // (fewer triangles, pixels may differ slightly); off unless switched on.
+  void SetCoarseStandIns(bool on) { coarseStandIns_ = on; }
+  bool CoarseStandIns() const { return coarseStandIns_; }
 
   glm::ivec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(glm::ivec2 size);
@@ -62,12 +86,23 @@ class RenderSystem {
   // Registration (components do this themselves).
   void AddRenderer(MeshRenderer* r);
   void RemoveRenderer(MeshRenderer* r);
+  // A listed renderer's transform, mesh or materials changed.
+  void RendererChanged(MeshRenderer* r);
+  // A listed renderer was given another property block.
+  void RendererBlockChanged(MeshRenderer* r);
+  // A renderer's or a sorting group's order changed.
+  void SortingChanged() { ++sortEpoch_; }
   void AddCamera(Camera* c);
   void RemoveCamera(Camera* c);
+  // Detail levels that choose their level by the view.
   void AddDetailLevels(DetailLevels* d);
   void RemoveDetailLevels(DetailLevels* d);
-  void AddSortingGroup(SortingGroup* g) { ++sortingGroups_; }
-  void RemoveSortingGroup(SortingGroup* g) { --sortingGroups_; }
+  void AddSortingGroup(SortingGroup* g);
+  void RemoveSortingGroup(SortingGroup* g);
+  void SortingGroupsChanged() {
+    ++groupEpoch_;
+    ++sortEpoch_;
+  }
   void OnTargetReleased(const RenderTarget* target);
 
   // Work run at fixed points of every frame drawn, in the order added: before
@@ -79,32 +114,77 @@ class RenderSystem {
   void RemoveFramePass(int id);
 
   std::vector<Camera*> CamerasInDepthOrder() const;
-  size_t RendererCount() const { return renderers_.size(); }
+  size_t RendererCount() const { return entryCount_; }
+  // Renderers on the last camera's layers it had in view; for tests.
+  size_t LastCameraVisible() const { return lastVisible_; }
 
-  // Tests: null backend, default screen, nothing pending.
+  // Tests: null backend, default screen, culling and batching on, stand-ins off,
+  // nothing pending.
   void ResetForTests();
 
  private:
   RenderSystem();
-  struct Queued;
+  struct Entry;
+  struct CameraState;
   void DrawCamera(Camera& camera, RenderTarget* overrideTarget);
   void RunBuffers(const Camera& camera, CameraEvent event);
   CameraView ViewOf(const Camera& camera, RenderTarget* target) const;
+  void UpdateDetailLevels(const Camera& camera, CameraState& state);
+  void Refresh();
+  void RefreshEntry(uint32_t slot);
+  void Collect(const CameraView& view, uint32_t mask);
+  void Queue(CameraState& state, const CameraView& view);
+  DrawKey KeyOf(Entry& e, uint32_t submesh, const Material& material, const Mesh* mesh, bool transparent,
+                const glm::vec3& eye);
+  const Mesh* DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit, bool orthographic,
+                        const glm::vec3& eye);
+  const SortingGroup* GroupOf(Entry& e);
+  const Material* MaterialOf(Entry& e, uint32_t submesh);
+  // eye: opaque groups may go nearest first; null keeps the queue's order.
+  void DrawQueued(const DrawQueue& queue, const glm::vec3* eye);
+  void DrawRunOf(const std::vector<QueueItem>& items, size_t begin, size_t end);
 
   std::unique_ptr<RenderBackend> backend_;
-  IndexedList<MeshRenderer> renderers_;
+  // Entries by renderer slot, in chunks: a board's hundred thousand never move
+  // or double. Holes are reused.
+  Entry& At(uint32_t slot);
+  uint32_t NewSlot();
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  uint32_t slotCount_ = 0;
+  std::vector<uint32_t> freeSlots_;
+  size_t entryCount_ = 0;
+  std::vector<uint32_t> dirty_;
+  VisibilityGrid grid_;
+  uint64_t meshEdits_ = 0;
   std::vector<Camera*> cameras_;
+  std::unordered_map<const Camera*, std::unique_ptr<CameraState>> cameraStates_;
   IndexedList<DetailLevels> detailLevels_;
   int sortingGroups_ = 0;
+  uint32_t groupEpoch_ = 1;
+  uint64_t sortEpoch_ = 1;      // orders and groups; with Material::QueueEdits, when kept keys go stale
+  uint64_t refreshCount_ = 0;
+  uint32_t visibleMark_ = 0;
+  std::vector<uint32_t> visible_;
+  std::vector<DrawItem> runScratch_;
+  struct Group {
+    size_t begin, end;
+    float nearest;
+  };
+  std::vector<Group> groups_;
+  size_t lastVisible_ = 0;
+  bool culling_ = true;
+  bool batching_ = true;
+  bool coarseStandIns_ = false;
   glm::ivec2 screenSize_{720, 1280};
   SceneLighting lighting_;
   std::shared_ptr<RenderTarget> activeTarget_;
   uint64_t framesDrawn_ = 0;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
+  uint64_t triangles_ = 0;
+  uint64_t lastTriangles_ = 0;
   bool inCamera_ = false;
   bool inFrame_ = false;
-  std::vector<uint8_t> scratch_;
   struct PassEntry {
     int id;
     FramePoint point;

@@ -1,8 +1,41 @@
 #include "engine/render/ShaderProperties.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace eng {
+
+PropertyId PropertyIdOf(std::string_view name) {
+  // Names are few (the shaders' values); the table lives for the process.
+  static auto* ids = new std::unordered_map<std::string, PropertyId>();
+  auto it = ids->find(std::string(name));
+  if (it != ids->end()) return it->second;
+  const auto id = static_cast<PropertyId>(ids->size() + 1);
+  ids->emplace(std::string(name), id);
+  return id;
+}
+
+struct ShaderProperties::Extras {
+  std::map<std::string, glm::mat4> matrices;
+  std::map<std::string, std::vector<float>> floatArrays;
+  std::map<std::string, std::vector<glm::vec4>> vectorArrays;
+  TextureMap textures;
+  TextureArrayMap textureArrays;
+  TargetMap targets;
+
+  bool Empty() const {
+    return matrices.empty() && floatArrays.empty() && vectorArrays.empty() && textures.empty() &&
+           textureArrays.empty() && targets.empty();
+  }
+  bool operator==(const Extras& o) const {
+    return matrices == o.matrices && floatArrays == o.floatArrays && vectorArrays == o.vectorArrays &&
+           textures == o.textures && textureArrays == o.textureArrays && targets == o.targets;
+  }
+};
+
+void ShaderProperties::ExtrasDeleter::operator()(Extras* extras) const { delete extras; }
+
 namespace {
 
 template <class M, class T>
@@ -24,68 +57,168 @@ void Overlay(M& into, const M& from) {
 
 }  // namespace
 
+ShaderProperties::ShaderProperties(const ShaderProperties& other)
+    : scalars_(other.scalars_), extras_(other.extras_ ? new Extras(*other.extras_) : nullptr) {}
+
+ShaderProperties& ShaderProperties::operator=(const ShaderProperties& other) {
+  if (this == &other) return *this;
+  scalars_ = other.scalars_;
+  extras_.reset(other.extras_ ? new Extras(*other.extras_) : nullptr);
+  return *this;
+}
+
+ShaderProperties::ShaderProperties(ShaderProperties&& other) noexcept = default;
+ShaderProperties& ShaderProperties::operator=(ShaderProperties&& other) noexcept = default;
+ShaderProperties::~ShaderProperties() = default;
+
+void ShaderProperties::SetScalar(PropertyId id, bool isVector, const glm::vec4& value) {
+  const uint32_t kind = isVector ? 1 : 0;
+  auto it = std::lower_bound(scalars_.begin(), scalars_.end(), std::make_pair(id, kind),
+                             [](const Scalar& s, const std::pair<PropertyId, uint32_t>& key) {
+                               return s.id != key.first ? s.id < key.first : s.isVector < key.second;
+                             });
+  if (it != scalars_.end() && it->id == id && it->isVector == kind) {
+    it->value = value;
+    return;
+  }
+  scalars_.insert(it, Scalar{id, kind, value});
+}
+
+const ShaderProperties::Scalar* ShaderProperties::FindScalar(PropertyId id, bool isVector) const {
+  const uint32_t kind = isVector ? 1 : 0;
+  for (const Scalar& s : scalars_) {
+    if (s.id == id && s.isVector == kind) return &s;
+    if (s.id > id) break;
+  }
+  return nullptr;
+}
+
+bool ShaderProperties::FindFloat(PropertyId id, float& out) const {
+  const Scalar* s = FindScalar(id, false);
+  if (s) out = s->value.x;
+  return s != nullptr;
+}
+
+bool ShaderProperties::FindVector(PropertyId id, glm::vec4& out) const {
+  const Scalar* s = FindScalar(id, true);
+  if (s) out = s->value;
+  return s != nullptr;
+}
+
+ShaderProperties::Extras& ShaderProperties::MakeExtras() {
+  if (!extras_) extras_.reset(new Extras());
+  return *extras_;
+}
+
+void ShaderProperties::DropExtrasIfEmpty() {
+  if (extras_ && extras_->Empty()) extras_.reset();
+}
+
+void ShaderProperties::SetMatrix(const std::string& name, const glm::mat4& value) { MakeExtras().matrices[name] = value; }
+void ShaderProperties::SetFloatArray(const std::string& name, std::vector<float> values) {
+  MakeExtras().floatArrays[name] = std::move(values);
+}
+void ShaderProperties::SetVectorArray(const std::string& name, std::vector<glm::vec4> values) {
+  MakeExtras().vectorArrays[name] = std::move(values);
+}
+void ShaderProperties::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+  MakeExtras().textures[name] = std::move(texture);
+}
+void ShaderProperties::SetTextureArray(const std::string& name, std::shared_ptr<TextureArray> array) {
+  MakeExtras().textureArrays[name] = std::move(array);
+}
+void ShaderProperties::SetTargetTexture(const std::string& name, std::shared_ptr<RenderTarget> target) {
+  MakeExtras().targets[name] = std::move(target);
+}
+
+bool ShaderProperties::HasMatrix(const std::string& name) const { return extras_ && extras_->matrices.count(name) != 0; }
+bool ShaderProperties::HasTexture(const std::string& name) const { return extras_ && extras_->textures.count(name) != 0; }
+bool ShaderProperties::HasTextureArray(const std::string& name) const {
+  return extras_ && extras_->textureArrays.count(name) != 0;
+}
+
 float ShaderProperties::GetFloat(const std::string& name, float fallback) const {
-  return Lookup(floats_, name, fallback);
+  const Scalar* s = FindScalar(PropertyIdOf(name), false);
+  return s ? s->value.x : fallback;
 }
 
 int ShaderProperties::GetInt(const std::string& name, int fallback) const {
-  auto it = floats_.find(name);
-  return it == floats_.end() ? fallback : static_cast<int>(std::lround(it->second));
+  const Scalar* s = FindScalar(PropertyIdOf(name), false);
+  return s ? static_cast<int>(std::lround(s->value.x)) : fallback;
 }
 
 glm::vec4 ShaderProperties::GetVector(const std::string& name, const glm::vec4& fallback) const {
-  return Lookup(vectors_, name, fallback);
+  const Scalar* s = FindScalar(PropertyIdOf(name), true);
+  return s ? s->value : fallback;
 }
 
 glm::mat4 ShaderProperties::GetMatrix(const std::string& name, const glm::mat4& fallback) const {
-  return Lookup(matrices_, name, fallback);
+  return extras_ ? Lookup(extras_->matrices, name, fallback) : fallback;
 }
 
 const std::vector<float>* ShaderProperties::GetFloatArray(const std::string& name) const {
-  return Pointer(floatArrays_, name);
+  return extras_ ? Pointer(extras_->floatArrays, name) : nullptr;
 }
 
 const std::vector<glm::vec4>* ShaderProperties::GetVectorArray(const std::string& name) const {
-  return Pointer(vectorArrays_, name);
+  return extras_ ? Pointer(extras_->vectorArrays, name) : nullptr;
 }
 
 std::shared_ptr<Texture> ShaderProperties::GetTexture(const std::string& name) const {
-  return Lookup(textures_, name, std::shared_ptr<Texture>());
+  return extras_ ? Lookup(extras_->textures, name, std::shared_ptr<Texture>()) : nullptr;
 }
 
 std::shared_ptr<TextureArray> ShaderProperties::GetTextureArray(const std::string& name) const {
-  return Lookup(textureArrays_, name, std::shared_ptr<TextureArray>());
+  return extras_ ? Lookup(extras_->textureArrays, name, std::shared_ptr<TextureArray>()) : nullptr;
 }
 
 std::shared_ptr<RenderTarget> ShaderProperties::GetTargetTexture(const std::string& name) const {
-  return Lookup(targets_, name, std::shared_ptr<RenderTarget>());
+  return extras_ ? Lookup(extras_->targets, name, std::shared_ptr<RenderTarget>()) : nullptr;
+}
+
+const ShaderProperties::TextureMap& ShaderProperties::Textures() const {
+  static const TextureMap none;
+  return extras_ ? extras_->textures : none;
+}
+
+const ShaderProperties::TextureArrayMap& ShaderProperties::TextureArrays() const {
+  static const TextureArrayMap none;
+  return extras_ ? extras_->textureArrays : none;
+}
+
+const ShaderProperties::TargetMap& ShaderProperties::TargetTextures() const {
+  static const TargetMap none;
+  return extras_ ? extras_->targets : none;
 }
 
 void ShaderProperties::Clear() {
-  floats_.clear();
-  vectors_.clear();
-  matrices_.clear();
-  floatArrays_.clear();
-  vectorArrays_.clear();
-  textures_.clear();
-  textureArrays_.clear();
-  targets_.clear();
-}
-
-bool ShaderProperties::IsEmpty() const {
-  return floats_.empty() && vectors_.empty() && matrices_.empty() && floatArrays_.empty() &&
-         vectorArrays_.empty() && textures_.empty() && textureArrays_.empty() && targets_.empty();
+  scalars_.clear();
+  extras_.reset();
 }
 
 void ShaderProperties::MergeFrom(const ShaderProperties& other) {
-  Overlay(floats_, other.floats_);
-  Overlay(vectors_, other.vectors_);
-  Overlay(matrices_, other.matrices_);
-  Overlay(floatArrays_, other.floatArrays_);
-  Overlay(vectorArrays_, other.vectorArrays_);
-  Overlay(textures_, other.textures_);
-  Overlay(textureArrays_, other.textureArrays_);
-  Overlay(targets_, other.targets_);
+  if (&other == this) return;
+  for (const Scalar& s : other.scalars_) SetScalar(s.id, s.isVector != 0, s.value);
+  if (!other.extras_) return;
+  Extras& mine = MakeExtras();
+  Overlay(mine.matrices, other.extras_->matrices);
+  Overlay(mine.floatArrays, other.extras_->floatArrays);
+  Overlay(mine.vectorArrays, other.extras_->vectorArrays);
+  Overlay(mine.textures, other.extras_->textures);
+  Overlay(mine.textureArrays, other.extras_->textureArrays);
+  Overlay(mine.targets, other.extras_->targets);
+  DropExtrasIfEmpty();
+}
+
+bool ShaderProperties::SameValues(const ShaderProperties& other) const {
+  if (scalars_.size() != other.scalars_.size()) return false;
+  for (size_t i = 0; i < scalars_.size(); ++i) {
+    const Scalar& a = scalars_[i];
+    const Scalar& b = other.scalars_[i];
+    if (a.id != b.id || a.isVector != b.isVector || a.value != b.value) return false;
+  }
+  if (!extras_ || !other.extras_) return !extras_ && !other.extras_;
+  return *extras_ == *other.extras_;
 }
 
 }  // namespace eng

@@ -1,10 +1,14 @@
 #pragma once
 // Named shader values: floats, vectors (colours are vectors), matrices, float and
 // vector arrays and textures. Materials hold one set; property blocks hold the
-// per-renderer overrides.
+// per-renderer overrides. Floats and vectors, what nearly every block holds,
+// sit in one small sorted list keyed by interned names (a board has a block per
+// bead); the rarer kinds live in maps allocated only when used.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,34 +19,40 @@ class Texture;
 class TextureArray;
 class RenderTarget;
 
+// A value's name as a small number: the same text always gives the same id.
+// Hot paths look values up by id instead of by text.
+using PropertyId = uint32_t;
+PropertyId PropertyIdOf(std::string_view name);
+
 class ShaderProperties {
  public:
-  void SetFloat(const std::string& name, float value) { floats_[name] = value; }
-  void SetInt(const std::string& name, int value) { floats_[name] = static_cast<float>(value); }
-  void SetVector(const std::string& name, const glm::vec4& value) { vectors_[name] = value; }
-  void SetColor(const std::string& name, const glm::vec4& value) { vectors_[name] = value; }
-  void SetMatrix(const std::string& name, const glm::mat4& value) { matrices_[name] = value; }
-  void SetFloatArray(const std::string& name, std::vector<float> values) { floatArrays_[name] = std::move(values); }
-  void SetVectorArray(const std::string& name, std::vector<glm::vec4> values) {
-    vectorArrays_[name] = std::move(values);
-  }
-  void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
-  void SetTextureArray(const std::string& name, std::shared_ptr<TextureArray> array) {
-    textureArrays_[name] = std::move(array);
-  }
-  // A render target sampled as a texture (a camera drawing into an image).
-  void SetTargetTexture(const std::string& name, std::shared_ptr<RenderTarget> target) {
-    targets_[name] = std::move(target);
-  }
+  ShaderProperties() = default;
+  ShaderProperties(const ShaderProperties& other);
+  ShaderProperties& operator=(const ShaderProperties& other);
+  ShaderProperties(ShaderProperties&& other) noexcept;
+  ShaderProperties& operator=(ShaderProperties&& other) noexcept;
+  ~ShaderProperties();
 
-  bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
-  bool HasVector(const std::string& name) const { return vectors_.count(name) != 0; }
+  void SetFloat(const std::string& name, float value) { SetScalar(PropertyIdOf(name), false, glm::vec4(value, 0, 0, 0)); }
+  void SetInt(const std::string& name, int value) { SetFloat(name, static_cast<float>(value)); }
+  void SetVector(const std::string& name, const glm::vec4& value) { SetScalar(PropertyIdOf(name), true, value); }
+  void SetColor(const std::string& name, const glm::vec4& value) { SetVector(name, value); }
+  void SetMatrix(const std::string& name, const glm::mat4& value);
+  void SetFloatArray(const std::string& name, std::vector<float> values);
+  void SetVectorArray(const std::string& name, std::vector<glm::vec4> values);
+  void SetTexture(const std::string& name, std::shared_ptr<Texture> texture);
+  void SetTextureArray(const std::string& name, std::shared_ptr<TextureArray> array);
+  // A render target sampled as a texture (a camera drawing into an image).
+  void SetTargetTexture(const std::string& name, std::shared_ptr<RenderTarget> target);
+
+  bool HasFloat(const std::string& name) const { return FindScalar(PropertyIdOf(name), false) != nullptr; }
+  bool HasVector(const std::string& name) const { return FindScalar(PropertyIdOf(name), true) != nullptr; }
   bool HasColor(const std::string& name) const { return HasVector(name); }
-  bool HasMatrix(const std::string& name) const { return matrices_.count(name) != 0; }
-  bool HasFloatArray(const std::string& name) const { return floatArrays_.count(name) != 0; }
-  bool HasVectorArray(const std::string& name) const { return vectorArrays_.count(name) != 0; }
-  bool HasTexture(const std::string& name) const { return textures_.count(name) != 0; }
-  bool HasTextureArray(const std::string& name) const { return textureArrays_.count(name) != 0; }
+  bool HasMatrix(const std::string& name) const;
+  bool HasFloatArray(const std::string& name) const { return GetFloatArray(name) != nullptr; }
+  bool HasVectorArray(const std::string& name) const { return GetVectorArray(name) != nullptr; }
+  bool HasTexture(const std::string& name) const;
+  bool HasTextureArray(const std::string& name) const;
 
   // The value, or fallback when it is not set.
   float GetFloat(const std::string& name, float fallback = 0.0f) const;
@@ -58,29 +68,48 @@ class ShaderProperties {
   std::shared_ptr<TextureArray> GetTextureArray(const std::string& name) const;
   std::shared_ptr<RenderTarget> GetTargetTexture(const std::string& name) const;
 
+  // By id: true and the value when it is set.
+  bool FindFloat(PropertyId id, float& out) const;
+  bool FindVector(PropertyId id, glm::vec4& out) const;
+
   void Clear();
-  bool IsEmpty() const;
+  bool IsEmpty() const { return scalars_.empty() && !extras_; }
   // Copies every value of other over this one's.
   void MergeFrom(const ShaderProperties& other);
+  // The same names with the same values (textures by identity).
+  bool SameValues(const ShaderProperties& other) const;
+  // Whether any matrix, array, texture, texture array or target texture is set.
+  bool HasResources() const { return extras_ != nullptr; }
+  // Visits every float (vector false, the value in x) and vector.
+  template <class F>
+  void ForEachScalar(F&& visit) const {
+    for (const Scalar& s : scalars_) visit(s.id, s.isVector != 0, s.value);
+  }
 
-  const std::map<std::string, float>& Floats() const { return floats_; }
-  const std::map<std::string, glm::vec4>& Vectors() const { return vectors_; }
-  const std::map<std::string, glm::mat4>& Matrices() const { return matrices_; }
-  const std::map<std::string, std::vector<float>>& FloatArrays() const { return floatArrays_; }
-  const std::map<std::string, std::vector<glm::vec4>>& VectorArrays() const { return vectorArrays_; }
-  const std::map<std::string, std::shared_ptr<Texture>>& Textures() const { return textures_; }
-  const std::map<std::string, std::shared_ptr<TextureArray>>& TextureArrays() const { return textureArrays_; }
-  const std::map<std::string, std::shared_ptr<RenderTarget>>& TargetTextures() const { return targets_; }
+  using TextureMap = std::map<std::string, std::shared_ptr<Texture>>;
+  using TextureArrayMap = std::map<std::string, std::shared_ptr<TextureArray>>;
+  using TargetMap = std::map<std::string, std::shared_ptr<RenderTarget>>;
+  const TextureMap& Textures() const;
+  const TextureArrayMap& TextureArrays() const;
+  const TargetMap& TargetTextures() const;
 
  private:
-  std::map<std::string, float> floats_;
-  std::map<std::string, glm::vec4> vectors_;
-  std::map<std::string, glm::mat4> matrices_;
-  std::map<std::string, std::vector<float>> floatArrays_;
-  std::map<std::string, std::vector<glm::vec4>> vectorArrays_;
-  std::map<std::string, std::shared_ptr<Texture>> textures_;
-  std::map<std::string, std::shared_ptr<TextureArray>> textureArrays_;
-  std::map<std::string, std::shared_ptr<RenderTarget>> targets_;
+  struct Scalar {
+    PropertyId id;
+    uint32_t isVector;
+    glm::vec4 value;
+  };
+  struct Extras;
+  struct ExtrasDeleter {
+    void operator()(Extras* extras) const;
+  };
+  void SetScalar(PropertyId id, bool isVector, const glm::vec4& value);
+  const Scalar* FindScalar(PropertyId id, bool isVector) const;
+  Extras& MakeExtras();
+  void DropExtrasIfEmpty();
+
+  std::vector<Scalar> scalars_;  // sorted by id, then kind
+  std::unique_ptr<Extras, ExtrasDeleter> extras_;
 };
 
 // Per-renderer overrides of material values. A renderer copies the block when it

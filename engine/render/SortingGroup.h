@@ -11,7 +11,16 @@ class SortingGroup : public Component {
   SortingGroup() { RenderSystem::Get().AddSortingGroup(this); }
   ~SortingGroup() override { RenderSystem::Get().RemoveSortingGroup(this); }
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    RenderSystem::Get().SortingChanged();
+  }
+
+ protected:
+  // Which group a renderer sorts under changes with this group's activity.
+  void OnActivated() override { RenderSystem::Get().SortingGroupsChanged(); }
+  void OnDeactivated() override { RenderSystem::Get().SortingGroupsChanged(); }
 
  private:
   int sortingOrder_ = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace nlohmann {
 }
@@ -66,6 +67,24 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class SceneObject;
   friend class World;
+
+  // The passes class T leaves to the base bodies, known when T is added by
+  // type: the world then never lists it there (a board adds a million pieces
+  // before its first frame). An override T keeps to itself counts as used.
+  template <class T>
+  static constexpr uint8_t IdlePassesOf() {
+    uint8_t idle = 0;
+    if constexpr (requires { &T::OnUpdate; }) {
+      if constexpr (std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) idle |= 1u << 0;
+    }
+    if constexpr (requires { &T::OnAfterUpdate; }) {
+      if constexpr (std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>) idle |= 1u << 1;
+    }
+    if constexpr (requires { &T::OnEndOfFrame; }) {
+      if constexpr (std::is_same_v<decltype(&T::OnEndOfFrame), void (Component::*)()>) idle |= 1u << 2;
+    }
+    return idle;
+  }
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

@@ -37,7 +37,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.TellWatchers();  // what is drawn of it may change
+  }
   void SetLayerRecursively(int layer);
 
   SceneObject* Parent() const;
@@ -56,6 +60,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T* AddComponent(Args&&... args) {
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    component->idlePasses_ |= Component::IdlePassesOf<T>();
     Attach(std::move(component));
     return raw;
   }

@@ -41,7 +41,42 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = EulerToQuat(degrees);
+  Moved();
+}
+
+void Transform::AddWatcher(TransformWatcher* watcher) {
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) {
+    if (w == watcher) return;
+  }
+  watcher->nextWatcher_ = watchers_;
+  watchers_ = watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+    if (*link == watcher) {
+      *link = watcher->nextWatcher_;
+      watcher->nextWatcher_ = nullptr;
+      return;
+    }
+  }
+}
+
+void Transform::NotifyMoved() {
+  TellWatchers();
+  for (Transform* child : children_) child->Moved();
+}
+
+void Transform::TellWatchers() {
+  // A watcher may remove itself while told; take the next one first.
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->nextWatcher_;
+    w->OnTransformMoved();
+    w = next;
+  }
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -65,10 +100,10 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   if (!parent_) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
-  localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f));
+  SetLocalPosition(glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
 }
 
 glm::quat Transform::Rotation() const {
@@ -129,6 +164,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
     for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
   }
+  Moved();
   owner_.OnParentChanged(wasRoot);
 }
 

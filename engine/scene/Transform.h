@@ -9,6 +9,23 @@
 namespace eng {
 
 class SceneObject;
+class Transform;
+
+// Told when a transform's place in the world changes (it moved, a parent moved,
+// or it got a new parent) and when its object changes layer. Whoever keeps
+// world-space data of the transform (the render bounds) watches it instead of
+// reading the matrix every frame.
+class TransformWatcher {
+ public:
+  virtual void OnTransformMoved() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;  // the transform's list of watchers
+};
 
 class Transform {
  public:
@@ -19,11 +36,20 @@ class Transform {
   SceneObject& Object() const { return owner_; }
 
   glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   glm::quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   // Degrees, applied Z then X then Y (yaw outermost).
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -63,10 +89,20 @@ class Transform {
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& q);
 
+  // A watcher is told of every move of this transform and its parents until removed.
+  void AddWatcher(TransformWatcher* watcher);
+  void RemoveWatcher(TransformWatcher* watcher);
+
  private:
   friend class SceneObject;
   friend class World;
   void DetachFromParent();
+  // Tells the watchers here and below; a leaf nobody watches costs one test.
+  void Moved() {
+    if (watchers_ || !children_.empty()) NotifyMoved();
+  }
+  void NotifyMoved();
+  void TellWatchers();
 
   SceneObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -74,6 +110,7 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace eng

@@ -48,8 +48,14 @@ eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
 eng::SceneObject* BoardPieces::MakeNode(eng::SceneObject* parent) {
   auto* obj = eng::SceneObject::Create("Node", parent);
   Model(obj, "Base", eng::BeadModel::Loose);
-  Model(obj, "Finish", eng::BeadModel::Fused)->SetActive(false);
-  Model(obj, "CircleFinish", eng::BeadModel::FusedCircle)->SetActive(false);
   obj->AddComponent<DedodiZavo::NodeProxy>();
   return obj;
+}
+
+eng::SceneObject* BoardPieces::AddFusedModel(eng::SceneObject& node, bool circle) {
+  const char* name = circle ? "CircleFinish" : "Finish";
+  if (eng::SceneObject* existing = node.FindChild(name)) return existing;
+  eng::SceneObject* model = Model(&node, name, circle ? eng::BeadModel::FusedCircle : eng::BeadModel::Fused);
+  model->SetActive(false);
+  return model;
 }

@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/base/Log.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/board/BoardPieces.h"
 #include "gameplay/board/BoardTally.h"
 #include "gameplay/data/PlayRunData.h"
 #include "gameplay/ports/ICameraPosTarget.h"
@@ -160,7 +161,7 @@ bool NodeProxy::Ironing() {
   // Daily beads iron only when placed; catalogue beads only when visible.
   if (IsCustom ? !isDown : Color.a <= 0.0f) return false;
   SetModelActive(BaseLOD, false);
-  SetModelActive(FinishOfKind(), true);
+  SetModelActive(FusedModel(IsSVG), true);
   auto& t = GetTransform();
   const glm::vec3 scale = t.LocalScale();
   eng::Tweens::Scale(t, scale, 0.8f).From(scale - glm::vec3(1.25f)).SetEase(eng::Ease::OutCubic);
@@ -206,6 +207,24 @@ void NodeProxy::SetColor() {
 void NodeProxy::SetShadowEnable(bool on) {
   SetColor();
   if (PlanarShadow) PlanarShadow->SetEnabled(on);
+}
+
+eng::DetailLevels* NodeProxy::FusedModel(bool circle) {
+  eng::DetailLevels*& slot = circle ? CircleFinishLOD : FinishLOD;
+  if (slot || !HasObject()) return slot;
+  eng::SceneObject* model = BoardPieces::AddFusedModel(Object(), circle);
+  slot = model->GetComponent<eng::DetailLevels>();
+  if (!slot) return nullptr;
+  // What the loose model was given since the bead was spawned.
+  if (BaseLOD) {
+    if (BaseLOD->IsForced()) slot->ForceLevel(BaseLOD->ForcedLevel());
+    model->SetLayer(isDown ? kShownLayer : BaseLOD->Object().Layer());
+  }
+  if (auto* base = RendererOf(BaseLOD); base && base->SharedBlock()) {
+    if (auto* fused = RendererOf(slot)) fused->SetPropertyBlock(base->Block());
+  }
+  if (PlanarShadow) PlanarShadow->RenderersAdded();
+  return slot;
 }
 
 void NodeProxy::PlayDownSound() {

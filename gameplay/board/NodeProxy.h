@@ -28,7 +28,8 @@ class NodeProxy : public RecycleMono {
   void Spawn() override;
 
   // Parts found on the object: children "Base", "Finish", "CircleFinish" with
-  // their detail levels, and the planar shadow.
+  // their detail levels, and the planar shadow. A fused model may be missing
+  // until the bead is first ironed (FusedModel builds it).
   eng::DetailLevels* BaseLOD = nullptr;
   eng::DetailLevels* FinishLOD = nullptr;
   eng::DetailLevels* CircleFinishLOD = nullptr;
@@ -63,6 +64,9 @@ class NodeProxy : public RecycleMono {
   void RaycastDown();
   void SetColor();
   void SetShadowEnable(bool on);
+  // The fused model of a vector bead (circle) or a bitmap one, built on first
+  // use with the loose model's level, colour, layer and shadow.
+  eng::DetailLevels* FusedModel(bool circle);
   void PlayDownSound();
   void SetColorIndex(int index) { colorIndex = index; }
   int GetColorIndex() const { return colorIndex; }

@@ -1,5 +1,6 @@
 #include "gameplay/board/PicutreContent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -354,18 +355,23 @@ void PicutreContent::DivideColorsInGroups() {
   customColorCountByGroup.clear();
   const int colors = static_cast<int>(Picture.ColorTypes.size());
   for (int g = 0; g < group_count; ++g) {
-    auto& byColor = TileProxyDic[g];
-    auto& counts = customColorCountByGroup[g];
-    for (int c = 0; c < colors; ++c) {
-      byColor[c];
-      counts[c] = 0;
-    }
+    TileProxyDic.emplace(g, ColorTileMap(colors));
+    customColorCountByGroup.emplace(g, ColorCounts(colors));
   }
+  // Per group in colour order (tile order within a colour), so every list is
+  // appended to at its end.
+  std::vector<std::vector<std::pair<int, TileProxy*>>> byGroup(static_cast<size_t>(std::max(group_count, 0)));
   for (TileProxy* tile : Tiles) {
     if (tile->colorIndex < 0 || tile->colorIndex >= colors) continue;
-    auto it = TileProxyDic.find(tile->Group);
-    if (it == TileProxyDic.end()) continue;
-    it->second[tile->colorIndex].push_back(tile);
+    if (tile->Group < 0 || tile->Group >= group_count) continue;
+    byGroup[static_cast<size_t>(tile->Group)].emplace_back(tile->colorIndex, tile);
+  }
+  for (int g = 0; g < group_count; ++g) {
+    auto& entries = byGroup[static_cast<size_t>(g)];
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ColorTileMap& lists = TileProxyDic.at(g);
+    for (const auto& [color, tile] : entries) lists.Add(color, tile);
   }
 }
 
@@ -431,9 +437,7 @@ TileProxy* PicutreContent::TileAtCell(int px, int py) const {
 
 const TileList* PicutreContent::FindList(int group, int color) const {
   auto g = TileProxyDic.find(group);
-  if (g == TileProxyDic.end()) return nullptr;
-  auto c = g->second.find(color);
-  return c == g->second.end() ? nullptr : &c->second;
+  return g == TileProxyDic.end() ? nullptr : g->second.Find(color);
 }
 
 const TileGroup* PicutreContent::GetCurrentTileGroup() const {

@@ -16,6 +16,7 @@
 #include "core/config/CommonEnum.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
+#include "gameplay/board/ColorTileMap.h"
 #include "gameplay/board/TileGroup.h"
 #include "gameplay/picture/MapType.h"
 #include "gameplay/picture/PPicture.h"
@@ -30,8 +31,6 @@ namespace DedodiZavo {
 class TileProxy;
 class NodeProxyData;
 
-using TileList = std::vector<TileProxy*>;
-using ColorTileMap = std::map<int, TileList>;
 // What "RefreshToggle" hands the play screen: its own copy, with handles that
 // read empty once a tile is destroyed.
 using ColorTileRefs = std::map<int, std::vector<eng::Ref<TileProxy>>>;
@@ -63,7 +62,7 @@ class PicutreContent {
   eng::SceneObject* HighLightMap = nullptr;
   std::vector<TileGroup> TileGroups;
   std::map<int, ColorTileMap> TileProxyDic;
-  std::map<int, std::map<int, int>> customColorCountByGroup;
+  std::map<int, ColorCounts> customColorCountByGroup;
   std::vector<ProtobufData::PColor> picColors;
   std::vector<ProtobufData::PColor> basePicColors;
   glm::vec3 LD{0.0f}, RU{0.0f};

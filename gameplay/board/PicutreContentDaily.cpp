@@ -48,19 +48,17 @@ void PicutreContent::ResetProxyColor(int x, int y) {
 void PicutreContent::increaseColorColor(int colorIndex) {
   auto g = customColorCountByGroup.find(currentGroup);
   if (g == customColorCountByGroup.end()) return;
-  auto c = g->second.find(colorIndex);
-  if (c == g->second.end()) return;
-  c->second += 1;
-  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, c->second);
+  int count = 0;
+  if (!g->second.Add(colorIndex, +1, count)) return;
+  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, count);
 }
 
 void PicutreContent::decreaseColorColor(int colorIndex) {
   auto g = customColorCountByGroup.find(currentGroup);
   if (g == customColorCountByGroup.end()) return;
-  auto c = g->second.find(colorIndex);
-  if (c == g->second.end()) return;
-  c->second -= 1;
-  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, c->second);
+  int count = 0;
+  if (!g->second.Add(colorIndex, -1, count)) return;
+  eng::MessageBus::Get().Send<int, int>("UpdateToggleProgress", colorIndex, count);
 }
 
 void PicutreContent::CheckCustomComplete() {

@@ -13,4 +13,7 @@ class IPlanarShadow {
   virtual void Init(std::shared_ptr<eng::PropertyBlock> block) = 0;
   virtual bool Enabled() const = 0;
   virtual void SetEnabled(bool on) = 0;
+  // Renderers were added below the object after it was made (a bead's fused
+  // model is built when it is first ironed).
+  virtual void RenderersAdded() {}
 };

@@ -13,12 +13,35 @@ void PlanarShadow::GatherRenderers() {
   if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(m_Renderers, true);
 }
 
+namespace {
+// Shadows waiting for the next frame, in the order they were given blocks. One
+// wait serves them all: a board hands out a hundred thousand blocks at once.
+struct Waiting {
+  std::vector<eng::Ref<PlanarShadow>> shadows;
+  std::weak_ptr<int> wait;  // alive while the wait that serves them is pending
+};
+Waiting& Pending() {
+  static Waiting waiting;
+  return waiting;
+}
+}  // namespace
+
 void PlanarShadow::Init(std::shared_ptr<eng::PropertyBlock> block) {
   m_Block = std::move(block);
   // Next frame: by then the board has written the rest of the shared block.
-  eng::Ref<PlanarShadow> self(this);
-  CoroMgr::Instance().Wait(0.0f, [self] {
-    if (PlanarShadow* shadow = self.Get()) shadow->UpdateShader();
+  Waiting& pending = Pending();
+  pending.shadows.emplace_back(this);
+  if (!pending.wait.expired()) return;
+  // A wait dropped with its scheduler (a cleared world) is made again here.
+  auto token = std::make_shared<int>(0);
+  pending.wait = token;
+  CoroMgr::Instance().Wait(0.0f, [token] {
+    std::vector<eng::Ref<PlanarShadow>> due;
+    due.swap(Pending().shadows);
+    Pending().wait.reset();
+    for (auto& ref : due) {
+      if (PlanarShadow* shadow = ref.Get()) shadow->UpdateShader();
+    }
   });
 }
 

@@ -211,5 +211,28 @@ TEST_F(AudioTest, MixerDecodesTheGameSounds) {
   EXPECT_GE(AudioSystem::Get().Backend().Start(bead->Native(), bead->Name(), bead->Seconds(), false, 1), 0);
 }
 
+// Without a device the game asks once, plays silently and asks no more: each
+// try costs the drivers' probing at a start.
+TEST_F(AudioTest, AMissingDeviceIsAskedForOnce) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioSystem::Get().ResetForTests();
+  AudioSystem::Get().Open(true);
+  EXPECT_FALSE(AudioSystem::Get().HasDevice());
+  EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
+  AudioSystem::Get().Close();
+  AudioSystem::Get().Open(true);
+  AudioSystem::Get().Open(true);
+  EXPECT_EQ(AudioSystem::Get().DeviceTries(), 1);
+  EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  AudioSystem::Get().ResetForTests();
+}
+
 }  // namespace
 }  // namespace eng

@@ -30,6 +30,7 @@ class RenderData : public ::testing::Test {
   void SetUp() override {
     World::Get().Clear();
     RenderSystem::Get().ResetForTests();
+    RenderSystem::Get().Null()->SetRecording(true);
     quad_ = MeshFactory::Quad();
     opaque_ = std::make_shared<Material>(shaders::kLit, "Opaque");
     clear_ = std::make_shared<Material>(shaders::kUnlit, "Clear");

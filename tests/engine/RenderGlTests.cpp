@@ -152,5 +152,76 @@ TEST_F(RenderGl, LitBeadsAreShadedAndFaceTheCamera) {
   EXPECT_LT(beadPixel.g, 60);
 }
 
+// A board seen at a slant, part of it out of view: tiles and beads of many
+// colours and glossiness, a mirrored bead, overlapping glass; drawn with view
+// culling and batching on and off, into one image each. The images must match
+// pixel for pixel: culling only drops what lies outside, and a run drawn
+// instanced shows what its renderers show drawn one by one.
+TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
+  auto tileMaterial = std::make_shared<Material>(shaders::kLit, "Tile");
+  tileMaterial->SetColor({0.8f, 0.82f, 0.9f, 1});
+  auto beadMaterial = std::make_shared<Material>(shaders::kLit, "Bead");
+  auto glass = std::make_shared<Material>(shaders::kUnlit, "Glass");
+  glass->MakeTransparent();
+  const glm::vec3 upright(-90, 0, 0);
+  PropertyBlock block;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      SceneObject* tile = SceneObject::Create("Tile");
+      tile->GetTransform().SetPosition({float(x), 0.62f, float(y)});
+      tile->GetTransform().SetEulerAngles(upright);
+      auto* tr = tile->AddComponent<MeshRenderer>();
+      tr->SetMesh(MeshFactory::SharedPegTile());
+      tr->SetMaterial(tileMaterial);
+      if ((x + y) % 3 == 0) continue;  // some cells without a bead
+      SceneObject* bead = SceneObject::Create("Bead");
+      bead->GetTransform().SetPosition({float(x), 0.89f, float(y)});
+      bead->GetTransform().SetEulerAngles(upright);
+      glm::vec3 scale(MeshFactory::kBeadDrawScale);
+      if (x == 3 && y == 4) scale.x = -scale.x;  // mirrored: its own run
+      bead->GetTransform().SetLocalScale(scale);
+      auto* br = bead->AddComponent<MeshRenderer>();
+      br->SetMesh(MeshFactory::SharedBead(BeadModel::Loose, 1));
+      br->SetMaterial(beadMaterial);
+      block.SetColor("_Color", {(x * 37 % 255) / 255.0f, (y * 53 % 255) / 255.0f, ((x + y) * 11 % 255) / 255.0f, 1});
+      block.SetFloat("_Glossiness", (x % 4) / 3.0f);
+      br->SetPropertyBlock(block);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    MeshRenderer* pane = Quad("Glass", {0.2f * i, 0.5f, 1 - 0.2f * i, 0.4f}, {4.0f + i, 2.0f, 6.0f + i}, 3.0f);
+    pane->SetMaterial(glass);
+    PropertyBlock tint;
+    tint.SetColor("_Color", {0.2f * i, 0.5f, 1 - 0.2f * i, 0.4f});
+    pane->SetPropertyBlock(tint);
+  }
+  camera_->SetProjection(Projection::Perspective);
+  camera_->GetTransform().SetPosition({6, 9, -3});
+  camera_->GetTransform().SetEulerAngles({50, 15, 0});
+  camera_->SetClipPlanes(0.3f, 60.0f);
+
+  auto draw = [&](bool on) {
+    RenderSystem::Get().SetCulling(on);
+    RenderSystem::Get().SetBatching(on);
+    RgbaImage image;
+    EXPECT_TRUE(RenderSystem::Get().Capture(*camera_, 160, 160, image));
+    return image;
+  };
+  const RgbaImage plain = draw(false);
+  const int plainDraws = RenderSystem::Get().LastCameraVisible();
+  const RgbaImage lean = draw(true);
+  EXPECT_LT(RenderSystem::Get().LastCameraVisible(), static_cast<size_t>(plainDraws)) << "part of the board is culled";
+  ASSERT_EQ(lean.rgba.size(), plain.rgba.size());
+  int differing = 0, covered = 0;
+  for (size_t i = 0; i < plain.rgba.size(); i += 4) {
+    covered += plain.rgba[i + 3] != 0 ? 1 : 0;
+    bool same = true;
+    for (int c = 0; c < 4; ++c) same = same && plain.rgba[i + c] == lean.rgba[i + c];
+    differing += same ? 0 : 1;
+  }
+  EXPECT_GT(covered, 160 * 160 / 2) << "the board fills most of the image";
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -228,3 +229,69 @@ TEST_F(SceneLifecycleTest, LoadSceneKeepsObjectsMarkedToSurvive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Overrides reached through a base class, or made public, still get their pass.
+class InheritedCounter : public UpdateCounter {
+ public:
+  using UpdateCounter::UpdateCounter;
+};
+
+class PublicEndOfFrame : public eng::Component {
+ public:
+  int ends = 0;
+  void OnEndOfFrame() override { ++ends; }
+};
+
+class MoveLog : public eng::TransformWatcher {
+ public:
+  int moves = 0;
+  void OnTransformMoved() override { ++moves; }
+};
+
+}  // namespace
+
+TEST_F(SceneLifecycleTest, OverridesFoundThroughABaseOrMadePublicKeepTheirPasses) {
+  std::vector<int> order;
+  eng::SceneObject* o = eng::SceneObject::Create("Piece");
+  o->AddComponent<Idle>();
+  o->AddComponent<InheritedCounter>(&order, 7);
+  auto* ends = o->AddComponent<PublicEndOfFrame>();
+  Frames(3);
+  EXPECT_EQ(order, (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(ends->ends, 3);
+}
+
+TEST_F(SceneLifecycleTest, TransformWatchersHearEveryMoveOfTheirTransformAndItsParents) {
+  eng::SceneObject* board = eng::SceneObject::Create("Board");
+  eng::SceneObject* tile = eng::SceneObject::Create("Tile", board);
+  eng::SceneObject* other = eng::SceneObject::Create("Other");
+  MoveLog log;
+  tile->GetTransform().AddWatcher(&log);
+  tile->GetTransform().AddWatcher(&log);  // once only
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool told;
+  };
+  const std::vector<Step> steps = {
+      {"own position", [&] { tile->GetTransform().SetLocalPosition({1, 0, 0}); }, true},
+      {"own rotation", [&] { tile->GetTransform().SetEulerAngles({0, 90, 0}); }, true},
+      {"own scale", [&] { tile->GetTransform().SetLocalScale(glm::vec3(2)); }, true},
+      {"parent moved", [&] { board->GetTransform().SetPosition({0, 5, 0}); }, true},
+      {"new parent", [&] { tile->SetParent(other); }, true},
+      {"old parent moved", [&] { board->GetTransform().SetPosition({0, 9, 0}); }, false},
+      {"new parent turned", [&] { other->GetTransform().SetLocalRotation(glm::quat(glm::vec3(0, 1, 0))); }, true},
+      {"sibling order", [&] { tile->GetTransform().SetAsFirstSibling(); }, false},
+  };
+  for (const Step& s : steps) {
+    log.moves = 0;
+    s.act();
+    EXPECT_EQ(log.moves > 0, s.told) << s.what;
+  }
+  tile->GetTransform().RemoveWatcher(&log);
+  log.moves = 0;
+  other->GetTransform().SetPosition({3, 3, 3});
+  EXPECT_EQ(log.moves, 0) << "removed";
+}

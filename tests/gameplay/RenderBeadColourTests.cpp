@@ -52,6 +52,7 @@ class BeadColour : public ::testing::Test {
     eng::StepScheduler::Get().Clear();
     eng::TweenEngine::Get().Reset();
     eng::RenderSystem::Get().ResetForTests();
+    eng::RenderSystem::Get().Null()->SetRecording(true);
     eng::Clock::Get().UseFakeClock(true);
     eng::ServiceRegistry::Reset();
     ASSERT_NE(BoardSceneSetup::Install(), nullptr);
@@ -156,6 +157,40 @@ TEST_F(BeadColour, ABeadOfATransparentCellIsDrawnTransparent) {
   const std::vector<glm::vec4> drawn = DrawnColours(bead);
   ASSERT_FALSE(drawn.empty());
   for (const glm::vec4& c : drawn) EXPECT_EQ(c.a, 0.0f);
+}
+
+// Ironing builds a bead's fused model the first time; it then draws in the
+// bead's colour with the shadow plane the loose model had, on the shown layer,
+// while the loose model is no longer drawn.
+TEST_F(BeadColour, AnIronedBeadDrawsItsNewFusedModelInItsColourAndShadow) {
+  Build({"rg", "bk"});
+  eng::RenderSystem::Get().RenderFrame();  // the shadows' blocks are applied a frame late
+  TileProxy* tile = board_->TileAtCell(1, 1);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->DominoNodeProxy, nullptr);
+  NodeProxy& bead = *tile->DominoNodeProxy;
+  const eng::NullBackend* null = eng::RenderSystem::Get().Null();
+  const auto loose = null->LastFrame().DrawsOfObject(&bead.BaseLOD->Object());
+  ASSERT_FALSE(loose.empty());
+  const glm::vec4 plane = loose.front()->Vector("_ShadowPlane");
+  ASSERT_NE(plane, glm::vec4(0.0f)) << "the loose model carries a shadow plane";
+  ASSERT_EQ(bead.FinishLOD, nullptr) << "a bead not yet ironed has no fused model";
+
+  ASSERT_TRUE(bead.Ironing());
+  ASSERT_NE(bead.FinishLOD, nullptr);
+  EXPECT_EQ(bead.CircleFinishLOD, nullptr) << "a bitmap bead builds only its own fused model";
+  eng::RenderSystem::Get().RenderFrame();
+  EXPECT_TRUE(null->LastFrame().DrawsOfObject(&bead.BaseLOD->Object()).empty());
+  const auto fused = null->LastFrame().DrawsOfObject(&bead.FinishLOD->Object());
+  ASSERT_FALSE(fused.empty());
+  const eng::Color32 cell = texture_->GetPixel(1, 1);
+  for (const eng::DrawRecord* d : fused) {
+    EXPECT_NEAR(d->Color().r * 255.0f, cell.r, 0.5f);
+    EXPECT_NEAR(d->Color().g * 255.0f, cell.g, 0.5f);
+    EXPECT_NEAR(d->Color().b * 255.0f, cell.b, 0.5f);
+    EXPECT_EQ(d->Vector("_ShadowPlane"), plane);
+  }
+  EXPECT_EQ(bead.FinishLOD->CurrentLevel(), bead.BaseLOD->CurrentLevel());
 }
 
 }  // namespace

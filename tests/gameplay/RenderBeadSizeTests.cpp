@@ -85,6 +85,8 @@ TEST_F(BeadSize, BoardBeadsCoverOneCellInEveryModelAndLevel) {
   for (DedodiZavo::TileProxy* tile : board->Tiles) {
     ASSERT_NE(tile->DominoNodeProxy, nullptr);
     DedodiZavo::NodeProxy& bead = *tile->DominoNodeProxy;
+    bead.FusedModel(false);  // built on first ironing
+    bead.FusedModel(true);
     for (eng::DetailLevels* model : {bead.BaseLOD, bead.FinishLOD, bead.CircleFinishLOD}) {
       ASSERT_NE(model, nullptr);
       for (int level = 0; level < eng::MeshFactory::kBeadLevels; ++level) {

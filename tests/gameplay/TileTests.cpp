@@ -145,7 +145,7 @@ TEST_F(TileTest, IroningSwapsTheModelOnceAndSkipsTransparentBeads) {
   EXPECT_FALSE(tile->MeshRenderer->Enabled());
   EXPECT_FALSE(bead->BaseLOD->Object().ActiveSelf());
   EXPECT_TRUE(bead->FinishLOD->Object().ActiveSelf());
-  EXPECT_FALSE(bead->CircleFinishLOD->Object().ActiveSelf());
+  EXPECT_TRUE(!bead->CircleFinishLOD || !bead->CircleFinishLOD->Object().ActiveSelf());
   EXPECT_EQ(sent, (std::vector<std::string>{"CheckIroningFinish"}));
   Frames(1);
   EXPECT_LT(bead->GetTransform().LocalScale().x, 6.0f);  // from 7 - 1.25 back up to 7

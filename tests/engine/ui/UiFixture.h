@@ -1,6 +1,6 @@
 #pragma once
 // Interface tests: an empty world on the fake clock, the null renderer at a
-// 1000 x 2000 screen, and helpers that build canvases and elements.
+// 1000 x 2000 screen recording each frame's draws, and helpers that build canvases and elements.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ class UiTest : public kernel_test::KernelTest {
   void SetUp() override {
     KernelTest::SetUp();
     eng::RenderSystem::Get().ResetForTests();
+    Null().SetRecording(true);  // these tests read what was drawn
     eng::RenderSystem::Get().SetScreenSize({1000, 2000});
     eng::UiSystem::Get().ResetForTests();
     eng::UiSystem::Get().Install();

@@ -1,0 +1,56 @@
+#pragma once
+// Where the drawn things are: numbered world boxes, each with its layer bits,
+// filed in the cells of a uniform grid by their centres, so a camera tests a
+// cell's box and layers before the boxes in it. Boxes larger than a cell
+// (floors, overlays) are kept apart and tested one by one.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Frustum.h"
+
+namespace eng {
+
+class VisibilityGrid {
+ public:
+  static constexpr float kCellSize = 8.0f;
+
+  // Files slot under its box with its layer bits, or moves it there.
+  void Place(uint32_t slot, const Bounds& box, uint32_t layers);
+  void Remove(uint32_t slot);
+  void Clear();
+  bool Contains(uint32_t slot) const { return slot < placements_.size() && placements_[slot].cell != kNone; }
+  const Bounds& BoxOf(uint32_t slot) const { return placements_[slot].box; }
+
+  // Appends every slot on a layer of mask whose box is not wholly outside the frustum.
+  void Query(const Frustum& frustum, uint32_t mask, std::vector<uint32_t>& out);
+
+  size_t CellCount() const { return cells_.size(); }
+
+ private:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr uint32_t kLarge = 0xFFFFFFFEu;  // in the list of large boxes
+  struct Placement {
+    Bounds box;
+    uint32_t layers = 0;
+    uint32_t cell = kNone;
+    uint32_t index = 0;  // position in the cell's (or the large) list
+  };
+  struct Cell {
+    Bounds box;           // around every box filed here; may be larger than needed
+    uint32_t layers = 0;  // of every box filed here; may hold more than needed
+    bool stale = false;
+    std::vector<uint32_t> slots;
+  };
+  uint32_t CellFor(const Bounds& box);
+  void TakeOut(uint32_t slot);
+
+  std::vector<Placement> placements_;  // by slot
+  std::vector<Cell> cells_;
+  std::unordered_map<uint64_t, uint32_t> cellIndex_;
+  std::vector<uint32_t> large_;
+  size_t filed_ = 0;
+};
+
+}  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "app/ads/AdsPlayController.h"
 #include "app/ads/AdsStartup.h"
+#include "app/ads/TrackerAdSdkEvents.h"
 #include "app/analytics/AnalyticsStartup.h"
 #include "app/analytics/BoardAnalytics.h"
 #include "app/analytics/HomeAnalytics.h"
@@ -91,6 +92,8 @@ void StartupShell::RegisterServices() {
   eng::ServiceRegistry::Register<IPopUpViews>(&popUpViews);
   // Adverts: the one controller; it starts loading once the advert SDK is initialised.
   eng::ServiceRegistry::Register<IAdsPlayController>(&AdsPlayController::Instance());
+  static TrackerAdSdkEvents adSdkEvents;
+  eng::ServiceRegistry::Register<IAdSdkEventTracker>(&adSdkEvents);
 }
 
 void StartupShell::InstallFrameSystems() {

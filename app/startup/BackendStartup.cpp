@@ -46,7 +46,9 @@ void BackendStartup::Begin(const eng::RuntimeConfig& config) {
   auto& settings = ZovNetwork::BackendSettings::Current();
   ZovNetwork::BackendSettings::Reset();
   if (!config.dataDir.empty()) {
-    settings.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
+    const std::string file = (std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string();
+    settings.OverlayFile(file);
+    ZovLaunch::GameSetupConfig::UseSettingsFile(file);
   }
   const auto& options = eng::LaunchOptions::Get();
   if (auto base = options.Value("--backend")) {

@@ -1,10 +1,13 @@
 #include "app/startup/BackendStartup.h"
 
+#include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/services/AttributionSdkStandIn.h"
 #include "sdk/client/Client.h"
 #include "sdk/launch/GameSetupConfig.h"
 #include "sdk/launch/ZovAppLaunchControl.h"
@@ -18,10 +21,37 @@ void BackendStartup::DefineOptions() {
                      ZovNetwork::BackendSettings::kFileName + ", else " + ZovNetwork::BackendSettings::kDefaultBase +
                      ")");
   options.Define("--backend-ca", "FILE", "a PEM file of the CA that signs the back end's certificate");
+  options.Define("--attribution", "KIND",
+                 "the attribution stand-in's conversion data: Organic (default), Non-organic, never or fail");
+  options.Define("--attribution-delay", "S", "seconds until the attribution stand-in answers (default 0.3)");
 }
+
+namespace {
+
+bool ParseDelay(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && std::isfinite(out) && out >= 0 && out <= 3600;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 bool BackendStartup::CheckOptions(std::string& error) {
   const auto& options = eng::LaunchOptions::Get();
+  eng::AttributionSdkStandIn::Outcome outcome;
+  if (auto kind = options.Value("--attribution"); kind && !eng::AttributionSdkStandIn::ParseOutcome(*kind, outcome)) {
+    error = "--attribution needs Organic, Non-organic, never or fail, not '" + *kind + "'";
+    return false;
+  }
+  double delay = 0;
+  if (auto seconds = options.Value("--attribution-delay"); seconds && !ParseDelay(*seconds, delay)) {
+    error = "--attribution-delay needs seconds from 0 to 3600, not '" + *seconds + "'";
+    return false;
+  }
   if (auto base = options.Value("--backend")) {
     std::string why;
     if (!ZovNetwork::BackendSettings::IsUsableBase(*base, &why)) {
@@ -56,6 +86,11 @@ void BackendStartup::Begin(const eng::RuntimeConfig& config) {
     settings.productionBase = *base;
   }
   if (auto ca = options.Value("--backend-ca")) settings.caFile = *ca;
+  auto outcome = eng::AttributionSdkStandIn::Outcome::Organic;
+  double delay = 0.3;
+  if (auto kind = options.Value("--attribution")) eng::AttributionSdkStandIn::ParseOutcome(*kind, outcome);
+  if (auto seconds = options.Value("--attribution-delay")) ParseDelay(*seconds, delay);
+  eng::AttributionSdkStandIn::SetScript(outcome, delay);
   eng::HttpClient::SetCaFile(settings.caFile);
   if (config.fakeClock) eng::HttpClient::InstallFakeClockSettle();
   ZovClient::Client::SetClientName(ZovLaunch::GameSetupConfig::BuiltIn().ClientName);

@@ -2,7 +2,8 @@
 // The back-end client's part of start-up, until the SDK set-up takes it over:
 // the back-end settings (built-in, then the data folder's sdk-settings.json,
 // then --backend URL for both bases and --backend-ca FILE), the fake-clock
-// settle of transfers, then the client name and the launch login.
+// settle of transfers, the attribution stand-in's script (--attribution KIND,
+// --attribution-delay S), then the client name and the launch login.
 #include <string>
 
 namespace eng {
@@ -12,7 +13,7 @@ struct RuntimeConfig;
 class BackendStartup {
  public:
   static void DefineOptions();
-  // Checks --backend and --backend-ca; false with a message for a bad one.
+  // Checks --backend, --backend-ca and the attribution script; false with a message for a bad one.
   static bool CheckOptions(std::string& error);
   // Once the engine runs (its log is up): the settings, the CA, the settle of
   // a fake-clock run, Client::SetClientName, then the launch login. Once per process.

@@ -1,6 +1,7 @@
 #pragma once
-// What the back-end client reads of the attribution data in force, and the
-// notice that the player's user category changed (raised with whether it did).
+// What the back-end client reads of the attribution data in force, the
+// attribution SDK's device id, and the notice that the player's user category
+// changed (raised with whether it did).
 // The app's attribution manager implements it; without one the null service
 // answers an organic player whose category never changes.
 #include <cstdint>
@@ -17,6 +18,8 @@ class IAttribution {
   virtual std::string MediaSource() = 0;
   virtual std::string AFChannel() = 0;
   virtual std::string CampaignID() = 0;
+  // Empty while none is known.
+  virtual std::string AttributionDeviceId() { return ""; }
   // Each call adds the handler again; the token removes that one.
   virtual uint64_t AddUserCategoryChanged(CategoryHandler handler) = 0;
   virtual void RemoveUserCategoryChanged(uint64_t token) = 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
+#include <charconv>
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
@@ -28,14 +28,11 @@ void BackendStartup::DefineOptions() {
 
 namespace {
 
+// Whatever the process locale: a dot is the decimal mark.
 bool ParseDelay(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out) && out >= 0 && out <= 3600;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 3600;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "app/startup/BackendStartup.h"
 
+#include <cmath>
 #include <filesystem>
+#include <charconv>
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/BackgroundWriter.h"
 #include "engine/net/HttpClient.h"
 #include "core/config/Env.h"
+#include "engine/services/AttributionSdkStandIn.h"
 #include "sdk/client/Client.h"
 #include "sdk/client/ZovUserInfoCache.h"
 #include "sdk/events/EventSettings.h"
@@ -26,10 +29,34 @@ void BackendStartup::DefineOptions() {
   options.Define("--events", "URL",
                  "the maker's event collector for this run, both hosts (default: the data folder's settings, else "
                  "the --backend URL, else the built-in host)");
+  options.Define("--attribution", "KIND",
+                 "the attribution stand-in's conversion data: Organic (default), Non-organic, never or fail");
+  options.Define("--attribution-delay", "S", "seconds until the attribution stand-in answers (default 0.3)");
 }
+
+namespace {
+
+// Whatever the process locale: a dot is the decimal mark.
+bool ParseDelay(const std::string& text, double& out) {
+  const auto end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 3600;
+}
+
+}  // namespace
 
 bool BackendStartup::CheckOptions(std::string& error) {
   const auto& options = eng::LaunchOptions::Get();
+  eng::AttributionSdkStandIn::Outcome outcome;
+  if (auto kind = options.Value("--attribution"); kind && !eng::AttributionSdkStandIn::ParseOutcome(*kind, outcome)) {
+    error = "--attribution needs Organic, Non-organic, never or fail, not '" + *kind + "'";
+    return false;
+  }
+  double delay = 0;
+  if (auto seconds = options.Value("--attribution-delay"); seconds && !ParseDelay(*seconds, delay)) {
+    error = "--attribution-delay needs seconds from 0 to 3600, not '" + *seconds + "'";
+    return false;
+  }
   if (auto base = options.Value("--backend")) {
     std::string why;
     if (!ZovNetwork::BackendSettings::IsUsableBase(*base, &why)) {
@@ -61,7 +88,9 @@ void BackendStartup::Begin(const eng::RuntimeConfig& config) {
   auto& settings = ZovNetwork::BackendSettings::Current();
   ZovNetwork::BackendSettings::Reset();
   if (!config.dataDir.empty()) {
-    settings.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
+    const std::string file = (std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string();
+    settings.OverlayFile(file);
+    ZovLaunch::GameSetupConfig::UseSettingsFile(file);
   }
   auto& events = ZovEventSystem::EventSettings::Current();
   ZovEventSystem::EventSettings::Reset();
@@ -78,6 +107,11 @@ void BackendStartup::Begin(const eng::RuntimeConfig& config) {
     events.productionHost = *base;
   }
   if (auto ca = options.Value("--backend-ca")) settings.caFile = *ca;
+  auto outcome = eng::AttributionSdkStandIn::Outcome::Organic;
+  double delay = 0.3;
+  if (auto kind = options.Value("--attribution")) eng::AttributionSdkStandIn::ParseOutcome(*kind, outcome);
+  if (auto seconds = options.Value("--attribution-delay")) ParseDelay(*seconds, delay);
+  eng::AttributionSdkStandIn::SetScript(outcome, delay);
   eng::HttpClient::SetCaFile(settings.caFile);
   if (config.fakeClock) {
     eng::BackgroundWriter::InstallFakeClockSettle();

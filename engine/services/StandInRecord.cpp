@@ -25,12 +25,15 @@ std::string StandInRecord::FilePath() const {
   return (std::filesystem::path(dataDir) / "services" / fileName_).string();
 }
 
-void StandInRecord::Write(std::string_view call, nlohmann::ordered_json args) {
+void StandInRecord::Write(std::string_view call, nlohmann::ordered_json args) { Write(call, std::move(args), {}); }
+
+void StandInRecord::Write(std::string_view call, nlohmann::ordered_json args, std::string_view refused) {
   const std::string path = FilePath();
   if (path.empty()) return;
   nlohmann::ordered_json line;
   line["call"] = call;
   line["args"] = std::move(args);
+  if (!refused.empty()) line["refused"] = refused;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::ofstream out(path, std::ios::app | std::ios::binary);

@@ -19,6 +19,8 @@ class StandInRecord {
 
   // {"call": call, "args": args}, parameters in the order given.
   void Write(std::string_view call, nlohmann::ordered_json args);
+  // A call the service refused: {"call": call, "args": args, "refused": why}.
+  void Write(std::string_view call, nlohmann::ordered_json args, std::string_view refused);
   // Where the lines go this run; empty without a data folder.
   std::string FilePath() const;
 

@@ -2,7 +2,9 @@
 // The set-up values of the whole SDK, read from a built-in set-up asset (JSON,
 // "GameSetupAndroidConfig" in the game). A missing or unreadable asset is
 // logged and leaves every value empty or off; a mistyped value keeps its
-// default. Keys are never logged.
+// default. The data folder's settings file may overlay it field by field (the
+// same member names, plus the crash reporter's app id and the geolocation base
+// and key, empty unless set there). Keys are never logged.
 #include <string>
 
 namespace ZovLaunch {
@@ -14,8 +16,18 @@ class GameSetupConfig {
   GameSetupConfig() = default;
   explicit GameSetupConfig(const std::string& configFileName);
 
-  // The game's asset, read once per built-in content folder.
+  // The game's asset, read once per built-in content folder, with the settings
+  // file of UseSettingsFile over it.
   static const GameSetupConfig& BuiltIn();
+  // From now on BuiltIn() is the asset with this JSON object file over it; an
+  // empty path: the asset alone. Returns what OverlayFile returned.
+  static bool UseSettingsFile(const std::string& path);
+
+  // Overlays the members of a JSON object file named as in Fields. A missing
+  // file changes nothing; a file that is not a JSON object is logged and
+  // changes nothing; a member of the wrong kind is logged by name and skipped;
+  // other members are left to other readers. False when anything was refused.
+  bool OverlayFile(const std::string& path);
 
   std::string ClientName;
   bool InDebugMode = false;
@@ -29,6 +41,9 @@ class GameSetupConfig {
   std::string AttributionIOSAppID;
   bool StatsEventLoggerType = false;
   std::string StatsAppKey;
+  std::string CrashAppId;
+  std::string GeolocationBase;
+  std::string GeolocationKey;
 
   template <class V>
   void Fields(V& v) {
@@ -44,6 +59,9 @@ class GameSetupConfig {
     v("AttributionIOSAppID", AttributionIOSAppID);
     v("StatsEventLoggerType", StatsEventLoggerType);
     v("StatsAppKey", StatsAppKey);
+    v("CrashAppId", CrashAppId);
+    v("GeolocationBase", GeolocationBase);
+    v("GeolocationKey", GeolocationKey);
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the back-end client reads of the attribution data in force, and the
-// notice that the player's user category changed (raised with whether it did).
+// What the back-end client reads of the attribution data in force, the
+// attribution SDK's device id, and the notice that the player's user category
+// changed (raised with whether it did).
 // The app's attribution manager implements it; without one the null service
 // answers an organic player whose category never changes, with no device id.
 #include <cstdint>

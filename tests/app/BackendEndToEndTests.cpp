@@ -207,6 +207,9 @@ TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
       {"--headless --frames 1 --backend https://127.0.0.1:1/?x", "--backend needs"},
       {"--headless --frames 1 --backend-ca /no/such/ca.pem", "--backend-ca needs"},
       {"--headless --frames 1 --events http://collector.example.com", "--events needs"},
+      {"--headless --frames 1 --attribution organic", "--attribution needs"},
+      {"--headless --frames 1 --attribution-delay -1", "--attribution-delay needs"},
+      {"--headless --frames 1 --attribution-delay 0,3", "--attribution-delay needs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -219,6 +222,8 @@ TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
   EXPECT_NE(help.output.find("--backend URL"), std::string::npos);
   EXPECT_NE(help.output.find("--backend-ca FILE"), std::string::npos);
   EXPECT_NE(help.output.find("--events URL"), std::string::npos);
+  EXPECT_NE(help.output.find("--attribution KIND"), std::string::npos);
+  EXPECT_NE(help.output.find("--attribution-delay S"), std::string::npos);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class PlayScreenTest : public ViewTest {
     auto* text = node ? node->GetComponent<eng::UiText>() : nullptr;
     return text ? text->Text() : "<missing>";
   }
-  static void Press(eng::SceneObject* view, const std::string& path) { Tap(ScreenCentre(view->FindChild(path))); }
+  void Press(eng::SceneObject* view, const std::string& path) { Tap(ScreenCentre(view->FindChild(path))); }
 
   FakePlayGame game_;
   FakeAds ads_;

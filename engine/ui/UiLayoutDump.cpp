@@ -61,6 +61,12 @@ json::Json DumpLayout() {
                       {"order", order++},
                       {"rect", {rect->min.x, screen.y - rect->Max().y, rect->size.x, rect->size.y}},
                       {"color", kit::HexOf(colour)}};
+      // Shown: no canvas at or above it switched off (the graphic itself is active and enabled).
+      bool shown = true;
+      for (const Transform* t = &o.GetTransform(); t && shown; t = t->Parent()) {
+        if (const auto* c = t->Object().GetComponent<Canvas>(); c && !c->Enabled()) shown = false;
+      }
+      e["shown"] = shown;
       // Under masks: the part left inside all of them.
       RectBox visible = *rect;
       bool masked = false;

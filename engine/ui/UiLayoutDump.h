@@ -2,7 +2,8 @@
 // A record of what the canvases drew in the last layout, for checks that read a
 // screenshot: every drawn graphic in draw order with its node path, kind,
 // screen rect (x, y of the top-left corner, width, height, in pixels with y
-// down, as the picture's rows run), colour, the part of the rect its masks let
+// down, as the picture's rows run), colour, "shown" (no canvas above it
+// switched off), the part of the rect its masks let
 // show ("visible", only under a mask) and, for texts, the text and its fallback
 // and missing glyph counts.
 //

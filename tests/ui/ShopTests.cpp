@@ -19,10 +19,10 @@
 #include "gameplay/ports/IAdsPlayController.h"
 #include "ui/shop/PageView.h"
 #include "ui/shop/PropSelectIconWidget.h"
-#include "ui/shop/ShopCoinsWidget.h"
 #include "ui/shop/ShopDisplayTouchWidget.h"
 #include "ui/shop/ShopPage.h"
 #include "ui/shop/ShopView.h"
+#include "ui/widgets/CoinsWidget.h"
 
 namespace {
 
@@ -101,7 +101,12 @@ class ShopTest : public ViewTest {
   }
 
   void OpenShop(int distance = WindowManagerV2::NormalWindowDistance) {
-    UseTemplates({{"ShopView", KitTemplate("ShopView")}, {"PageItem", KitTemplate("PageItem")}});
+    // The coin counter's flight as the game ships it, so the counter is held while coins fly.
+    const std::string flight = view_test::ReadText(std::filesystem::path(PIXOLET_SOURCE_DIR) /
+                                                   "content/mainshell/Main/Prefab/Particle/RewardCoins/RewardCoins.prefab");
+    UseTemplates({{"ShopView", KitTemplate("ShopView")},
+                  {"PageItem", KitTemplate("PageItem")},
+                  {"Particle/RewardCoins/RewardCoins", flight}});
     root_ = WindowManagerV2::ShowView("ShopView", distance, false, false, false, 0, {});
     ASSERT_TRUE(root_);
     shop_ = root_->GetComponent<ShopView>();
@@ -549,8 +554,9 @@ TEST_F(ShopTest, AnEarnedAdvertPaysTheRewardAndTheCounterCatchesUpAfterTheFlight
   DataManager& d = DataManager::Instance();
   d.SetCoins(40);
   OpenShop();
-  ShopCoinsWidget& counter = *shop_->m_CoinsWidget.Get();
-  ASSERT_EQ(counter.Shown(), 40);
+  ASSERT_TRUE(shop_->m_CoinsWidget.Get());
+  CoinsWidget& counter = *shop_->m_CoinsWidget.Get();
+  ASSERT_EQ(counter.ShownText(), "40");
 
   shop_->OnClickWatchAd();
   ASSERT_EQ(ads_.calls.size(), 1u);
@@ -562,11 +568,11 @@ TEST_F(ShopTest, AnEarnedAdvertPaysTheRewardAndTheCounterCatchesUpAfterTheFlight
   ads_.Earn();
   Frames(1);
   EXPECT_EQ(d.Coins(), 290);
-  EXPECT_EQ(counter.Shown(), 40) << "held through the flight; CoinsChange ignored";
-  EXPECT_EQ(counter.m_CoinsTxt->Text(), "40");
-  RunFor(1.0);
-  EXPECT_EQ(counter.Shown(), 290);
-  EXPECT_EQ(counter.m_CoinsTxt->Text(), "290");
+  EXPECT_EQ(counter.ShownText(), "40") << "held through the flight; CoinsChange ignored";
+  RunFor(CoinsWidget::kOutSeconds + CoinsWidget::kFlySeconds - 0.1);
+  EXPECT_EQ(counter.ShownText(), "40") << "still held while the coins fly";
+  RunFor(0.1 + CoinsWidget::kCountSeconds + 0.1);
+  EXPECT_EQ(counter.ShownText(), "290") << "counted up after Sync";
 }
 
 TEST_F(ShopTest, BothShopsOpenAtOnceEachRebuildItsDisplayOnASelection) {

@@ -131,7 +131,8 @@ class ViewTest : public ::testing::Test {
   }
 
   // A content store whose view bundle holds these templates (name -> JSON
-  // text, saved as "Main/Prefab/View/<name>.prefab"), opened for loading; a
+  // text, saved as "Main/Prefab/View/<name>.prefab", or "Main/Prefab/<name>.prefab"
+  // when the name has a folder), opened for loading; a
   // name listed in ownBundle goes into a bundle of its own.
   void UseTemplates(const std::map<std::string, std::string>& templates, const std::set<std::string>& ownBundle = {}) {
     std::map<std::string, eng::BundleWriter> bundles;
@@ -143,8 +144,12 @@ class ViewTest : public ::testing::Test {
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         bundle = "mainshell/main/prefab/" + lower + ".bundle";
       }
-      bundles[bundle].Add(name + ".prefab", eng::AssetKind::Template, text);
-      paths[bundle].push_back("Assets/OutResources/Main/Prefab/View/" + name + ".prefab");
+      // A name with a folder ("Particle/RewardCoins/RewardCoins") is a path under "Main/Prefab/".
+      const size_t slash = name.rfind('/');
+      const std::string file = (slash == std::string::npos ? name : name.substr(slash + 1)) + ".prefab";
+      bundles[bundle].Add(file, eng::AssetKind::Template, text);
+      paths[bundle].push_back("Assets/OutResources/Main/Prefab/" +
+                              (slash == std::string::npos ? "View/" + name : name) + ".prefab");
     }
     eng::BundleManifest manifest;
     std::string map;

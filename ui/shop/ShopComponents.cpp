@@ -3,7 +3,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/shop/PageView.h"
 #include "ui/shop/PropSelectIconWidget.h"
-#include "ui/shop/ShopCoinsWidget.h"
 #include "ui/shop/ShopDisplayTouchWidget.h"
 #include "ui/shop/ShopPage.h"
 #include "ui/shop/ShopView.h"
@@ -15,7 +14,6 @@ void RegisterShopComponents() {
   ComponentRegistry::Register<PageView>("PageView");
   ComponentRegistry::Register<PropSelectWidget>("PropSelectWidget");
   ComponentRegistry::Register<PropSelectIconWidget>("PropSelectIconWidget");
-  ComponentRegistry::Register<ShopCoinsWidget>("ShopCoinsWidget");
   ComponentRegistry::Register<ShopDisplayTouchWidget>("ShopDisplayTouchWidget");
   ComponentRegistry::Register<ShopView>("ShopView");
 }

@@ -16,7 +16,7 @@
 #include "gameplay/tools/Flatiron.h"
 #include "gameplay/tools/Tweezer.h"
 #include "ui/shop/PropSelectIconWidget.h"
-#include "ui/shop/ShopDisplayRig.h"
+#include "ui/shop/ShopDisplaySpinners.h"
 #include "ui/shop/ShopDisplayTouchWidget.h"
 #include "ui/window/WindowManagerV2.h"
 
@@ -97,6 +97,7 @@ void ShopView::ReadFields(eng::TemplateFields& f) {
   f.ComponentRef("m_ThemeBg", m_ThemeBg);
   f.NodeRef("m_PropDisplay", m_PropDisplay);
   f.ComponentRef("m_DisplayImage", m_DisplayImage);
+  f.ComponentRef("m_Display", m_Display);
   f.ComponentRef("m_DisplayTouch", m_DisplayTouch);
   f.NodeRef("m_UnlockRandom", m_UnlockRandom);
   f.NodeRef("m_ComingTweezer", m_ComingTweezer);
@@ -107,8 +108,8 @@ void ShopView::ReadFields(eng::TemplateFields& f) {
 ShopView::ShopView() = default;
 ShopView::~ShopView() = default;
 
-eng::SceneObject* ShopView::TweezerObjRoot() const { return rig_ ? rig_->TweezerObjRoot() : nullptr; }
-eng::SceneObject* ShopView::FlatironObjRoot() const { return rig_ ? rig_->FlatironObjRoot() : nullptr; }
+eng::SceneObject* ShopView::TweezerObjRoot() const { return spinners_ ? spinners_->TweezerObjRoot() : nullptr; }
+eng::SceneObject* ShopView::FlatironObjRoot() const { return spinners_ ? spinners_->FlatironObjRoot() : nullptr; }
 
 void ShopView::ViewDidInit(const ViewParams& param) {
   WindowViewController::ViewDidInit(param);
@@ -116,12 +117,15 @@ void ShopView::ViewDidInit(const ViewParams& param) {
     if (eng::SceneObject* node = pageNodes_[i].Get()) m_ShopPages[i] = eng::Ref<ShopPage>(node->GetComponent<ShopPage>());
   }
   if (auto* back = m_BackButton.Get()) back->SetActive(Distance != kEmbeddedDistance);
-  rig_ = std::make_unique<ShopDisplayRig>();
-  if (auto* image = m_DisplayImage.Get()) image->SetTarget(rig_->Target());
-  if (auto* touch = m_DisplayTouch.Get()) {
-    touch->m_DisplayCamera = rig_->DisplayCamera();
-    touch->LookCenter = rig_->LookCenter();
-    touch->SnapCamera();
+  if (eng::ModelDisplay* display = m_Display.Get()) {
+    spinners_ = std::make_unique<ShopDisplaySpinners>(*display);
+    if (auto* touch = m_DisplayTouch.Get()) {
+      touch->m_DisplayCamera = display->DisplayCamera();
+      touch->LookCenter = spinners_->LookCenter();
+      touch->SnapCamera();
+    }
+  } else {
+    ViewLog()->error("ShopView: the template has no 3D display (m_Display); the tool copies are not shown");
   }
 
   for (EProp kind : kAllProps) {
@@ -211,6 +215,10 @@ void ShopView::UpdateUnlockPanel() {
   if (auto* o = m_ComingFlatiron.Get()) o->SetActive(all && m_CurrentPageType == EProp::Flatiron);
 }
 
+void ShopView::OnDisplayLayer(eng::SceneObject* copy) {
+  if (eng::ModelDisplay* display = m_Display.Get(); display && copy) copy->SetLayerRecursively(display->layer);
+}
+
 void ShopView::UpdateDisplay() {
   if (auto* t = m_DisplayTweezer.Get()) eng::Destroy(&t->Object(), -1);
   if (auto* f = m_DisplayFlatiron.Get()) eng::Destroy(&f->Object(), -1);
@@ -229,11 +237,16 @@ void ShopView::UpdateDisplay() {
   DataManager& d = DataManager::Instance();
   switch (m_CurrentPageType) {
     case EProp::Tweezer:
-      if (eng::SceneObject* root = TweezerObjRoot()) m_DisplayTweezer = Tweezer::CreateForShop(root, d.CurrentTweezerId());
+      if (eng::SceneObject* root = TweezerObjRoot()) {
+        m_DisplayTweezer = Tweezer::CreateForShop(root, d.CurrentTweezerId());
+        OnDisplayLayer(&m_DisplayTweezer->Object());
+      }
       break;
     case EProp::Flatiron:
-      if (eng::SceneObject* root = FlatironObjRoot())
+      if (eng::SceneObject* root = FlatironObjRoot()) {
         m_DisplayFlatiron = Flatiron::CreateForShop(root, d.CurrentFlatironId());
+        OnDisplayLayer(&m_DisplayFlatiron->Object());
+      }
       break;
     case EProp::Theme: {
       if (auto* display = m_PropDisplay.Get()) display->SetActive(false);
@@ -314,13 +327,13 @@ void ShopView::OnClickWatchAd() {
 }
 
 eng::Step ShopView::WatchAdReward() {
-  ShopCoinsWidget* coins = m_CoinsWidget.Get();
+  CoinsWidget* coins = m_CoinsWidget.Get();
   if (coins) coins->Keep();
   DataManager& d = DataManager::Instance();
   d.SetCoins(d.Coins() + Global::RemoteConfig().watchAdNormalReward);
   if (coins) {
     co_await coins->PlayCollectCoins(m_CoinsFrom.Get());
-    if (ShopCoinsWidget* still = m_CoinsWidget.Get()) still->Sync();
+    if (CoinsWidget* still = m_CoinsWidget.Get()) still->Sync();
   }
 }
 
@@ -352,8 +365,8 @@ void ShopView::Teardown() {
   selectToken_ = 0;
   if (auto* t = m_DisplayTweezer.Get()) eng::Destroy(&t->Object(), -1);
   if (auto* f = m_DisplayFlatiron.Get()) eng::Destroy(&f->Object(), -1);
-  if (rig_) rig_->StopSpinning();
-  rig_.reset();
+  if (spinners_) spinners_->StopSpinning();
+  spinners_.reset();
   if (pageItem_) ResourcesManager::UnloadAsset(WindowManagerV2::TemplatePath(kPageItem));
   pageItem_.reset();
   for (EProp kind : kAllProps) {

@@ -12,18 +12,19 @@
 
 #include "engine/bus/MessageBus.h"
 #include "engine/step/Step.h"
+#include "engine/ui/ModelDisplay.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "gameplay/data/EProp.h"
 #include "ui/shop/PageView.h"
-#include "ui/shop/ShopCoinsWidget.h"
 #include "ui/shop/ShopPage.h"
+#include "ui/widgets/CoinsWidget.h"
 #include "ui/window/WindowViewController.h"
 
 class Tweezer;
 class Flatiron;
-class ShopDisplayRig;
+class ShopDisplaySpinners;
 class ShopDisplayTouchWidget;
 namespace eng {
 class AssetObject;
@@ -52,12 +53,13 @@ class ShopView : public WindowViewController {
   // Template fields.
   eng::Ref<PageView> m_ShopPage;
   std::array<eng::Ref<ShopPage>, 4> m_ShopPages;
-  eng::Ref<ShopCoinsWidget> m_CoinsWidget;
+  eng::Ref<CoinsWidget> m_CoinsWidget;
   eng::Ref<eng::SceneObject> m_CoinsFrom;
   eng::Ref<eng::UiText> m_WatchAdNormalRewardTxt, m_UnlockRandomNormalCostTxt;
   eng::Ref<eng::UiImage> m_BoxRootImage, m_ThemeBg;
   eng::Ref<eng::SceneObject> m_PropDisplay;
   eng::Ref<eng::RawImage> m_DisplayImage;
+  eng::Ref<eng::ModelDisplay> m_Display;  // on the display image
   eng::Ref<ShopDisplayTouchWidget> m_DisplayTouch;
   eng::Ref<eng::SceneObject> m_UnlockRandom, m_ComingTweezer, m_ComingFlatiron;
   // Shown as a screen only: inside the home screen's tab the tab bar leads away.
@@ -95,11 +97,13 @@ class ShopView : public WindowViewController {
  private:
   eng::RecycledItem* GetPage(EProp kind, eng::RecyclingView& view, int index);
   eng::Step WatchAdReward();
+  // Puts a tool copy on the layer the display's camera draws.
+  void OnDisplayLayer(eng::SceneObject* copy);
   void Teardown();
 
   std::array<eng::Ref<eng::SceneObject>, 4> pageNodes_;
   std::shared_ptr<eng::AssetObject> pageItem_;
-  std::unique_ptr<ShopDisplayRig> rig_;
+  std::unique_ptr<ShopDisplaySpinners> spinners_;
   eng::MessageBus::Token selectToken_ = 0;
   eng::StepHandle unlockWait_, rewardStep_;
   bool closed_ = false;

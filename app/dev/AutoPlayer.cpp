@@ -1,5 +1,7 @@
 #include "app/dev/AutoPlayer.h"
 
+#include "app/ads/AdsPlayController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -264,7 +266,9 @@ void AutoPlayer::FillStep(BeadColorGame& game) {
   const TouchMgr* touch = TouchMgr::Existing();
   DedodiZavo::PicutreContent* content = game.Content(static_cast<size_t>(std::max(0, game.CurrentPictureIndex())));
   eng::Camera* cam = eng::Camera::Main();
-  waitingFor_ = !tweezer || !content || !cam     ? "a tweezer, a board and a camera"
+  // Taps on the screens go nowhere while an advert is up, so nothing is chosen then.
+  waitingFor_ = AdsPlayController::Instance().AdvertOnScreen() ? "the advert"
+                : !tweezer || !content || !cam     ? "a tweezer, a board and a camera"
                 : (touch && touch->isMovingGroup) ? "the camera's move"
                 : !tweezer->TouchEnabled()        ? "the tweezer's touch"
                 : tweezer->m_IsChanging           ? "the tweezer's change"

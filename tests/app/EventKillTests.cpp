@@ -62,11 +62,12 @@ TEST(EventKill, EventsHeldWhenTheGameIsKilledAreAcceptedOnceAfterTheRestart) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::map<std::tuple<std::string, std::string, int>, int> accepted;
   std::map<std::string, int> names;
+  // The advert SDK's launch goes to its own route; every event, on any route, arrives once.
   for (const auto& batch : backend.EventBatches()) {
-    ASSERT_EQ(batch.route, "/in-app-liquidate");
     for (const auto& e : batch.batch["events"]) {
-      ++accepted[{e["event_name"].get<std::string>(), e["time"].get<std::string>(), e["custom_local_event_id"].get<int>()}];
-      ++names[e["event_name"].get<std::string>()];
+      ++accepted[{batch.route + " " + e["event_name"].get<std::string>(), e["time"].get<std::string>(),
+                  e["custom_local_event_id"].get<int>()}];
+      if (batch.route == "/in-app-liquidate") ++names[e["event_name"].get<std::string>()];
     }
   }
   for (const auto& [event, count] : accepted) EXPECT_EQ(count, 1) << std::get<0>(event) << " " << std::get<1>(event);

@@ -120,9 +120,18 @@ TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
     const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  auto near = [](std::array<int, 3> got, const json& colour) {
+  // The dump's colours are "#RRGGBBAA".
+  auto channels = [](const json& colour) {
+    const std::string hex = colour.is_string() ? colour.get<std::string>() : "";
+    std::array<int, 4> c{-1, -1, -1, -1};
+    if (hex.size() != 9 || hex[0] != '#') return c;
+    for (int i = 0; i < 4; ++i) c[i] = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16);
+    return c;
+  };
+  auto near = [&channels](std::array<int, 3> got, const json& colour) {
+    const auto want = channels(colour);
     for (int i = 0; i < 3; ++i) {
-      if (std::abs(got[i] - colour[i].get<int>()) > 6) return false;
+      if (std::abs(got[i] - want[i]) > 6) return false;
     }
     return true;
   };
@@ -166,7 +175,7 @@ TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
     if (path.find("CategoryListView/Content/") == std::string::npos || !e.value("shown", false)) continue;
     if (e.value("text", "") != "全部") continue;
     selected = true;
-    EXPECT_EQ(e["color"], json::array({63, 153, 255, 255}));
+    EXPECT_EQ(channels(e["color"]), (std::array<int, 4>{63, 153, 255, 255}));
   }
   EXPECT_TRUE(selected);
 }

@@ -39,7 +39,7 @@
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
-#include "ui/play/GameView.h"
+#include "ui/home/LoadingView.h"
 #include "ui/window/WindowManagerV2.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +53,7 @@ eng::Logger& Log() {
 
 // Game seconds a catalogue bitmap may take to arrive before the run gives up.
 constexpr double kImageWaitSeconds = 20.0;
+constexpr const char* kHomeView = "MainMenuView";
 
 struct RunState {
   std::string picture;
@@ -228,23 +229,52 @@ glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
   return {1242.0f, 2208.0f};
 }
 
+// Opens home, then starts the picture the way a tap on its cell does.
 void StartGame(GameAssetInfoPtr info) {
-  RunState& s = State();
-  // The play screen first: it hears the board's first palette while the game builds.
   WindowManagerV2::SetDesignResolution(DesignResolutionFor(eng::RenderSystem::Get().ScreenSize()));
   DataManager::TempGameData.CanBackFromGame = true;
-  if (!WindowManagerV2::ShowView(GameView::kName, {info->isCustom, info->imageURL, info->isGuide})) {
-    Log()->warn("the play screen did not open; playing without it");
+  if (!WindowManagerV2::ShowView(kHomeView, {})) Log()->warn("the home screen did not open; playing without it");
+  LoadingView::GotoGame(std::move(info));
+}
+
+// A picture file's bitmap goes into the image cache under its address, so the
+// loading flow finds it there as it finds a downloaded one.
+bool PrimeFilePicture(const GameAssetInfo& info, std::string* why) {
+  auto bytes = ReadFile(State().picture);
+  if (!bytes) {
+    *why = "it cannot be read";
+    return false;
   }
-  if (!GameMgr::Instance().CreateBeanGame(info, [] { Log()->info("picture loaded"); })) {
+  auto texture = eng::PngCodec::DecodeTexture(std::vector<uint8_t>(bytes->begin(), bytes->end()), why);
+  if (!texture) return false;
+  auto& cache = AsyncImageDownload::Instance();
+  if (!cache.SaveLocalImage(info.imageURL, *texture) || !cache.ReadLocalImage(info.imageURL, nullptr)) {
+    *why = "it could not be put in the image cache";
+    return false;
+  }
+  return true;
+}
+
+// Waits out the loading flow (and its advert), then the player takes over.
+eng::Step AfterGotoGame() {
+  RunState& s = State();
+  co_await eng::NextFrame();
+  co_await eng::WaitUntil([] { return !LoadingView::IsBusy(); });
+  if (!GameMgr::Instance().GetCurrentGame<BeadColorGame>()) {
+    const std::string why = GameMgr::Instance().LastError();
     Finish(PlayDriver::kRefusedExitCode,
-           "pixolet: --play " + s.picture + " refused: " + GameMgr::Instance().LastError());
-    return;
+           "pixolet: --play " + s.picture + " refused: " + (why.empty() ? "the picture did not load" : why));
+    co_return;
   }
   if (s.autoplay) {
     auto* obj = eng::SceneObject::Create("AutoPlayer");
     s.player = obj->AddComponent<AutoPlayer>();
   }
+}
+
+void StartAndPlay(GameAssetInfoPtr info) {
+  StartGame(std::move(info));
+  CoroMgr::Instance().StartCoro(AfterGotoGame());
 }
 
 eng::Step RunSteps() {
@@ -257,10 +287,9 @@ eng::Step RunSteps() {
   }
   // The scene loads its theme materials from the pack, so it comes after it.
   PlayDriver::BuildScene();
-  if (!PlayDriver::IsPictureFile(s.picture)) {
-    auto& data = DataManager::Instance();
-    if (!data.HasCatalogue()) data.LoadLocalConfigIfRemoteFailed(false);
-  }
+  // Home lists the catalogue, so it is read for picture files too.
+  auto& data = DataManager::Instance();
+  if (!data.HasCatalogue()) data.LoadLocalConfigIfRemoteFailed(false);
   std::string why;
   GameAssetInfoPtr info = Resolve(s, &why);
   if (!info) {
@@ -268,8 +297,16 @@ eng::Step RunSteps() {
     co_return;
   }
   s.record = info;
-  if (PlayDriver::IsPictureFile(s.picture) || info->MapType() == MapType::svg) {
-    StartGame(info);
+  if (info->MapType() == MapType::svg) {
+    StartAndPlay(info);
+    co_return;
+  }
+  if (PlayDriver::IsPictureFile(s.picture)) {
+    if (!PrimeFilePicture(*info, &why)) {
+      Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: " + why);
+      co_return;
+    }
+    StartAndPlay(info);
     co_return;
   }
   // A catalogue bitmap: through the image cache, its bundled copy first.
@@ -290,7 +327,7 @@ eng::Step RunSteps() {
     Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: its bitmap is not available");
     co_return;
   }
-  StartGame(info);
+  StartAndPlay(info);
 }
 
 }  // namespace

@@ -288,6 +288,8 @@ void StartAndPlay(GameAssetInfoPtr info) {
   CoroMgr::Instance().StartCoro(AfterGotoGame());
 }
 
+eng::Step WalkSteps(GameAssetInfoPtr info);
+
 eng::Step RunSteps() {
   RunState& s = State();
   // The bundled pictures and vector assets come with the main pack.
@@ -404,9 +406,9 @@ std::vector<std::string> StackNames(int distance) {
   return names;
 }
 
+// Home is the only screen; a pop-up over it (the rating prompt) may stand.
 bool HomeAlone() {
-  return StackNames(WindowManagerV2::NormalWindowDistance) == std::vector<std::string>{kHomeView} &&
-         StackNames(WindowManagerV2::PopUpWindowDistance).empty();
+  return StackNames(WindowManagerV2::NormalWindowDistance) == std::vector<std::string>{kHomeView};
 }
 
 bool Settled() {
@@ -474,21 +476,31 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
     co_return;
   }
   co_await eng::NextFrame();
-  if (MainMenuView* home = MainMenuView::Find()) co_await home->ScrollToItem(id);
+  // Steps are awaited by name: g++ 12 may destroy an awaited temporary step twice.
+  if (MainMenuView* home = MainMenuView::Find()) {
+    eng::Step scrolling = home->ScrollToItem(id);
+    co_await scrolling;
+  }
   double by = WalkDeadline();
   co_await eng::WaitUntil([&id, by] { return CellReady(id) || Past(by); });
   if (!CellReady(id)) {
     stalled("no shown cell of " + id + " on the home screen");
     co_return;
   }
-  co_await SettleAWhile();
+  {
+    eng::Step step = SettleAWhile();
+    co_await step;
+  }
   // The cell's tap, again while nothing loads (an advert card takes taps first).
   for (int tries = 0; !Playing() && tries < PlayDriver::kWalkTapTries; ++tries) {
     HomeItemView* cell = ShownCell(id);
     const std::optional<glm::vec2> at = cell ? ScreenCentreOf(&cell->Object()) : std::nullopt;
     if (!at) break;
     const glm::vec2 point = *at;
-    co_await TapAt(point);
+    {
+      eng::Step step = TapAt(point);
+      co_await step;
+    }
     for (int i = 0; i < 30 && !Playing(); ++i) co_await eng::NextFrame();
   }
   by = WalkDeadline();
@@ -515,24 +527,46 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
     stalled("the finish screen's normal button never showed");
     co_return;
   }
-  co_await SettleAWhile();
-  co_await Capture("finish");
+  {
+    eng::Step step = SettleAWhile();
+    co_await step;
+  }
+  {
+    eng::Step step = Capture("finish");
+    co_await step;
+  }
   for (int tries = 0; tries < PlayDriver::kWalkTapTries; ++tries) {
     const std::optional<glm::vec2> at = ScreenCentreOf(NormalButton());
     if (!at) break;
     const glm::vec2 point = *at;
-    co_await TapAt(point);
+    {
+      eng::Step step = TapAt(point);
+      co_await step;
+    }
     const double retryAt = eng::Clock::Get().Time() + 1.0;
     co_await eng::WaitUntil([retryAt] { return !NormalButton() || Past(retryAt); });
   }
   by = WalkDeadline();
   co_await eng::WaitUntil([by] { return HomeAlone() || Past(by); });
   if (!HomeAlone()) {
-    stalled("home never stood alone after the finish");
+    std::string open;
+    for (int distance : {WindowManagerV2::NormalWindowDistance, WindowManagerV2::PopUpWindowDistance}) {
+      for (const std::string& name : StackNames(distance)) open += " " + name;
+    }
+    stalled("home never stood alone after the finish; open:" + open);
     co_return;
   }
-  co_await SettleAWhile();
-  co_await Capture("home");
+  {
+    eng::Step step = SettleAWhile();
+    co_await step;
+  }
+  {
+    eng::Step step = Capture("home");
+    co_await step;
+  }
+  std::string popUps;
+  for (const std::string& name : StackNames(WindowManagerV2::PopUpWindowDistance)) popUps += " " + name;
+  if (!popUps.empty()) Log()->info("walk: over home:{}", popUps);
   auto& data = DataManager::Instance();
   std::string displayed;
   for (const std::string& level : data.DisplayedLevels()) displayed += (displayed.empty() ? "" : ",") + level;

@@ -39,6 +39,14 @@
 #include "gameplay/play/PlaySceneTools.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayoutDump.h"
+#include "engine/ui/UiRect.h"
+#include "ui/home/HomeItemView.h"
+#include "ui/home/LoadingView.h"
+#include "ui/home/MainMenuView.h"
 #include "ui/play/GameView.h"
 #include "ui/window/WindowManagerV2.h"
 
@@ -53,11 +61,15 @@ eng::Logger& Log() {
 
 // Game seconds a catalogue bitmap may take to arrive before the run gives up.
 constexpr double kImageWaitSeconds = 20.0;
+constexpr const char* kHomeView = "MainMenuView";
 
 struct RunState {
   std::string picture;
   bool daily = false;
   bool autoplay = false;
+  bool walk = false;
+  std::string screenshotDir;
+  int finishViews = 0;
   std::string screenshot;
   GameAssetInfoPtr record;
   int playOvers = 0;
@@ -228,24 +240,55 @@ glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
   return {1242.0f, 2208.0f};
 }
 
+// Opens home, then starts the picture the way a tap on its cell does.
 void StartGame(GameAssetInfoPtr info) {
-  RunState& s = State();
-  // The play screen first: it hears the board's first palette while the game builds.
   WindowManagerV2::SetDesignResolution(DesignResolutionFor(eng::RenderSystem::Get().ScreenSize()));
   DataManager::TempGameData.CanBackFromGame = true;
-  if (!WindowManagerV2::ShowView(GameView::kName, {info->isCustom, info->imageURL, info->isGuide})) {
-    Log()->warn("the play screen did not open; playing without it");
+  if (!WindowManagerV2::ShowView(kHomeView, {})) Log()->warn("the home screen did not open; playing without it");
+  LoadingView::GotoGame(std::move(info));
+}
+
+// A picture file's bitmap goes into the image cache under its address, so the
+// loading flow finds it there as it finds a downloaded one.
+bool PrimeFilePicture(const GameAssetInfo& info, std::string* why) {
+  auto bytes = ReadFile(State().picture);
+  if (!bytes) {
+    *why = "it cannot be read";
+    return false;
   }
-  if (!GameMgr::Instance().CreateBeanGame(info, [] { Log()->info("picture loaded"); })) {
+  auto texture = eng::PngCodec::DecodeTexture(std::vector<uint8_t>(bytes->begin(), bytes->end()), why);
+  if (!texture) return false;
+  auto& cache = AsyncImageDownload::Instance();
+  if (!cache.SaveLocalImage(info.imageURL, *texture) || !cache.ReadLocalImage(info.imageURL, nullptr)) {
+    *why = "it could not be put in the image cache";
+    return false;
+  }
+  return true;
+}
+
+// Waits out the loading flow (and its advert), then the player takes over.
+eng::Step AfterGotoGame() {
+  RunState& s = State();
+  co_await eng::NextFrame();
+  co_await eng::WaitUntil([] { return !LoadingView::IsBusy(); });
+  if (!GameMgr::Instance().GetCurrentGame<BeadColorGame>()) {
+    const std::string why = GameMgr::Instance().LastError();
     Finish(PlayDriver::kRefusedExitCode,
-           "pixolet: --play " + s.picture + " refused: " + GameMgr::Instance().LastError());
-    return;
+           "pixolet: --play " + s.picture + " refused: " + (why.empty() ? "the picture did not load" : why));
+    co_return;
   }
   if (s.autoplay) {
     auto* obj = eng::SceneObject::Create("AutoPlayer");
     s.player = obj->AddComponent<AutoPlayer>();
   }
 }
+
+void StartAndPlay(GameAssetInfoPtr info) {
+  StartGame(std::move(info));
+  CoroMgr::Instance().StartCoro(AfterGotoGame());
+}
+
+eng::Step WalkSteps(GameAssetInfoPtr info);
 
 eng::Step RunSteps() {
   RunState& s = State();
@@ -257,10 +300,9 @@ eng::Step RunSteps() {
   }
   // The scene loads its theme materials from the pack, so it comes after it.
   PlayDriver::BuildScene();
-  if (!PlayDriver::IsPictureFile(s.picture)) {
-    auto& data = DataManager::Instance();
-    if (!data.HasCatalogue()) data.LoadLocalConfigIfRemoteFailed(false);
-  }
+  // Home lists the catalogue, so it is read for picture files too.
+  auto& data = DataManager::Instance();
+  if (!data.HasCatalogue()) data.LoadLocalConfigIfRemoteFailed(false);
   std::string why;
   GameAssetInfoPtr info = Resolve(s, &why);
   if (!info) {
@@ -268,8 +310,24 @@ eng::Step RunSteps() {
     co_return;
   }
   s.record = info;
-  if (PlayDriver::IsPictureFile(s.picture) || info->MapType() == MapType::svg) {
-    StartGame(info);
+  if (s.walk) {
+    if (PlayDriver::IsPictureFile(s.picture)) {
+      Finish(PlayDriver::kRefusedExitCode, "pixolet: --walk " + s.picture + " refused: home lists catalogue pictures only");
+      co_return;
+    }
+    CoroMgr::Instance().StartCoro(WalkSteps(info));
+    co_return;
+  }
+  if (info->MapType() == MapType::svg) {
+    StartAndPlay(info);
+    co_return;
+  }
+  if (PlayDriver::IsPictureFile(s.picture)) {
+    if (!PrimeFilePicture(*info, &why)) {
+      Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: " + why);
+      co_return;
+    }
+    StartAndPlay(info);
     co_return;
   }
   // A catalogue bitmap: through the image cache, its bundled copy first.
@@ -290,7 +348,233 @@ eng::Step RunSteps() {
     Finish(PlayDriver::kRefusedExitCode, "pixolet: --play " + s.picture + " refused: its bitmap is not available");
     co_return;
   }
-  StartGame(info);
+  StartAndPlay(info);
+}
+
+
+// ---- the walk: home, the cell, the play, the finish, home again ----
+
+// Where an element's centre lies on the screen, when it is shown.
+std::optional<glm::vec2> ScreenCentreOf(eng::SceneObject* object) {
+  if (!object || !object->ActiveInHierarchy()) return std::nullopt;
+  auto* rect = object->GetComponent<eng::UiRect>();
+  eng::Canvas* canvas = eng::CanvasOf(*object);
+  if (!rect || !canvas || !canvas->RootCanvas()) return std::nullopt;
+  const auto corners = rect->WorldCorners();
+  glm::vec2 a, b;
+  if (!canvas->RootCanvas()->WorldToScreen(corners[0], a) || !canvas->RootCanvas()->WorldToScreen(corners[2], b)) {
+    return std::nullopt;
+  }
+  return (a + b) * 0.5f;
+}
+
+void Pointer(eng::PointerEvent::Phase phase, glm::vec2 at) {
+  eng::PointerEvent e;
+  e.phase = phase;
+  e.pointerId = 0;
+  e.fromMouse = true;
+  e.button = 1;
+  e.position = at;
+  e.time = eng::Clock::Get().UnscaledTime();
+  eng::Input::Get().OnPointer(e);
+}
+
+// A quick still tap over two frames, as a finger gives.
+eng::Step TapAt(glm::vec2 at) {
+  Pointer(eng::PointerEvent::Phase::Down, at);
+  co_await eng::NextFrame();
+  Pointer(eng::PointerEvent::Phase::Up, at);
+  co_await eng::NextFrame();
+}
+
+HomeItemView* FindCell(eng::SceneObject* root, const std::string& metaId) {
+  if (!root || !root->ActiveInHierarchy()) return nullptr;
+  if (auto* cell = root->GetComponent<HomeItemView>(); cell && cell->GameAsset && cell->GameAsset->metaId == metaId) {
+    return cell;
+  }
+  for (eng::Transform* child : root->GetTransform().Children()) {
+    if (HomeItemView* cell = FindCell(&child->Object(), metaId)) return cell;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> StackNames(int distance) {
+  std::vector<std::string> names;
+  for (const auto& info : WindowManagerV2::Stack(distance)) {
+    if (info && info->View.Get()) names.push_back(info->Name);
+  }
+  return names;
+}
+
+// Home is the only screen; a pop-up over it (the rating prompt) may stand.
+bool HomeAlone() {
+  return StackNames(WindowManagerV2::NormalWindowDistance) == std::vector<std::string>{kHomeView};
+}
+
+bool Settled() {
+  return eng::TweenEngine::Get().ActiveTweens() == 0 && eng::TweenEngine::Get().ActiveSequences() == 0;
+}
+
+// The drawn frame and the layout of what is on screen, as <dir>/<name>.png and .json.
+eng::Step Capture(const char* name) {
+  const RunState& s = State();
+  if (s.screenshotDir.empty()) co_return;
+  co_await eng::EndOfFrame();
+  const std::string base = (fs::path(s.screenshotDir) / name).string();
+  std::string why;
+  if (!eng::WriteLayoutDump(base + ".json", &why)) Log()->error("walk: no layout dump {}: {}", name, why);
+  if (!eng::RenderSystem::Get().Backend().DrawsPixels()) {
+    Log()->info("no screenshot: the renderer draws no pixels");
+  } else if (!eng::RequestScreenshot(base + ".png", &why)) {
+    Log()->error("walk: no screenshot {}: {}", name, why);
+  }
+  co_await eng::NextFrame();
+}
+
+// The end of a walk step's wait, in game time.
+double WalkDeadline() { return eng::Clock::Get().Time() + PlayDriver::kWalkWaitSeconds; }
+bool Past(double deadline) { return eng::Clock::Get().Time() > deadline; }
+
+HomeItemView* ShownCell(const std::string& id) {
+  return FindCell(WindowManagerV2::GetView(kHomeView, WindowManagerV2::NormalWindowDistance), id);
+}
+bool CellReady(const std::string& id) {
+  HomeItemView* cell = ShownCell(id);
+  return cell && cell->isIconReady && ScreenCentreOf(&cell->Object());
+}
+bool Playing() {
+  return LoadingView::IsBusy() || WindowManagerV2::GetView(GameView::kName, WindowManagerV2::NormalWindowDistance);
+}
+bool GameShown() {
+  return !LoadingView::IsBusy() && GameMgr::Instance().GetCurrentGame<BeadColorGame>() &&
+         WindowManagerV2::GetView(GameView::kName, WindowManagerV2::NormalWindowDistance);
+}
+eng::SceneObject* NormalButton() {
+  eng::SceneObject* finish = WindowManagerV2::GetView("FinishView", WindowManagerV2::NormalWindowDistance);
+  return finish ? finish->FindChild("Buttons/NormalBtn") : nullptr;
+}
+bool NormalButtonReady() { return ScreenCentreOf(NormalButton()).has_value(); }
+
+// Lets the moves on screen end, for a while: some (a pulsing hint) never do.
+eng::Step SettleAWhile() {
+  const double by = eng::Clock::Get().Time() + PlayDriver::kWalkSettleSeconds;
+  co_await eng::WaitUntil([by] { return Settled() || Past(by); });
+}
+
+eng::Step WalkSteps(GameAssetInfoPtr info) {
+  RunState& s = State();
+  auto stalled = [](const std::string& what) {
+    Finish(PlayDriver::kStalledExitCode, "pixolet: --walk stalled: " + what);
+  };
+  WindowManagerV2::SetDesignResolution(DesignResolutionFor(eng::RenderSystem::Get().ScreenSize()));
+  DataManager::TempGameData.CanBackFromGame = true;
+  const int coinsBefore = DataManager::Instance().Coins();
+  const std::string id = info->metaId;
+  s.record = info;
+  if (!WindowManagerV2::ShowView(kHomeView, {})) {
+    Finish(PlayDriver::kRefusedExitCode, "pixolet: --walk: the home screen does not open");
+    co_return;
+  }
+  co_await eng::NextFrame();
+  // Steps are awaited by name: g++ 12 may destroy an awaited temporary step twice.
+  if (MainMenuView* home = MainMenuView::Find()) {
+    eng::Step scrolling = home->ScrollToItem(id);
+    co_await scrolling;
+  }
+  double by = WalkDeadline();
+  co_await eng::WaitUntil([&id, by] { return CellReady(id) || Past(by); });
+  if (!CellReady(id)) {
+    stalled("no shown cell of " + id + " on the home screen");
+    co_return;
+  }
+  {
+    eng::Step step = SettleAWhile();
+    co_await step;
+  }
+  // The cell's tap, again while nothing loads (an advert card takes taps first).
+  for (int tries = 0; !Playing() && tries < PlayDriver::kWalkTapTries; ++tries) {
+    HomeItemView* cell = ShownCell(id);
+    const std::optional<glm::vec2> at = cell ? ScreenCentreOf(&cell->Object()) : std::nullopt;
+    if (!at) break;
+    const glm::vec2 point = *at;
+    {
+      eng::Step step = TapAt(point);
+      co_await step;
+    }
+    for (int i = 0; i < 30 && !Playing(); ++i) co_await eng::NextFrame();
+  }
+  by = WalkDeadline();
+  co_await eng::WaitUntil([by] { return GameShown() || Past(by); });
+  if (!GameShown()) {
+    stalled("the play screen of " + id + " never opened");
+    co_return;
+  }
+  auto* obj = eng::SceneObject::Create("AutoPlayer");
+  s.player = obj->AddComponent<AutoPlayer>();
+  // The autoplayer's own stall check ends the run when the play stops moving.
+  co_await eng::WaitUntil([] {
+    const RunState& st = State();
+    return st.ended ||
+           (st.finishViews > 0 && WindowManagerV2::GetView("FinishView", WindowManagerV2::NormalWindowDistance));
+  });
+  if (s.ended) co_return;
+  // The play is over: no more strokes over the finish screen.
+  if (s.player) eng::Destroy(&s.player->Object());
+  s.player = nullptr;
+  by = WalkDeadline();
+  co_await eng::WaitUntil([by] { return NormalButtonReady() || Past(by); });
+  if (!NormalButtonReady()) {
+    stalled("the finish screen's normal button never showed");
+    co_return;
+  }
+  {
+    eng::Step step = SettleAWhile();
+    co_await step;
+  }
+  {
+    eng::Step step = Capture("finish");
+    co_await step;
+  }
+  for (int tries = 0; tries < PlayDriver::kWalkTapTries; ++tries) {
+    const std::optional<glm::vec2> at = ScreenCentreOf(NormalButton());
+    if (!at) break;
+    const glm::vec2 point = *at;
+    {
+      eng::Step step = TapAt(point);
+      co_await step;
+    }
+    const double retryAt = eng::Clock::Get().Time() + 1.0;
+    co_await eng::WaitUntil([retryAt] { return !NormalButton() || Past(retryAt); });
+  }
+  by = WalkDeadline();
+  co_await eng::WaitUntil([by] { return HomeAlone() || Past(by); });
+  if (!HomeAlone()) {
+    std::string open;
+    for (int distance : {WindowManagerV2::NormalWindowDistance, WindowManagerV2::PopUpWindowDistance}) {
+      for (const std::string& name : StackNames(distance)) open += " " + name;
+    }
+    stalled("home never stood alone after the finish; open:" + open);
+    co_return;
+  }
+  {
+    eng::Step step = SettleAWhile();
+    co_await step;
+  }
+  {
+    eng::Step step = Capture("home");
+    co_await step;
+  }
+  std::string popUps;
+  for (const std::string& name : StackNames(WindowManagerV2::PopUpWindowDistance)) popUps += " " + name;
+  if (!popUps.empty()) Log()->info("walk: over home:{}", popUps);
+  auto& data = DataManager::Instance();
+  std::string displayed;
+  for (const std::string& level : data.DisplayedLevels()) displayed += (displayed.empty() ? "" : ",") + level;
+  std::printf("walk: reward=%d displayed=%s unlockProgress=%d playOvers=%d finishViews=%d\n",
+              data.HasGetFinishReward(id) ? 1 : 0, displayed.c_str(), data.UnlockProgress(), s.playOvers,
+              s.finishViews);
+  Finish(0, "walk picture=" + id + " coins=" + std::to_string(coinsBefore) + "->" + std::to_string(data.Coins()) +
+                " stack=" + kHomeView);
 }
 
 }  // namespace
@@ -300,10 +584,14 @@ void PlayDriver::DefineOptions() {
   o.Define("--play", "PICTURE", "play one picture: a PNG or SVG file, else a catalogue metaId");
   o.Define("--daily", "", "with --play: play it as a daily picture");
   o.Define("--autoplay", "", "with --play: play it to the end with synthetic touches");
+  o.Define("--walk", "METAID",
+           "from home tap the picture's cell, play it to the end, take the normal reward, wait for home; prints "
+           "\"walk picture=<id> coins=<a>-><b> stack=MainMenuView\"");
+  o.Define("--screenshot-dir", "DIR", "with --walk: screenshots and layout dumps of the finish screen and home");
   o.Define("--bus-trace", "FILE", "write every bus message as one JSON line");
 }
 
-bool PlayDriver::Requested() { return eng::LaunchOptions::Get().Has("--play"); }
+bool PlayDriver::Requested() { return eng::LaunchOptions::Get().Has("--play") || eng::LaunchOptions::Get().Has("--walk"); }
 
 bool PlayDriver::IsPictureFile(const std::string& path) {
   const std::string ext = Lower(fs::path(path).extension().string());
@@ -336,13 +624,27 @@ GameAssetInfoPtr PlayDriver::RecordForMetaId(const std::string& metaId) {
 bool PlayDriver::Begin(std::string* error) {
   auto& o = eng::LaunchOptions::Get();
   RunState& s = State();
-  s.picture = o.ValueOr("--play", "");
+  s.walk = o.Has("--walk");
+  s.picture = s.walk ? o.ValueOr("--walk", "") : o.ValueOr("--play", "");
   s.daily = o.Has("--daily");
-  s.autoplay = o.Has("--autoplay");
+  s.autoplay = o.Has("--autoplay") || s.walk;
   s.screenshot = o.ValueOr("--screenshot", "");
+  s.screenshotDir = o.ValueOr("--screenshot-dir", "");
   if (s.picture.empty()) {
-    if (error) *error = "--play needs a picture";
+    if (error) *error = s.walk ? "--walk needs a catalogue metaId" : "--play needs a picture";
     return false;
+  }
+  if (s.walk && o.Has("--play")) {
+    if (error) *error = "--walk and --play cannot be used together";
+    return false;
+  }
+  if (!s.screenshotDir.empty()) {
+    std::error_code made;
+    fs::create_directories(s.screenshotDir, made);
+    if (made) {
+      if (error) *error = "--screenshot-dir " + s.screenshotDir + ": " + made.message();
+      return false;
+    }
   }
   // A picture file we cannot read whole (a folder, a FIFO, a huge file) is refused
   // now, with its reason, rather than mistaken for a metaId or read for ever.
@@ -398,6 +700,8 @@ bool PlayDriver::Begin(std::string* error) {
     if (viewName != "FinishView") return;
     Log()->info("open view FinishView {}", PlayViewsStandIn::DescribeParams(params));
     RunState& st = State();
+    ++st.finishViews;
+    if (st.walk) return;  // the walk goes on home
     if (!st.autoplay) {
       Finish(0, "play: finished " + (st.record ? st.record->metaId : st.picture));
       return;

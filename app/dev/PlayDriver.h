@@ -2,8 +2,11 @@
 // Developer play of one picture: --play PICTURE (a PNG or SVG file, else a
 // catalogue metaId), --daily (as a daily picture), --autoplay (synthetic
 // touches to the end; prints "autoplay picture=<id> beads=<n> frames=<n>"),
-// --bus-trace FILE. The run ends when the finish screen would open;
-// --screenshot OUT.png writes the last frame.
+// --bus-trace FILE. Home opens first, then the picture starts as a cell's tap
+// starts it; the run ends when the finish screen opens; --screenshot OUT.png
+// writes the last frame. --walk METAID taps the cell on home, autoplays, takes
+// the normal reward and ends with home alone ("walk picture=<id> coins=<a>-><b>
+// stack=MainMenuView"); --screenshot-dir DIR keeps both screens.
 #include <memory>
 #include <string>
 
@@ -13,6 +16,12 @@ class PlayDriver {
  public:
   static constexpr int kRefusedExitCode = 2;
   static constexpr int kStalledExitCode = 4;
+  // --walk: game seconds each step may wait (home, the play screen, the finish
+  // screen's buttons, home alone again), and taps tried on a cell or a button.
+  static constexpr double kWalkWaitSeconds = 60.0;
+  static constexpr int kWalkTapTries = 5;
+  // Game seconds a walk waits for the screen's moves to end before it taps anyway.
+  static constexpr double kWalkSettleSeconds = 3.0;
   // A requested output (screenshot, bus trace) could not be written.
   static constexpr int kOutputFailedExitCode = 5;
 

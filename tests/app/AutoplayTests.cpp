@@ -255,6 +255,19 @@ TEST(AutoplayTest, RefusedPictureExitsNonZeroWithAReason) {
   }
 }
 
+// The whole loop by taps on fresh data: home, the free picture's cell, the
+// play to its end, the finish screen's normal reward, home alone again.
+TEST(AutoplayTest, AWalkFromHomePaysTheNormalRewardOnceAndEndsAtHome) {
+  REQUIRE_GAME();
+  Played p = Play("walk", "--headless --log-level warning --fake-date 20260310 --ad-show-seconds 0 --walk ladybug0509");
+  ASSERT_EQ(p.code, 0) << p.output.substr(p.output.size() > 3000 ? p.output.size() - 3000 : 0);
+  EXPECT_EQ(p.LastLine(), "walk picture=ladybug0509 coins=0->50 stack=MainMenuView");
+  EXPECT_NE(p.output.find("walk: reward=1 displayed=ladybug0509 unlockProgress=1 playOvers=1 finishViews=1\n"),
+            std::string::npos)
+      << p.output;
+  EXPECT_EQ(Count(p, "PlayOver"), 1);
+}
+
 // Maps board cell coordinates to screenshot pixels: the plane through the bead
 // tops seen by the camera, fixed by the four corner beads the run prints
 // ("autoplay: cell X,Y at pixel PX,PY").

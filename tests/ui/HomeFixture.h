@@ -1,6 +1,6 @@
 #pragma once
 // The home screen in process: the interface test world (ViewFixture) with the
-// kit's home templates and stub play and shop screens (fixtures/home), the
+// kit's home templates and the shop, a stub play screen (fixtures/home), the
 // built-in catalogue of the source tree, the board scene built in code with a
 // pool that makes its pieces, pictures handed in as textures, an advert fake
 // whose rewarded outcome a test sets, and the home analytics recorded.
@@ -117,7 +117,9 @@ class HomeTest : public view_test::ViewTest {
                             "RateView", "HomeDialog"}) {
       templates[kit] = view_test::KitTemplate(kit);
     }
-    for (const char* stub : {"GameView", "ShopView"}) templates[stub] = Fixture(stub);
+    // The real shop; the play screen stays a stub (the real one needs a running board).
+    for (const char* kit : {"ShopView", "PageItem"}) templates[kit] = view_test::KitTemplate(kit);
+    templates["GameView"] = Fixture("GameView");
     UseTemplates(templates);
     auto& data = DataManager::Instance();
     data.useLocalConfig = true;

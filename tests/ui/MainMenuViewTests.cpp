@@ -176,6 +176,10 @@ TEST_F(MainMenuTest, TabsByTheDailySwitchAndTheShopEmbeddedOneDistanceNearer) {
     Tap(ScreenCentre(&shop->Object()));
     EXPECT_TRUE(Open(MainMenuView::kShopView, MainMenuView::kShopDistance));
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"EnterShop", "click_cabinet_page"}));
+    // Inside the tab the tab bar leads away: the shop's own back button is hidden.
+    eng::SceneObject* shopView = WindowManagerV2::GetView(MainMenuView::kShopView, MainMenuView::kShopDistance);
+    ASSERT_TRUE(shopView && shopView->FindChild("Header/Back"));
+    EXPECT_FALSE(shopView->FindChild("Header/Back")->ActiveInHierarchy());
     // The tab bar still takes the tap that closes the shop.
     Frames(40);
     Tap(ScreenCentre(&homeTab->Object()));

@@ -25,7 +25,8 @@ class PlayScreenTest : public ViewTest {
                   {"ColorToggle", KitTemplate("ColorToggle")},
                   {"FinishView", KitTemplate("FinishView")},
                   {"UnlockPropView", KitTemplate("UnlockPropView")},
-                  {"MaskView", KitTemplate("MaskView")}});
+                  {"MaskView", KitTemplate("MaskView")},
+                  {"HomeDialog", KitTemplate("HomeDialog")}});
     eng::ServiceRegistry::Register<IPlayScreenGame>(&game_);
     eng::ServiceRegistry::Register<IAdsPlayController>(&ads_);
     eng::ServiceRegistry::Register<IScreenAnalytics>(&analytics_);

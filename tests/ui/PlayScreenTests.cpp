@@ -238,15 +238,25 @@ TEST_F(PlayScreenTest, BackLeavesOnlyWhenAllowedAndEndsTheGame) {
     GameView* view = OpenPlay();
     ASSERT_TRUE(view);
     eng::SceneObject* root = &view->Object();
+    // The back button asks first: the dialog's Home button leaves.
+    auto leaveByDialog = [&] {
+      Press(root, "TopBar/HomeButton");
+      Frames(1);
+      eng::SceneObject* dialog = WindowManagerV2::GetView("HomeDialog", WindowManagerV2::PopUpWindowDistance);
+      ASSERT_TRUE(dialog);
+      EXPECT_TRUE(WindowManagerV2::GetView("GameView", 5));
+      Press(dialog, "Panel/HomeButton");
+      Frames(1);
+      EXPECT_FALSE(WindowManagerV2::GetView("HomeDialog", WindowManagerV2::PopUpWindowDistance));
+    };
     DataManager::TempGameData.CanBackFromGame = false;
-    Press(root, "TopBar/HomeButton");
+    leaveByDialog();
     EXPECT_TRUE(WindowManagerV2::GetView("GameView", 5));
     EXPECT_TRUE(analytics_.events.empty());
 
     DataManager::TempGameData.CanBackFromGame = true;
     RunFor(0.6);  // past the button's click debounce
-    Press(root, "TopBar/HomeButton");
-    Frames(1);
+    leaveByDialog();
     EXPECT_FALSE(WindowManagerV2::GetView("GameView", 5));
     EXPECT_EQ(analytics_.events, (std::vector<std::string>{c.event}));
     EXPECT_EQ(game_.closes, 1);

@@ -247,7 +247,9 @@ eng::Step FinishView::LeaveSteps(eng::Ref<eng::SceneObject> self, std::string id
   if (!hasReward && daily) Game().Capture(id);
   IHomeScroll* scroll = home ? home->GetComponent<IHomeScroll>() : nullptr;
   if (scroll) {
-    co_await (daily ? scroll->ScrollToCustomItem(id) : scroll->ScrollToItem(id));
+    // A named step: g++ 12 destroys a co_await operand's temporary step twice.
+    eng::Step scrolling = daily ? scroll->ScrollToCustomItem(id) : scroll->ScrollToItem(id);
+    co_await scrolling;
   } else {
     ViewLog()->info("FinishView: no home screen open; the scroll to {} is skipped", id);
   }

@@ -20,9 +20,10 @@
 #include "engine/ui/UiText.h"
 #include "gameplay/data/CustomGameAssetInfo.h"
 #include "gameplay/data/GameAssetInfo.h"
+#include "ui/play/IHomeScroll.h"
 #include "ui/window/WindowViewController.h"
 
-class MainMenuView : public WindowViewController {
+class MainMenuView : public WindowViewController, public IHomeScroll {
  public:
   static constexpr const char* kViewName = "MainMenuView";
   static constexpr const char* kAll = "全部";
@@ -74,8 +75,8 @@ class MainMenuView : public WindowViewController {
   void refreshCollection();
   void GetCurrentGameItem(int& row, int& slot);
 
-  eng::Step ScrollToItem(std::string metaId);
-  eng::Step ScrollToCustomItem(std::string customId);
+  eng::Step ScrollToItem(std::string metaId) override;
+  eng::Step ScrollToCustomItem(std::string customId) override;
 
   // One entry per shelf row: decoration group 0-3, or -1. pick gives 1 or 2.
   static std::vector<int> DecorationPlan(int rows, const std::function<int()>& pick);

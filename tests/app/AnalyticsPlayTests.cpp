@@ -120,9 +120,10 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   // The A/B group is drawn at first launch: the copies carry its suffix.
   const ordered_json* copy = FindEvent(attribution, "FinishGame_A");
   const std::string suffix = copy ? "_A" : "_B";
-  const std::vector<std::string> expected = {"BeginPainting",    "Level1SetColor…", "Level1FinishBead",
-                                             "Level1FinishIron", "FinishPainting",  "FinishGame",
-                                             "FinishGame" + suffix};
+  // The play starts from home, as a player's does: "StartGame" first.
+  const std::vector<std::string> expected = {"StartGame",        "StartGame" + suffix, "BeginPainting",
+                                             "Level1SetColor…",  "Level1FinishBead",   "Level1FinishIron",
+                                             "FinishPainting",   "FinishGame",         "FinishGame" + suffix};
   EXPECT_EQ(EventNames(attribution), expected);
   EXPECT_EQ(EventNames(social), expected);
 
@@ -162,8 +163,9 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   ASSERT_EQ(second.code, 0) << second.output.substr(second.output.size() > 3000 ? second.output.size() - 3000 : 0);
   const auto again = Lines(services / "attribution.jsonl");
   const std::vector<ordered_json> secondPlay(again.begin() + static_cast<long>(attribution.size()), again.end());
-  EXPECT_EQ(EventNames(secondPlay), (std::vector<std::string>{"BeginPainting", "Level1SetColor…", "FinishPainting",
-                                                              "FinishGame", "FinishGame" + suffix}));
+  EXPECT_EQ(EventNames(secondPlay),
+            (std::vector<std::string>{"StartGame", "StartGame" + suffix, "BeginPainting", "Level1SetColor…",
+                                      "FinishPainting", "FinishGame", "FinishGame" + suffix}));
   const auto loggerAgain = Lines(services / "logger.jsonl");
   const std::vector<ordered_json> secondLogger(loggerAgain.begin() + static_cast<long>(logger.size()),
                                                loggerAgain.end());

@@ -171,6 +171,12 @@ void Tweezer::Unload() {
   debugListener_ = 0;
 }
 
+void Tweezer::OnDestroyed() {
+  BaseTool::OnDestroyed();
+  if (debugListener_) DebugOptions::Current().RemovePropertyChanged(debugListener_);
+  debugListener_ = 0;
+}
+
 void Tweezer::scaleTweezer() {
   if (!m_IsFlexible) return;
   // Tiny boards ask for a negative scale; the tips cannot bend past closed.

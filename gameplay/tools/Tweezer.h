@@ -69,6 +69,8 @@ class Tweezer : public BaseTool, public ITweezer {
 
   void Load(const Args& param) override;
   void Unload() override;
+  // A shop copy is never loaded as a tool, so its debug listener goes here.
+  void OnDestroyed() override;
   void On_TouchStart(const eng::Gesture& gesture) override;
   void On_TouchDown(const eng::Gesture& gesture) override;
   void On_TouchUp(const eng::Gesture& gesture) override;

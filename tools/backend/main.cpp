@@ -1,6 +1,5 @@
 // pixolet-backend: a stand-in for the maker's back end on 127.0.0.1. Prints its
 // base, then one line per request, until interrupted.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,11 +9,10 @@
 #include "sdk/events/EventSettings.h"
 #include "sdk/network/BackendSettings.h"
 #include "tools/testsupport/LoopbackBackend.h"
+#include "tools/testsupport/StopSignal.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 void Usage() {
   std::fputs(
@@ -75,17 +73,16 @@ int main(int argc, char** argv) {
   options.key = settings.signatureKey;
   options.eventKey = events.key;
   options.print = true;
+  testsupport::BlockStopSignals();
   testsupport::LoopbackBackend backend(options);
   if (!backend.Start(port)) {
     std::fprintf(stderr, "pixolet-backend: %s\n", backend.Error().c_str());
     return 1;
   }
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   std::printf("%s\n", backend.BaseUrl().c_str());
   if (!options.tlsFolder.empty()) std::printf("CA: %s\n", backend.CaFile().c_str());
   std::fflush(stdout);
-  while (!g_stop) pause();
+  testsupport::WaitForStopSignal();
   backend.Stop();
   return 0;
 }

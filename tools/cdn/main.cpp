@@ -1,5 +1,4 @@
 // pixolet-cdn: a local content CDN. Serves one or more folders under /resources/Pixolet/.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +8,10 @@
 #include <unistd.h>
 
 #include "tools/testsupport/LoopbackCdn.h"
+#include "tools/testsupport/StopSignal.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 void Usage() {
   std::fputs(
@@ -64,16 +62,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  testsupport::BlockStopSignals();
   testsupport::LoopbackCdn cdn(roots, base);
   if (!cdn.Start(port)) {
     std::fprintf(stderr, "pixolet-cdn: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   std::printf("%s\n", cdn.BaseUrl().c_str());
   std::fflush(stdout);
-  while (!g_stop) pause();
+  testsupport::WaitForStopSignal();
   cdn.Stop();
   return 0;
 }

@@ -36,17 +36,10 @@ bool ReadRewarded(eng::RewardedOutcome& out, std::string& error) {
 // A plain decimal number from min to max.
 bool ReadNumber(const char* option, double min, double max, double& out, std::string& error) {
   auto text = eng::LaunchOptions::Get().Value(option);
-  if (!text) return true;
-  double value = 0;
-  const char* end = text->data() + text->size();
-  auto [ptr, ec] = std::from_chars(text->data(), end, value);
-  if (text->empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < min || value > max) {
-    error = std::string(option) + " needs a number from " + std::to_string(static_cast<int>(min)) + " to " +
-            std::to_string(static_cast<int>(max)) + ", not '" + *text + "'";
-    return false;
-  }
-  out = value;
-  return true;
+  if (!text || eng::ParseDecimalNumber(*text, min, max, out)) return true;
+  error = std::string(option) + " needs a number from " + std::to_string(static_cast<int>(min)) + " to " +
+          std::to_string(static_cast<int>(max)) + ", not '" + *text + "'";
+  return false;
 }
 
 }  // namespace

@@ -36,12 +36,7 @@ void BackendStartup::DefineOptions() {
 
 namespace {
 
-// Whatever the process locale: a dot is the decimal mark.
-bool ParseDelay(const std::string& text, double& out) {
-  const auto end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 3600;
-}
+bool ParseDelay(const std::string& text, double& out) { return eng::ParseDecimalNumber(text, 0, 3600, out); }
 
 }  // namespace
 

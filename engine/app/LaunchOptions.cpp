@@ -1,6 +1,8 @@
 #include "engine/app/LaunchOptions.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace eng {
 
@@ -93,6 +95,17 @@ bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& 
     value = value * 10 + (c - '0');
   }
   if (value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+bool ParseDecimalNumber(std::string_view text, double min, double max, double& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < min || value > max) {
+    return false;
+  }
   out = value;
   return true;
 }

@@ -39,6 +39,8 @@ class LaunchOptions {
 // Strict readers of option values. A whole number is decimal digits only (no
 // sign, no spaces) from min to max; a date is "YYYYMMDD" naming a real day.
 bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& out);
+// A finite decimal number from min to max, a dot as the mark whatever the locale.
+bool ParseDecimalNumber(std::string_view text, double min, double max, double& out);
 bool ParseCalendarDate(std::string_view text, int minYear, int maxYear, int& year, int& month, int& day);
 
 // The options of the kernel: --headless, --frames, --fake-clock, --fake-date,

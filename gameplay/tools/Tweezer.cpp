@@ -167,12 +167,15 @@ void Tweezer::Unload() {
   } else {
     BaseTool::Unload();
   }
-  if (debugListener_) DebugOptions::Current().RemovePropertyChanged(debugListener_);
-  debugListener_ = 0;
+  DropDebugListener();
 }
 
 void Tweezer::OnDestroyed() {
   BaseTool::OnDestroyed();
+  DropDebugListener();
+}
+
+void Tweezer::DropDebugListener() {
   if (debugListener_) DebugOptions::Current().RemovePropertyChanged(debugListener_);
   debugListener_ = 0;
 }

@@ -105,5 +105,6 @@ class Tweezer : public BaseTool, public ITweezer {
   bool m_enablePutAction = false;
   double waitingMovingBeginTime = 0.0;
   uint64_t debugListener_ = 0;
+  void DropDebugListener();
   bool isShop_ = false;
 };

@@ -46,7 +46,18 @@ TEST_F(EventTracker, ABatchReachesTheCollectorOnlyOnceItsCopyIsOnDisk) {
   Init();
   ASSERT_TRUE(PumpUntil([&] { return backend_->HeldCount() == 1; }, 200));
   // Read as a process killed now would find the file: the writer is not waited for.
-  EXPECT_NE(OnDisk()->GetString(Tracker().Monetization().Controller().Key()).find("first_launch"), std::string::npos);
+  const std::string onDisk = OnDisk()->GetString(Tracker().Monetization().Controller().Key());
+  // "first_launch" and "launch" travel as two batches in either order: look for the held one.
+  std::vector<std::string> held;
+  for (const auto& seen : Requests()) {
+    if (seen.path != std::string("/v2") + kLiquidate || seen.status != 0) continue;
+    const auto plain = ZovEventSystem::SimpleEncryption::DecryptString(BodyOf(seen)["data"].get<std::string>());
+    ASSERT_TRUE(plain.has_value());
+    const auto batch = eng::json::Json::parse(*plain);
+    for (const auto& event : batch["events"]) held.push_back(event["event_name"]);
+  }
+  ASSERT_FALSE(held.empty());
+  for (const auto& name : held) EXPECT_NE(onDisk.find("\"" + name + "\""), std::string::npos) << name;
   backend_->ReleaseHeld();
 }
 

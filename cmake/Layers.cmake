@@ -28,7 +28,9 @@ function(pixolet_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${PIXOLET_WARNINGS})
+  # Test bodies build unoptimised: they are a third of the compile time and run
+  # briefly, while the code under test keeps the preset's optimisation.
+  target_compile_options(${name} PRIVATE ${PIXOLET_WARNINGS} -O0)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     PIXOLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

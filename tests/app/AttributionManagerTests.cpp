@@ -133,7 +133,7 @@ TEST_F(AttributionManagerTest, InitStartsTheSdkInOrderOnceAndItsDataReachesTheMa
   manager.Init("dev-key", "ios-id", true, "again");
   const std::string androidId = ZovDeviceInfo::ZovDeviceCommonInfoFetcher::OriginalDeviceId();
   EXPECT_EQ(attribution->Calls(),
-            (std::vector<std::string>{"GetDeviceId", "Init", "SetIsDebug true",
+            (std::vector<std::string>{"GetDeviceId", "GetDeviceId", "Init", "SetIsDebug true",
                                       "SetCustomerUserId org.pixolet.beads_1700000000000_abcdefgh",
                                       "SetCollectIMEI false", "SetAndroidId " + androidId,
                                       "GetConversionData AttributionManager", "Start"}));

@@ -79,6 +79,8 @@ void GameSetup::StartSetup() {
   if (hasSetup_) return;
   // Set first: a step that comes back here runs nothing twice.
   hasSetup_ = true;
+  // The level of the debug step, set before the first line so that line shows.
+  ApplyLogLevel(InDebugMode());
   Log()->info("app config : {}", DescribeConfig(appConfig()));
   Log()->info("will start set up");
   setUp();
@@ -106,7 +108,6 @@ void GameSetup::setUp() {
 
 void GameSetup::configDebugMode() {
   const bool debug = InDebugMode();
-  ApplyLogLevel(debug);
   Env::SetTestMode(debug);
   Log()->info("TestMode {}", Flag(debug));
   // The back-end debug view follows --debug as well, as the debug tools do.

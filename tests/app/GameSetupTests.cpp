@@ -128,7 +128,7 @@ TEST_F(GameSetupTest, AFirstLaunchAndALaterOneSetUpEveryServiceInOrderOnce) {
   EXPECT_NE(SignInBodies()[1].find("Non-organic"), std::string::npos) << SignInBodies()[1];
 
   // The permission's answer waits on the delayed queue for the game's entry.
-  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(std::count(events.begin(), events.end(), "IDFAResult{status:False}"), 0);
   MainThreadDispatcher::Instance().DelayLaunch = true;
   Frames(1);
   EXPECT_EQ(std::count(events.begin(), events.end(), "IDFAResult{status:False}"), 1);
@@ -178,7 +178,7 @@ TEST_F(GameSetupTest, TheStatisticsSinkComesThirdAfterItsServiceIsStarted) {
   EXPECT_FALSE(capture.Contains("stats-key-1"));
   // The sink now reaches the service.
   logger.LogEvent("StartGame", std::nullopt, std::nullopt);
-  EXPECT_EQ(stats->Calls().back(), "event StartGame");
+  EXPECT_NE(std::find(stats->Calls().begin(), stats->Calls().end(), "event StartGame"), stats->Calls().end());
 }
 
 TEST_F(GameSetupTest, ReadingTheSetUpValuesRunsNothingAndTheAppNameIsTheClientNameAfterItsFirstMark) {

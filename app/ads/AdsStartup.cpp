@@ -4,14 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/ads/AdsPlayController.h"
-#include "core/config/Global.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AdMediation.h"
-#include "sdk/launch/GameSetupConfig.h"
 
 namespace {
 
@@ -63,10 +60,10 @@ bool AdsStartup::CheckOptions(std::string& error) {
   return SettingsFromOptions(settings, error);
 }
 
-void AdsStartup::Begin() {
-  static bool begun = false;
-  if (begun) return;
-  begun = true;
+void AdsStartup::InstallStandIn() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   eng::AdStandInSettings settings;
   std::string error;
   if (!SettingsFromOptions(settings, error)) {
@@ -78,13 +75,4 @@ void AdsStartup::Begin() {
   standIn->SetDrawCards(eng::RenderSystem::Get().Backend().DrawsPixels());
   eng::AdMediation::SetService(standIn);
   eng::FrameHooks::Get().AddFrameBegin([] { eng::AdMediation::Service().Update(); });
-
-  const auto& setup = ZovLaunch::GameSetupConfig::BuiltIn();
-  Global::SetBottomBannerAdUnitId(setup.BottomBannerAdUnitId);
-  auto& sdk = eng::AdMediation::Service();
-  sdk.Subscribe([](const eng::AdNotice& notice) {
-    if (notice.what == eng::AdNoticeKind::SdkInitialized) AdsPlayController::Instance().Init();
-  });
-  sdk.SetSdkKey(setup.AdSdkKey);
-  sdk.InitializeSdk();
 }

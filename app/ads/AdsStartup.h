@@ -1,9 +1,7 @@
 #pragma once
-// Starts the adverts, until the SDK set-up does this: the stand-in's settings
-// from the command line (--ad-fill, --ad-load-seconds, --ad-show-seconds), the
-// SDK's per-frame work, the key and the banner unit of the set-up
-// configuration, then the SDK's initialisation, on which the advert
-// controller's Init runs.
+// The advert SDK's stand-in for a run: its settings from the command line
+// (--ad-fill, --ad-load-seconds, --ad-show-seconds, --rewarded) and its
+// per-frame work. The SDK set-up gives it the key and initialises it.
 #include <string>
 
 #include "engine/services/AdMediationStandIn.h"
@@ -15,6 +13,6 @@ class AdsStartup {
   static bool CheckOptions(std::string& error);
   // The stand-in settings the options give (defaults for those not given); false for a malformed one.
   static bool SettingsFromOptions(eng::AdStandInSettings& out, std::string& error);
-  // Once per process.
-  static void Begin();
+  // Puts in the stand-in; once per process.
+  static void InstallStandIn();
 };

@@ -88,7 +88,8 @@ void AttributionManager::Init(const std::string& attributionKey, const std::stri
   if (initialised_) return;
   initialised_ = true;
   auto& sdk = eng::AttributionSdk::Service();
-  Log()->info("attribution device id before initialisation: {}", attributionDeviceId_);
+  // What the SDK itself knows before it is initialised, for the log only.
+  Log()->info("attribution device id before initialisation: {}", sdk.GetDeviceId());
   // The listener shares this component's lifetime: once it is destroyed the SDK delivers to no one.
   std::shared_ptr<eng::AttributionConversionListener> self(weak_from_this().lock(),
                                                            static_cast<eng::AttributionConversionListener*>(this));

@@ -12,7 +12,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/InputField.h"
-#include "sdk/debug/ZovClientDebug.h"
 #include "sdk/ports/ISetupMode.h"
 
 namespace {
@@ -56,8 +55,6 @@ void Begin(const eng::RuntimeConfig& config) {
     DebugOptionsRegistration::Register();
     AddOverlay();
   }
-  // The SDK set-up's debug step, until the set-up runs it.
-  ZovClient::ZovClientDebug::AttachDebug(debug);
 }
 
 }  // namespace DebugStartup

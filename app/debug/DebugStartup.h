@@ -1,8 +1,7 @@
 #pragma once
 // The debug tools of a run: in debug mode the debug-options panel (windowed,
 // F1 or --debug-panel), the tester options in it, the frame-rate and CPU
-// overlay; in every run the back-end client's hidden panel, its entrance shown
-// in debug mode.
+// overlay. The back-end client's hidden panel is the SDK set-up's.
 namespace eng {
 struct RuntimeConfig;
 }

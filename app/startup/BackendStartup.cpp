@@ -8,14 +8,9 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/BackgroundWriter.h"
 #include "engine/net/HttpClient.h"
-#include "core/config/Env.h"
 #include "engine/services/AttributionSdkStandIn.h"
-#include "sdk/client/Client.h"
-#include "sdk/client/ZovUserInfoCache.h"
 #include "sdk/events/EventSettings.h"
-#include "sdk/events/ZovEventTracker.h"
 #include "sdk/launch/GameSetupConfig.h"
-#include "sdk/launch/ZovAppLaunchControl.h"
 #include "sdk/network/BackendSettings.h"
 
 void BackendStartup::DefineOptions() {
@@ -76,7 +71,7 @@ bool BackendStartup::CheckOptions(std::string& error) {
   return true;
 }
 
-void BackendStartup::Begin(const eng::RuntimeConfig& config) {
+void BackendStartup::ApplySettings(const eng::RuntimeConfig& config) {
   static bool begun = false;
   if (begun) return;
   begun = true;
@@ -112,11 +107,4 @@ void BackendStartup::Begin(const eng::RuntimeConfig& config) {
     eng::BackgroundWriter::InstallFakeClockSettle();
     eng::HttpClient::InstallFakeClockSettle();
   }
-  const std::string clientName = ZovLaunch::GameSetupConfig::BuiltIn().ClientName;
-  ZovClient::Client::SetClientName(clientName);
-  // Event tracking right after the client name, as the SDK set-up will do it.
-  auto& tracker = ZovEventSystem::ZovEventTracker::Instance();
-  tracker.InitZovEvent(clientName, EnumName(Env::ABMode()));
-  tracker.ConfigUserId(ZovClient::ZovUserInfoCache::Instance().CurrentUser().user_id.value_or(""));
-  ZovLaunch::ZovAppLaunchControl::Instance().StartLaunch(nullptr);
 }

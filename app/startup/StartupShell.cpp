@@ -17,6 +17,7 @@
 #include "app/dev/ShowBoard.h"
 #include "app/dev/ShowViewDriver.h"
 #include "app/dev/UiDemo.h"
+#include "app/setup/GameSetup.h"
 #include "app/startup/BackendStartup.h"
 #include "app/startup/CatalogueStartup.h"
 #include "app/startup/MainPackStartup.h"
@@ -142,16 +143,18 @@ int StartupShell::Run(int argc, char** argv) {
   }
 
   InstallFrameSystems();
+  // The outside services' settings first: the debug tools read the set-up's debug mode.
+  BackendStartup::ApplySettings(config);
   DebugStartup::Begin(config);
 
   // The start-up steps in launch order; the analytics sinks and the logger
   // events first, until the launcher does this.
   AnalyticsStartup::Begin();
   StartCoreServices();
-  // The advert SDK, until the SDK set-up does this.
-  AdsStartup::Begin();
-  // The client name and the launch login, until the SDK set-up does this.
-  BackendStartup::Begin(config);
+  // The SDK set-up (the advert SDK, the client name, event tracking, the
+  // launch login, attribution...), until the launch screen runs it.
+  AdsStartup::InstallStandIn();
+  GameSetup::StartSetup();
   MainPackStartup::Begin();
   // Launch records and the catalogue downloads, until the launch screen does this.
   CatalogueStartup::Begin();

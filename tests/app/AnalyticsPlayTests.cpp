@@ -49,6 +49,17 @@ std::vector<ordered_json> Lines(const fs::path& file) {
   return lines;
 }
 
+// The analytics events of a service record: its set-up calls and events it
+// refused (before its SDK was up) left out.
+std::vector<ordered_json> EventLines(const fs::path& file) {
+  std::vector<ordered_json> events;
+  for (auto& line : Lines(file)) {
+    const bool event = line["call"] == "logEvent" || line["call"] == "logAppEvent";
+    if (event && !line.contains("refused")) events.push_back(std::move(line));
+  }
+  return events;
+}
+
 // The advert funnel a play now carries between its events; the advert tests check it.
 bool IsAdvertEvent(const std::string& name) {
   for (const char* prefix : {"AdVideoNotPlay", "IntVideoNotReady", "StartIntVideo", "FinishIntVideo", "StartWatchVideo",
@@ -111,10 +122,13 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   const fs::path data = root / "data";
   const fs::path services = data / "services";
 
+  // The social SDK is set up only with an app id.
+  fs::create_directories(data);
+  std::ofstream(data / "sdk-settings.json") << R"({"SocialAppId":"1234567890"})";
   const GameRun first = PlayLadybug(data, root / "first.log");
   ASSERT_EQ(first.code, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
-  const auto attribution = Lines(services / "attribution.jsonl");
-  const auto social = Lines(services / "social.jsonl");
+  const auto attribution = EventLines(services / "attribution.jsonl");
+  const auto social = EventLines(services / "social.jsonl");
   const auto logger = Lines(services / "logger.jsonl");
 
   // The A/B group is drawn at first launch: the copies carry its suffix.
@@ -161,7 +175,7 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
 
   const GameRun second = PlayLadybug(data, root / "second.log");
   ASSERT_EQ(second.code, 0) << second.output.substr(second.output.size() > 3000 ? second.output.size() - 3000 : 0);
-  const auto again = Lines(services / "attribution.jsonl");
+  const auto again = EventLines(services / "attribution.jsonl");
   const std::vector<ordered_json> secondPlay(again.begin() + static_cast<long>(attribution.size()), again.end());
   EXPECT_EQ(EventNames(secondPlay),
             (std::vector<std::string>{"StartGame", "StartGame" + suffix, "BeginPainting", "Level1SetColor…",

@@ -132,8 +132,9 @@ TEST_F(AttributionManagerTest, InitStartsTheSdkInOrderOnceAndItsDataReachesTheMa
   manager.Init("dev-key", "ios-id", true, "org.pixolet.beads_1700000000000_abcdefgh");
   manager.Init("dev-key", "ios-id", true, "again");
   const std::string androidId = ZovDeviceInfo::ZovDeviceCommonInfoFetcher::OriginalDeviceId();
+  // The id is asked when the manager is made, and again by Init for its log line.
   EXPECT_EQ(attribution->Calls(),
-            (std::vector<std::string>{"GetDeviceId", "Init", "SetIsDebug true",
+            (std::vector<std::string>{"GetDeviceId", "GetDeviceId", "Init", "SetIsDebug true",
                                       "SetCustomerUserId org.pixolet.beads_1700000000000_abcdefgh",
                                       "SetCollectIMEI false", "SetAndroidId " + androidId,
                                       "GetConversionData AttributionManager", "Start"}));

@@ -165,7 +165,7 @@ void BuildMain(GameAssetsCheck& tool, SceneObject* root) {
   eng::CanvasGroup* main = Panel("MainGroup", root);
   SceneObject* panel = &main->Object();
   // The picture's frame: what is dragged outside it is cut off.
-  SceneObject* frame = Placed("Frame", panel, {0.5f, 1}, {0, -260}, {1160, 1160});
+  SceneObject* frame = Placed("Frame", panel, {0.5f, 1}, {0, -240}, {1100, 1100});
   frame->AddComponent<eng::UiImage>()->SetColor(kBoard);
   frame->AddComponent<eng::RectMask>();
   SceneObject* holder = Placed("ImageRoot", frame, {0.5f, 0.5f}, {0, 0}, {1000, 1000});

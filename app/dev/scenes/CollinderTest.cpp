@@ -81,7 +81,8 @@ void CollinderTest::OnTriggerBegin(eng::Collider& other) {
 }
 
 void CollinderTest::Open() {
-  TestSceneKit kit("CollinderTest");
+  // The board shows through: run it with --play to have tiles under the ball.
+  TestSceneKit kit("CollinderTest", false);
   kit.Label("Note", "press over the board: the ball follows and clicks tiles");
   eng::SceneObject* ball = eng::SceneObject::Create("CollinderBall");
   ball->GetTransform().SetLocalPosition({0, CollinderTest::kHeight, 0});

@@ -38,7 +38,7 @@ eng::UiText* Text(SceneObject* parent, const std::string& text, int size, const 
 
 }  // namespace
 
-TestSceneKit::TestSceneKit(const std::string& name) {
+TestSceneKit::TestSceneKit(const std::string& name, bool backdrop) {
   root_ = SceneObject::Create(name);
   root_->AddComponent<eng::Canvas>()->SetSortingOrder(kSortingOrder);
   auto* scaler = root_->AddComponent<eng::CanvasScaler>();
@@ -46,7 +46,7 @@ TestSceneKit::TestSceneKit(const std::string& name) {
   scaler->SetMatchWidthOrHeight(0);
   root_->AddComponent<eng::PointerRaycaster>();
   root_->KeepAcrossScenes();
-  Stretched("Backdrop", root_)->AddComponent<eng::UiImage>()->SetColor(kit::kBackground);
+  if (backdrop) Stretched("Backdrop", root_)->AddComponent<eng::UiImage>()->SetColor(kit::kBackground);
   next_ = kTop;
   Text(Row("Title", 120), name, kit::kTitleSize, kit::kText);
 }

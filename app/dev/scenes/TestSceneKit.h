@@ -14,8 +14,9 @@ class UiText;
 
 class TestSceneKit {
  public:
-  // The scene's root (named name) on its own canvas, with a title.
-  explicit TestSceneKit(const std::string& name);
+  // The scene's root (named name) on its own canvas, with a title; over an
+  // opaque backdrop unless the scene works on what lies below (the board).
+  explicit TestSceneKit(const std::string& name, bool backdrop = true);
 
   eng::SceneObject* Root() const { return root_; }
   void Button(const std::string& name, const std::string& text, std::function<void()> onClick);

@@ -199,7 +199,10 @@ TEST_F(BackendEndToEnd, AFirstRunDeliversFirstLaunchAndLaunchAndTheNextRunLaunch
 TEST_F(BackendEndToEnd, TheEventTestScenesButtonsReachTheCollectorAndTheDemoGetsTheTime) {
   BackendProcess backend;
   ASSERT_TRUE(backend.Start());
-  const GameRun run = RunGame(GameArguments(backend.Base()) + " --test-scene ZovEventTest", root_ / "events.log");
+  // The advert queue goes out at the scheduler's minute, so the run lasts just past it.
+  const GameRun run = RunGame("--headless --debug --fake-clock --frames 3800 --data-dir '" + (root_ / "data").string() +
+                                  "' --backend " + backend.Base() + " --test-scene ZovEventTest",
+                              root_ / "events.log");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::vector<std::string> lines = backend.Stop();
   auto all = [&lines](const std::string& route) {
@@ -212,6 +215,11 @@ TEST_F(BackendEndToEnd, TheEventTestScenesButtonsReachTheCollectorAndTheDemoGets
   for (const char* kind : {"ad_imp", "ad_click", "video_imp", "interstitial_imp"}) {
     EXPECT_EQ(std::count(money.begin(), money.end(), kind), 1) << kind << "\n" << run.output;
   }
+  const std::vector<std::string> adSdk = all("/in-app-ad");
+  for (const char* kind : {"request", "fill", "fill_failed", "impression", "click", "mediation_request", "mediation_fill"}) {
+    EXPECT_EQ(std::count(adSdk.begin(), adSdk.end(), kind), 1) << kind << "\n" << run.output;
+  }
+  EXPECT_GE(std::count(adSdk.begin(), adSdk.end(), "launch"), 1);
   const std::vector<std::string> behaviour = all("/in-app-behavior");
   EXPECT_EQ(std::count(behaviour.begin(), behaviour.end(), "app_launch"), 2) << run.output;
 

@@ -13,6 +13,7 @@
 #include "app/analytics/PlayAnalytics.h"
 #include "app/analytics/ScreenAnalytics.h"
 #include "app/debug/DebugStartup.h"
+#include "app/dev/DevScenes.h"
 #include "app/dev/PlayDriver.h"
 #include "app/dev/ShowBoard.h"
 #include "app/dev/ShowViewDriver.h"
@@ -61,6 +62,7 @@ void DefineOptions() {
   BackendStartup::DefineOptions();
   DebugStartup::DefineOptions();
   AdsStartup::DefineOptions();
+  DevScenes::DefineOptions();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -160,5 +162,6 @@ int StartupShell::Run(int argc, char** argv) {
   CatalogueStartup::Begin();
   if (PlayDriver::Requested() && !PlayDriver::Begin(&error)) return Refuse(error, 2);
   if (ShowViewDriver::Requested() && !ShowViewDriver::Begin(&error)) return Refuse(error, 2);
+  if (DevScenes::Requested() && !DevScenes::Begin(&error)) return Refuse(error, 2);
   return runtime.Run();
 }

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -32,6 +33,7 @@ struct PanelState {
   bool imgui = false;
   glm::vec4 rect{0.0f};          // last frame's window rect, top-left origin
   std::set<SDL_FingerID> fingers;  // touches that went down on the panel
+  bool mouseOnPanel = false;       // a mouse button went down on the panel and is held
   std::string screenshot, layoutDump;
   int64_t lastFrame = -1;
 };
@@ -45,13 +47,35 @@ bool Inside(const glm::vec4& r, float x, float y) {
   return r.z > 0.0f && x >= r.x && y >= r.y && x < r.x + r.z && y < r.y + r.w;
 }
 
-// Window-space point of a finger event (SDL gives 0..1 of the window).
-bool FingerOnPanel(const SDL_TouchFingerEvent& f) {
+// A point in window units (0..1 of the window when normalised) on the panel's
+// rect, which is in drawable pixels.
+bool OnPanel(float x, float y, bool normalised) {
   Window* w = Window::Current();
   if (!w) return false;
   int ww = 1, wh = 1;
   SDL_GetWindowSize(w->SdlWindow(), &ww, &wh);
-  return Inside(State().rect, f.x * ww, f.y * wh);
+  const glm::ivec2 drawable = w->DrawableSize();
+  const float sx = normalised ? drawable.x : static_cast<float>(drawable.x) / std::max(ww, 1);
+  const float sy = normalised ? drawable.y : static_cast<float>(drawable.y) / std::max(wh, 1);
+  return Inside(State().rect, x * sx, y * sy);
+}
+
+// A press on the panel's window stays with the panel until it is let go, even
+// on a frame where ImGui has not yet seen the pointer over it.
+bool TakeMouse(const SDL_Event& ev, bool imguiWants) {
+  PanelState& s = State();
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      s.mouseOnPanel = OnPanel(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), false);
+      return imguiWants || s.mouseOnPanel;
+    case SDL_MOUSEBUTTONUP: {
+      const bool held = s.mouseOnPanel;
+      s.mouseOnPanel = false;
+      return imguiWants || held;
+    }
+    case SDL_MOUSEMOTION: return imguiWants || s.mouseOnPanel;
+    default: return imguiWants;
+  }
 }
 
 // What the game must not see while the panel is open.
@@ -71,13 +95,13 @@ bool TakeEvent(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL:
-    case SDL_MOUSEMOTION: return io.WantCaptureMouse;
+    case SDL_MOUSEMOTION: return TakeMouse(ev, io.WantCaptureMouse);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING: return io.WantCaptureKeyboard;
     case SDL_FINGERDOWN:
-      if (!FingerOnPanel(ev.tfinger)) return false;
+      if (!OnPanel(ev.tfinger.x, ev.tfinger.y, true)) return false;
       s.fingers.insert(ev.tfinger.fingerId);
       return true;
     case SDL_FINGERMOTION: return s.fingers.count(ev.tfinger.fingerId) > 0;

@@ -96,7 +96,7 @@ std::vector<Group> BuildGroups(const eng::RgbaImage& image) {
   return groups;
 }
 
-eng::RgbaImage SmallRegionOverlay(const eng::RgbaImage& image, const Group& group, int* regions) {
+eng::RgbaImage SmallRegionOverlay(const eng::RgbaImage& image, const Group& group, int* regions, int* firstPixels) {
   eng::RgbaImage out;
   out.width = image.width;
   out.height = image.height;
@@ -105,6 +105,7 @@ eng::RgbaImage SmallRegionOverlay(const eng::RgbaImage& image, const Group& grou
   for (const Node& n : group.Nodes) indexAt[{n.Pos.x, n.Pos.y}] = n.Index;
   std::map<std::pair<int, int>, bool> seen;
   int count = 0;
+  if (firstPixels) *firstPixels = 0;
   for (const Node& start : group.Nodes) {
     if (seen[{start.Pos.x, start.Pos.y}]) continue;
     ++count;
@@ -122,6 +123,7 @@ eng::RgbaImage SmallRegionOverlay(const eng::RgbaImage& image, const Group& grou
         }
       }
     }
+    if (count == 1 && firstPixels) *firstPixels = static_cast<int>(region.size());
     if (region.size() <= 4) {
       for (const auto& [x, y] : region) {
         const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;

@@ -51,7 +51,9 @@ struct Group {
 // Every pixel into the first group whose rect holds it.
 std::vector<Group> BuildGroups(const eng::RgbaImage& image);
 // The overlay of one group: transparent everywhere but the pixels of its
-// regions of 1 to 4 pixels, which are red. regions gets the region count.
-eng::RgbaImage SmallRegionOverlay(const eng::RgbaImage& image, const Group& group, int* regions = nullptr);
+// regions of 1 to 4 pixels, which are red. regions gets the region count,
+// firstPixels the pixel count of the first region (0 without one).
+eng::RgbaImage SmallRegionOverlay(const eng::RgbaImage& image, const Group& group, int* regions = nullptr,
+                                  int* firstPixels = nullptr);
 
 }  // namespace PictureCheck

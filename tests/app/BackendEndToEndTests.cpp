@@ -196,6 +196,41 @@ TEST_F(BackendEndToEnd, AFirstRunDeliversFirstLaunchAndLaunchAndTheNextRunLaunch
   EXPECT_EQ(first.output.find("Px7eVt2q9LmB4sZr"), std::string::npos);
 }
 
+TEST_F(BackendEndToEnd, TheEventTestScenesButtonsReachTheCollectorAndTheDemoGetsTheTime) {
+  BackendProcess backend;
+  ASSERT_TRUE(backend.Start());
+  // The advert queue goes out at the scheduler's minute, so the run lasts just past it.
+  const GameRun run = RunGame("--headless --debug --fake-clock --frames 3800 --data-dir '" + (root_ / "data").string() +
+                                  "' --backend " + backend.Base() + " --test-scene ZovEventTest",
+                              root_ / "events.log");
+  EXPECT_EQ(run.code, 0) << run.output;
+  const std::vector<std::string> lines = backend.Stop();
+  auto all = [&lines](const std::string& route) {
+    std::vector<std::string> names;
+    for (const auto& batch : EventNames(lines, route)) names.insert(names.end(), batch.begin(), batch.end());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> money = all("/in-app-liquidate");
+  for (const char* kind : {"ad_imp", "ad_click", "video_imp", "interstitial_imp"}) {
+    EXPECT_EQ(std::count(money.begin(), money.end(), kind), 1) << kind << "\n" << run.output;
+  }
+  const std::vector<std::string> adSdk = all("/in-app-ad");
+  for (const char* kind : {"request", "fill", "fill_failed", "impression", "click", "mediation_request", "mediation_fill"}) {
+    EXPECT_EQ(std::count(adSdk.begin(), adSdk.end(), kind), 1) << kind << "\n" << run.output;
+  }
+  EXPECT_GE(std::count(adSdk.begin(), adSdk.end(), "launch"), 1);
+  const std::vector<std::string> behaviour = all("/in-app-behavior");
+  EXPECT_EQ(std::count(behaviour.begin(), behaviour.end(), "app_launch"), 2) << run.output;
+
+  BackendProcess demo;
+  ASSERT_TRUE(demo.Start());
+  const GameRun time = RunGame(GameArguments(demo.Base()) + " --test-scene ZovNetwork.Demo", root_ / "demo.log");
+  EXPECT_EQ(time.code, 0) << time.output;
+  EXPECT_NE(time.output.find("returned utc time: "), std::string::npos) << time.output;
+  demo.Stop();
+}
+
 TEST_F(BackendEndToEnd, BadBackEndOptionsAreRefusedBeforeTheRun) {
   struct Case {
     const char* arguments;

@@ -1,10 +1,13 @@
 #include "app/dev/scenes/InitDemo.h"
 
+#include <memory>
+
 #include "app/dev/scenes/TestSceneKit.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "app/setup/GameSetup.h"
+#include "app/setup/SocialSdkInit.h"
 #include "engine/services/SocialSdk.h"
-#include "sdk/launch/GameSetupConfig.h"
 
 namespace {
 eng::Logger& Log() {
@@ -14,14 +17,13 @@ eng::Logger& Log() {
 }  // namespace
 
 void InitDemo::OnCreated() {
-  const std::string appId = ZovLaunch::GameSetupConfig::BuiltIn().SocialAppId;
-  auto& social = eng::SocialSdk::Service();
-  if (social.IsInitialized()) {
+  if (eng::SocialSdk::Service().IsInitialized()) {
     Log()->info("InitDemo: the social SDK is already started");
     return;
   }
-  social.Init(appId, eng::SocialInitOptions{}, nullptr,
-              [] { Log()->info("InitDemo: social SDK initialised: {}", eng::SocialSdk::Service().IsInitialized()); });
+  // The set-up's own road: an empty id is refused there with its error line.
+  static std::unique_ptr<SocialSdkInit> social;
+  social = std::make_unique<SocialSdkInit>(GameSetup::appConfig().SocialAppId);
   Log()->info("InitDemo: starting the social SDK");
 }
 

@@ -168,6 +168,27 @@ TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
   EXPECT_FALSE(element(grid + "0/newView"));
   EXPECT_FALSE(element(grid + "5/adView"));
 
+  // The grid clips its cells, and no part of a cell left in sight lies under
+  // the continue button.
+  const json* button = element("Window(Normal)/MainMenuView/HomePage/ContinueBar/ContinueButton");
+  ASSERT_TRUE(button);
+  const json& b = (*button)["rect"];
+  int cells = 0;
+  for (const json& e : dump["elements"]) {
+    const std::string path = e.value("path", "");
+    if (path.rfind(grid, 0) != 0 || !e.value("shown", false)) continue;
+    ++cells;
+    ASSERT_TRUE(e.contains("visible")) << path << " is not under the grid's mask";
+    const json& v = e["visible"];
+    if (v[2].get<float>() <= 0 || v[3].get<float>() <= 0) continue;
+    const bool apart = v[0].get<float>() + v[2].get<float>() <= b[0].get<float>() ||
+                       b[0].get<float>() + b[2].get<float>() <= v[0].get<float>() ||
+                       v[1].get<float>() + v[3].get<float>() <= b[1].get<float>() ||
+                       b[1].get<float>() + b[3].get<float>() <= v[1].get<float>();
+    EXPECT_TRUE(apart) << path << " shows under the continue button";
+  }
+  EXPECT_GT(cells, 0);
+
   // The selected category's name in blue.
   bool selected = false;
   for (const json& e : dump["elements"]) {

@@ -132,6 +132,20 @@ std::shared_ptr<eng::Texture> RatingStar() {
   return c.ToTexture();
 }
 
+// A grid cell's card in one sliced sprite: the white card and the cream mat the
+// picture lies on (one layer where a card and a mat over it were two).
+inline constexpr int kCardSide = 96;
+inline constexpr float kCardMatInset = 17.0f;
+
+std::shared_ptr<eng::Texture> CellCard() {
+  Canvas c(kCardSide, kCardSide);
+  const glm::vec2 mid(kCardSide / 2.0f);
+  c.Fill([=](glm::vec2 p) { return RoundBox(p, mid, mid, 24); }, glm::vec4(1.0f));
+  c.Fill([=](glm::vec2 p) { return RoundBox(p, mid, mid - glm::vec2(kCardMatInset), 14); },
+         glm::vec4(251 / 255.0f, 243 / 255.0f, 232 / 255.0f, 1.0f));
+  return c.ToTexture();
+}
+
 }  // namespace
 
 std::vector<ArtFile> HomeArt() {
@@ -140,6 +154,7 @@ std::vector<ArtFile> HomeArt() {
       {"Home/tab_shop.png", TabShop, {}},           {"Home/tab_mywork.png", TabMyWork, {}},
       {"Home/badge_question.png", BadgeQuestion, {}}, {"Home/badge_ad.png", BadgeAd, {}},
       {"Home/badge_new.png", BadgeNew, {}},         {"Home/star.png", RatingStar, {}},
+      {"Home/cell_card.png", CellCard, {}},
   };
 }
 

@@ -102,12 +102,12 @@ std::shared_ptr<eng::Texture> BadgeQuestion() {
 }
 
 std::shared_ptr<eng::Texture> BadgeAd() {
-  Canvas c(120, 72);
-  auto pill = [](glm::vec2 p) { return RoundBox(p, {60, 36}, {58, 34}, 30); };
+  Canvas c(150, 72);
+  auto pill = [](glm::vec2 p) { return RoundBox(p, {75, 36}, {73, 34}, 30); };
   Shaded(c, pill, 0, 0.72f, 0.8f);
-  // A play button at the right end.
-  c.Fill([](glm::vec2 p) { return Circle(p, {90, 36}, 21); }, Grey(0.72f));
-  c.Fill([](glm::vec2 p) { return Triangle(p, {83, 24}, {83, 48}, {102, 36}) + 1; }, Grey(1.0f));
+  // A play button at the right end, clear of the label's place.
+  c.Fill([](glm::vec2 p) { return Circle(p, {118, 36}, 20); }, Grey(0.72f));
+  c.Fill([](glm::vec2 p) { return Triangle(p, {111, 25}, {111, 47}, {130, 36}) + 1; }, Grey(1.0f));
   return c.ToTexture();
 }
 

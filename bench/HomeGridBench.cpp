@@ -1,7 +1,9 @@
 // The home screen's grid of the whole catalogue dragged down to its end and back
 // up, frame by frame, drawn with the OpenGL backend off-screen on a 1242 x 2208
 // screen: cold (every image decoded from the disk cache as its cell shows) and
-// warm (the images in memory). Counters: mean, p95 and worst frame in ms. And
+// warm (the images in memory). Counters: mean, p95 and worst frame in ms, and
+// the interface's fill: the area of every triangle drawn, in screens a frame
+// (what a software rasteriser pays for, whatever else the machine runs). And
 // the home screen from ShowView to its first drawn frame. Skips when no GL
 // context can be made.
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/bench_HomeGridBench
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +37,10 @@
 #include "engine/scene/World.h"
 #include "engine/step/Step.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiKit.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
@@ -127,8 +132,35 @@ World& Setup() {
   return world;
 }
 
+// Screens' worth of interface triangles drawn this frame: their areas in each
+// root canvas's space over that canvas's own area.
+double UiFillScreens() {
+  double screens = 0;
+  for (const eng::UiLayer* layer : eng::UiSystem::Get().LayersInDrawOrder()) {
+    const eng::Canvas* canvas = layer->canvas.Get();
+    const eng::UiRect* rect = canvas ? canvas->Object().GetComponent<eng::UiRect>() : nullptr;
+    const double whole = rect ? static_cast<double>(rect->Size().x) * rect->Size().y : 0.0;
+    if (whole <= 0) continue;
+    double area = 0;
+    for (const eng::UiBatch& batch : layer->list.Batches()) {
+      if (!batch.mesh) continue;
+      const auto& v = batch.mesh->Vertices();
+      for (size_t sub = 0; sub < batch.mesh->SubmeshCount(); ++sub) {
+        const auto& idx = batch.mesh->Indices(sub);
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+          const glm::vec2 a(v[idx[i]]), b(v[idx[i + 1]]), c(v[idx[i + 2]]);
+          area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+        }
+      }
+    }
+    screens += area / whole;
+  }
+  return screens;
+}
+
 struct Frames {
   std::vector<double> ms;
+  std::vector<double> fill;
   void Report(benchmark::State& state, const std::string& prefix = "") const {
     if (ms.empty()) return;
     std::vector<double> sorted = ms;
@@ -140,6 +172,11 @@ struct Frames {
     state.counters[prefix + "worst_ms"] = sorted.back();
     state.counters[prefix + "frames"] = static_cast<double>(ms.size());
     state.counters[prefix + "over_16_7ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; }));
+    if (!fill.empty()) {
+      double f = 0;
+      for (double v : fill) f += v;
+      state.counters[prefix + "ui_fill_screens"] = f / static_cast<double>(fill.size());
+    }
   }
 };
 
@@ -158,6 +195,7 @@ void Drag(MainMenuView& home, Frames& frames) {
       const glm::vec2 before = grid->ContentPosition();
       grid->SetContentPosition(before + glm::vec2(0, step * static_cast<float>(dir)));
       frames.ms.push_back(TimedFrame());
+      frames.fill.push_back(UiFillScreens());
       if (grid->ContentPosition() == before) break;
     }
   }

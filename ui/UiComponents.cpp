@@ -27,6 +27,7 @@
 #include "ui/home/CategoryItem.h"
 #include "ui/home/DailyCustomWidget.h"
 #include "ui/home/DailyItemView.h"
+#include "ui/home/GameAssetScrollWidget.h"
 #include "ui/home/GameAssetWidget.h"
 #include "ui/home/HomeItemView.h"
 #include "ui/home/MainMenuView.h"
@@ -91,6 +92,7 @@ void UiComponents::RegisterAll() {
   ComponentRegistry::Register<DailyCustomWidget>("DailyCustomWidget");
   ComponentRegistry::Register<PlateformWidget>("PlateformWidget");
   ComponentRegistry::Register<GameAssetWidget>("GameAssetWidget");
+  ComponentRegistry::Register<GameAssetScrollWidget>("GameAssetScrollWidget");
   ComponentRegistry::Register<I18nText>("I18nText");
   ComponentRegistry::Register<I18nTMPText>("I18nTMPText");
   ComponentRegistry::Register<GameView>("GameView");

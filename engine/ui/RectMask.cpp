@@ -6,4 +6,6 @@ namespace eng {
 
 PIXOLET_REGISTER_COMPONENT(RectMask, "UI.RectMask")
 
+void RectMask::ReadFields(TemplateFields&) {}
+
 }  // namespace eng

@@ -7,7 +7,10 @@ namespace eng {
 
 class RectMask : public Component {
  public:
-  void ReadFields(TemplateFields& fields) override {}
+  // Out of line on purpose: it anchors the class's type information in
+  // RectMask.cpp, so a program that only looks masks up by type still links
+  // that file and its template registration.
+  void ReadFields(TemplateFields& fields) override;
 };
 
 }  // namespace eng

@@ -136,7 +136,8 @@ TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
     return true;
   };
 
-  // The finished icon is a picture (many colours), with no question mark over it.
+  // The finished icon is a picture (the mat and several colours of its own, where
+  // a missing or placeholder image gives one to three), with no question mark over it.
   const json* icon = element(grid + "0/Frame/icon");
   ASSERT_TRUE(icon) << "no finished icon in the dump";
   const json& r = (*icon)["rect"];
@@ -147,26 +148,51 @@ TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
       colours.insert((p[0] << 16) | (p[1] << 8) | p[2]);
     }
   }
-  EXPECT_GT(colours.size(), 8u);
+  EXPECT_GT(colours.size(), 3u);
   EXPECT_FALSE(element(grid + "0/questionView"));
 
-  // Badges in their colours, sampled just inside their left edge.
+  // Badges in their colours, sampled just inside their left edge (each wholly in
+  // sight; the bottom row's badges may lie under the grid's lower edge).
   struct Badge {
     int cell;
     const char* node;
   };
-  for (const Badge b : {Badge{2, "questionView"}, Badge{2, "newView"}, Badge{3, "adView"}, Badge{4, "adView"},
-                        Badge{5, "questionView"}}) {
+  for (const Badge b : {Badge{2, "questionView"}, Badge{2, "newView"}, Badge{3, "adView"}, Badge{3, "questionView"},
+                        Badge{4, "adView"}}) {
     const std::string path = grid + std::to_string(b.cell) + "/" + b.node;
     SCOPED_TRACE(path);
     const json* e = element(path);
     ASSERT_TRUE(e);
     const json& rect = (*e)["rect"];
+    ASSERT_TRUE(e->contains("visible"));
+    ASSERT_NEAR((*e)["visible"][3].get<float>(), rect[3].get<float>(), 0.5f) << "not wholly in sight";
     const auto got = pixel(rect[0].get<int>() + 10, rect[1].get<int>() + rect[3].get<int>() / 2);
     EXPECT_TRUE(near(got, (*e)["color"])) << got[0] << "," << got[1] << "," << got[2];
   }
   EXPECT_FALSE(element(grid + "0/newView"));
+  EXPECT_TRUE(element(grid + "5/questionView"));
   EXPECT_FALSE(element(grid + "5/adView"));
+
+  // The grid clips its cells, and no part of a cell left in sight lies under
+  // the continue button.
+  const json* button = element("Window(Normal)/MainMenuView/HomePage/ContinueBar/ContinueButton");
+  ASSERT_TRUE(button);
+  const json& b = (*button)["rect"];
+  int cells = 0;
+  for (const json& e : dump["elements"]) {
+    const std::string path = e.value("path", "");
+    if (path.rfind(grid, 0) != 0 || !e.value("shown", false)) continue;
+    ++cells;
+    ASSERT_TRUE(e.contains("visible")) << path << " is not under the grid's mask";
+    const json& v = e["visible"];
+    if (v[2].get<float>() <= 0 || v[3].get<float>() <= 0) continue;
+    const bool apart = v[0].get<float>() + v[2].get<float>() <= b[0].get<float>() ||
+                       b[0].get<float>() + b[2].get<float>() <= v[0].get<float>() ||
+                       v[1].get<float>() + v[3].get<float>() <= b[1].get<float>() ||
+                       b[1].get<float>() + b[3].get<float>() <= v[1].get<float>();
+    EXPECT_TRUE(apart) << path << " shows under the continue button";
+  }
+  EXPECT_GT(cells, 0);
 
   // The selected category's name in blue.
   bool selected = false;

@@ -114,7 +114,7 @@ class HomeTest : public view_test::ViewTest {
     std::map<std::string, std::string> templates;
     for (const char* kit : {"MainMenuView", "category", "HomeItemView", "TextView", "DailyItemView", "plateform", "BG",
                             "UnlockDialog", "BonusLevelDialog", "LoadingDialog", "OKDialog", "OKCancelDialog",
-                            "RateView", "HomeDialog"}) {
+                            "RateView", "HomeDialog", "GameAssetWidget", "GameAssetScrollWidget"}) {
       templates[kit] = view_test::KitTemplate(kit);
     }
     // The real shop; the play screen stays a stub (the real one needs a running board).

@@ -46,6 +46,25 @@ class MainMenuTest : public HomeTest {
   }
   static bool Shown(const eng::Ref<eng::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
   static bool Showing(const eng::Ref<eng::RawImage>& i) { return i && i->Enabled() && i->GetTexture(); }
+  // The board flown in: 1.6 / map size, tilted to -25, at the cell's centre
+  // plus 5 px, and far enough that its 1.6 world units just cover the cell.
+  void ExpectFlownInto(eng::SceneObject& flip, eng::SceneObject& cell, int mapSize) {
+    const eng::Transform& t = flip.GetTransform();
+    EXPECT_NEAR(t.LocalScale().x, 1.6f / static_cast<float>(mapSize), 1e-4);
+    const glm::vec3 euler = t.LocalEulerAngles();
+    EXPECT_NEAR(euler.x > 180 ? euler.x - 360 : euler.x, -25.0f, 1e-2);
+    const std::optional<eng::RectBox> rect = eng::ScreenRectOf(cell);
+    ASSERT_TRUE(rect);
+    const glm::vec3 at = camera->WorldToScreenPoint(t.Position());
+    EXPECT_NEAR(at.x, rect->Center().x + 5.0f, 0.5f);
+    EXPECT_NEAR(at.y, rect->Center().y, 0.5f);
+    // At the near plane the board would be several screens across.
+    EXPECT_GT(at.z, camera->NearClip() * 2.0f);
+    const glm::vec3 right = camera->GetTransform().Right() * (MainMenuView::kFlyInBoardExtent * 0.5f);
+    const float across = glm::length(glm::vec2(camera->WorldToScreenPoint(t.Position() + right)) -
+                                     glm::vec2(camera->WorldToScreenPoint(t.Position() - right)));
+    EXPECT_NEAR(across, std::min(rect->size.x, rect->size.y), 2.0f);
+  }
   static void SetDailyModule(bool on) {
     ZovClient::ZovSwitcherConfig config = Global::RemoteConfig();
     config.showDailyModule = on;
@@ -274,18 +293,52 @@ TEST_F(MainMenuTest, ScrollToItemShowsTheCellAndFliesTheBoardIntoIt) {
   RunUntil(start + 0.5);
   EXPECT_NEAR(flip->GetTransform().LocalScale().x, 1.15f, 1e-3);
   RunUntil(start + 0.85);
-  EXPECT_NEAR(flip->GetTransform().LocalScale().x, 1.6f / 32.0f, 1e-4);
-  const glm::vec3 euler = flip->GetTransform().LocalEulerAngles();
-  EXPECT_NEAR(euler.x > 180 ? euler.x - 360 : euler.x, -25.0f, 1e-2);
-  const std::optional<eng::RectBox> rect = eng::ScreenRectOf(cell->Object());
-  ASSERT_TRUE(rect);
-  const glm::vec3 at = camera->WorldToScreenPoint(flip->GetTransform().Position());
-  EXPECT_NEAR(at.x, rect->Center().x + 5.0f, 0.5f);
-  EXPECT_NEAR(at.y, rect->Center().y, 0.5f);
+  ExpectFlownInto(*flip, cell->Object(), 32);
   // The cell redraws as the finished picture.
   ASSERT_TRUE(RunUntilTrue([cell] { return cell->isIconReady; }, 60));
   EXPECT_TRUE(Showing(cell->icon));
   EXPECT_FALSE(Shown(cell->questionView));
+}
+
+TEST_F(MainMenuTest, ScrollToCustomItemShowsTheSlotAndFliesTheBoardIntoIt) {
+  eng::Clock::Get().SetFakeDate(2026, 3, 10);
+  LocalSetting::SetString(DataManager::kFistLaunchTime, std::to_string(LocalWallSeconds()));
+  LocalSetting::SetString("2026_3_3", "bee0316");
+  SetDailyModule(true);
+  BuildBoardScene();
+  MainMenuView* home = OpenHome();
+  ASSERT_TRUE(home);
+  Tap(ScreenCentre(&home->DailyToggle1->Object()));
+  Frames(2);
+  eng::SceneObject* flip = eng::SceneObject::Create("FlipRoot");
+  flip->GetTransform().SetLocalScale(glm::vec3(1.0f));
+  home->flipRootSource = [flip] { return flip; };
+  run.CurrentMapSize = 20;
+  // The day was just finished: its capture is in the image cache under the slot id.
+  DataManager::Instance().SetFinishReward("2026_3_3", true);
+  ASSERT_TRUE(AsyncImageDownload::Instance().SaveLocalImage("2026_3_3", *picture));
+  // 2026_3_10 and 9 in row 1, 8 and 7 in row 2, 6 and 5 in row 3, 4 and 3 in row 4: the right-hand slot.
+  const double start = eng::Clock::Get().Time();
+  home->StartStep(home->ScrollToCustomItem("2026_3_3"));
+  Frames(1);
+  eng::RecycledItem* item = home->DailyList->ShownItemOf(4);
+  ASSERT_TRUE(item);
+  DailyCustomWidget* slot = item->Object().GetComponent<DailyItemView>()->Slot(1);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot->CustomGameAssetInfo->CustomId(), "2026_3_3");
+  RunUntil(start + 0.5);
+  EXPECT_NEAR(flip->GetTransform().LocalScale().x, 1.15f, 1e-3);
+  RunUntil(start + 0.85);
+  ExpectFlownInto(*flip, slot->Object(), 20);
+  // The slot redraws with the capture in place of the day number.
+  ASSERT_TRUE(RunUntilTrue([slot] { return slot->icon->Enabled(); }, 60));
+  EXPECT_TRUE(slot->icon->GetTexture());
+  EXPECT_FALSE(slot->dayText->Object().ActiveInHierarchy());
+
+  // An id the list lacks scrolls to the first row and still ends.
+  home->StartStep(home->ScrollToCustomItem("2025_1_1"));
+  RunFor(1.0);
+  EXPECT_TRUE(home->DailyList->ShownItemOf(0));
 }
 
 TEST_F(MainMenuTest, ATapOnAFreeCellOpensThePlayScreenAndItsBackReturnsHome) {

@@ -9,6 +9,7 @@
 
 #include "engine/json/JsonBinding.h"
 #include "gameplay/tools/PropLooks.h"
+#include "tools/uiart/ArtCanvas.h"
 
 namespace uiart {
 
@@ -17,71 +18,6 @@ namespace {
 using proplooks::Rgb;
 
 glm::vec4 C(Rgb c, float a = 1.0f) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, a}; }
-glm::vec4 Shade(glm::vec4 c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
-glm::vec4 Lerp(glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * t; }
-
-// A float canvas, y down (row 0 at the top) while drawing; flipped on output.
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, glm::vec4(0.0f)) {}
-  int W() const { return w_; }
-  int H() const { return h_; }
-  // Fills where sdf(x, y) < 0, with a pixel of smoothing; colour may vary.
-  void Fill(const std::function<float(glm::vec2)>& sdf, const std::function<glm::vec4(glm::vec2)>& colour) {
-    for (int y = 0; y < h_; ++y) {
-      for (int x = 0; x < w_; ++x) {
-        const glm::vec2 p(x + 0.5f, y + 0.5f);
-        const float d = sdf(p);
-        if (d > 1.0f) continue;
-        const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-        Blend(x, y, colour(p), cover);
-      }
-    }
-  }
-  void Fill(const std::function<float(glm::vec2)>& sdf, glm::vec4 colour) {
-    Fill(sdf, [colour](glm::vec2) { return colour; });
-  }
-  std::shared_ptr<eng::Texture> ToTexture() const {
-    auto t = eng::Texture::Create(w_, h_);
-    for (int y = 0; y < h_; ++y) {
-      for (int x = 0; x < w_; ++x) {
-        const glm::vec4 c = px_[static_cast<size_t>(y) * w_ + x];
-        auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-        const float a = c.a;
-        const glm::vec3 rgb = a > 0 ? glm::vec3(c) / a : glm::vec3(0.0f);
-        t->SetPixel(x, h_ - 1 - y, {b(rgb.r), b(rgb.g), b(rgb.b), b(a)});
-      }
-    }
-    return t;
-  }
-
- private:
-  // Premultiplied "over".
-  void Blend(int x, int y, glm::vec4 c, float cover) {
-    glm::vec4& d = px_[static_cast<size_t>(y) * w_ + x];
-    const float a = c.a * cover;
-    d = glm::vec4(glm::vec3(c) * a, a) + d * (1.0f - a);
-  }
-  int w_, h_;
-  std::vector<glm::vec4> px_;
-};
-
-// Signed distances (negative inside).
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
-float RoundBox(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r) {
-  const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
-  return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-// A capsule from a to b with radii ra at a and rb at b (tapered).
-float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float ra, float rb) {
-  const glm::vec2 pa = p - a, ba = b - a;
-  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * h) - (ra + (rb - ra) * h);
-}
-// The part of shape inside a band (for rims and highlights).
-auto Grow(std::function<float(glm::vec2)> f, float by) {
-  return [f, by](glm::vec2 p) { return f(p) - by; };
-}
 
 // A soft round shadow under a shape.
 void Shadow(Canvas& c, glm::vec2 centre, glm::vec2 half) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/PngCodec.h"
+#include "tools/uiart/HomeArt.h"
 #include "tools/uiart/PlaceholderArt.h"
 #include "tools/uiart/PropArt.h"
 
@@ -50,9 +51,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> written;
-  // The props' own art replaces the placeholders of the same paths.
+  // Own art (props, home) replaces the placeholders of the same paths.
   std::vector<uiart::ArtFile> files = uiart::PlaceholderArt();
-  for (uiart::ArtFile& art : uiart::PropArt()) {
+  std::vector<uiart::ArtFile> own = uiart::PropArt();
+  for (uiart::ArtFile& art : uiart::HomeArt()) own.push_back(std::move(art));
+  for (uiart::ArtFile& art : own) {
     auto same = std::find_if(files.begin(), files.end(), [&](const uiart::ArtFile& f) { return f.path == art.path; });
     if (same != files.end()) *same = std::move(art);
     else files.push_back(std::move(art));

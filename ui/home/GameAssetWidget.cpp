@@ -4,7 +4,10 @@
 
 #include "core/image/AsyncImageDownload.h"
 #include "core/singleton/CoroMgr.h"
+#include "engine/bus/MessageBus.h"
 #include "engine/scene/TemplateFields.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
@@ -15,9 +18,31 @@
 #include "ui/window/WindowManagerV2.h"
 
 namespace {
+
 void Show(eng::SceneObject* obj, bool on) {
   if (obj) obj->SetActive(on);
 }
+
+eng::UiGraphic* GraphicOf(eng::SceneObject* obj) { return obj ? obj->GetComponent<eng::UiGraphic>() : nullptr; }
+
+float AlphaOf(eng::UiGraphic* g) { return g ? g->Color().a : 0.0f; }
+
+void SetAlpha(eng::UiGraphic* g, float alpha) {
+  if (!g) return;
+  glm::vec4 c = g->Color();
+  c.a = alpha;
+  g->SetColor(c);
+}
+
+// A fade of a graphic's alpha, keyed by the graphic so it can be completed.
+eng::Tween FadeGraphic(eng::UiGraphic& graphic, float alpha, float seconds) {
+  eng::Ref<eng::UiGraphic> ref = &graphic;
+  eng::Tween t = eng::Tweens::Fade([ref] { return AlphaOf(ref.Get()); }, [ref](float a) { SetAlpha(ref.Get(), a); },
+                                   alpha, seconds);
+  t.SetTarget(&graphic).SetLink(&graphic.Object());
+  return t;
+}
+
 }  // namespace
 
 void GameAssetWidget::ReadFields(eng::TemplateFields& f) {
@@ -25,6 +50,10 @@ void GameAssetWidget::ReadFields(eng::TemplateFields& f) {
   f.NodeRef("AdIcon", AdIcon);
   f.NodeRef("BG", BG);
   f.NodeRef("Button", Button);
+  std::vector<std::string> fxs;
+  f.Read("ShowFxs", fxs);
+  ShowFxs.assign(fxs.size(), {});
+  for (size_t i = 0; i < fxs.size(); ++i) f.NodeRefAt("ShowFxs", fxs[i], ShowFxs[i]);
   f.Read("isMysterious", isMysterious);
 }
 
@@ -45,6 +74,19 @@ void GameAssetWidget::OnStart() {
 }
 
 void GameAssetWidget::Recover() {
+  for (auto& fx : ShowFxs) Show(fx.Get(), false);
+  if (eng::RawImage* icon = AssetIcon.Get()) {
+    eng::TweenEngine::Get().CompleteTarget(icon);
+    SetAlpha(icon, 1.0f);
+  }
+  if (eng::UiGraphic* bg = GraphicOf(BG.Get())) {
+    eng::TweenEngine::Get().KillTarget(bg);
+    SetAlpha(bg, 1.0f);
+  }
+  if (listening_) {
+    eng::MessageBus::Get().UnsubscribeOwner(this);
+    listening_ = false;
+  }
   ++generation_;
   for (const eng::StepHandle& h : imageSteps_) eng::StepScheduler::Get().Stop(h);
   imageSteps_.clear();
@@ -72,6 +114,7 @@ void GameAssetWidget::SetData(int index, GameAssetInfoPtr picture) {
   if (!GameAsset) return;
   auto& data = DataManager::Instance();
   Show(AdIcon.Get(), data.IsGamePlayNeedAd(GameAsset->type, GameAsset->metaId));
+  ListenForIconSwitches();
   if (!data.HasGetFinishReward(GameAsset->metaId)) return;
   const std::string& url = GameAsset->iconURL;
   std::weak_ptr<eng::Component> self = weak_from_this();
@@ -150,4 +193,59 @@ void GameAssetWidget::OnFinishAdRewarded() {
   DataManager::Instance().AdUnlockGamePlay(GameAsset->metaId);
   Show(AdIcon.Get(), DataManager::Instance().IsGamePlayNeedAd(GameAsset->type, GameAsset->metaId));
   HandleClick();
+}
+
+// ---- the debug panel's icon switches ----
+
+void GameAssetWidget::ListenForIconSwitches() {
+  if (listening_) return;
+  listening_ = true;
+  std::weak_ptr<eng::Component> self = weak_from_this();
+  auto live = [self]() -> GameAssetWidget* {
+    auto l = self.lock();
+    return l && !l->IsDestroyed() ? static_cast<GameAssetWidget*>(l.get()) : nullptr;
+  };
+  auto& bus = eng::MessageBus::Get();
+  bus.Subscribe<>(kShowIcons, [live] {
+    if (GameAssetWidget* tile = live()) tile->ShowIconOverPlaceholder(true);
+  }, this);
+  bus.Subscribe<>(kHideIcons, [live] {
+    GameAssetWidget* tile = live();
+    if (!tile || !tile->GameAsset) return;
+    tile->ShowIconOverPlaceholder(DataManager::Instance().HasGetFinishReward(tile->GameAsset->metaId));
+  }, this);
+}
+
+void GameAssetWidget::ShowIconOverPlaceholder(bool iconOn) {
+  if (eng::RawImage* icon = AssetIcon.Get()) icon->SetEnabled(iconOn);
+  Show(BG.Get(), !iconOn);
+}
+
+// ---- reveal ----
+
+void GameAssetWidget::SetNewItem() {
+  Show(BG.Get(), true);
+  if (eng::RawImage* icon = AssetIcon.Get()) {
+    eng::TweenEngine::Get().CompleteTarget(icon);
+    SetAlpha(icon, 0.0f);
+  }
+}
+
+void GameAssetWidget::PlayNewItemStart() {
+  if (eng::UiGraphic* bg = GraphicOf(BG.Get())) FadeGraphic(*bg, 0.0f, 0.5f);
+}
+
+void GameAssetWidget::PlayNewItem() {
+  for (auto& fx : ShowFxs) Show(fx.Get(), true);
+  eng::RawImage* icon = AssetIcon.Get();
+  if (!icon) return;
+  // One sequence keyed by the icon, so Recover completes it as a whole.
+  eng::TweenEngine::Get().CompleteTarget(icon);
+  SetAlpha(icon, 0.65f);
+  eng::Transform& t = icon->GetTransform();
+  eng::Sequence seq = eng::Tweens::NewSequence();
+  seq.Append(FadeGraphic(*icon, 1.0f, 0.2f));
+  seq.Append(eng::Tweens::Scale(t, glm::vec3(0.15f), 0.35f).SetRelative());
+  seq.Append(eng::Tweens::Scale(t, glm::vec3(-0.15f), 0.25f).SetRelative());
+  seq.SetTarget(icon).SetLink(&icon->Object());
 }

@@ -2,7 +2,9 @@
 // A tile on the My work shelves: a finished picture's icon over a placeholder,
 // and the advert badge while it needs an unlock. A tap checks the unlock first
 // (a locked picture opens "BonusLevelDialog", whose OK plays the rewarded
-// advert), then starts the picture once its icon shows.
+// advert), then starts the picture once its icon shows. While it shows a
+// picture it hears the debug panel's "ShowIcons" and "HideIcons"; the reveal
+// helpers fade a newly finished picture in over its placeholder.
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -14,9 +16,12 @@
 class GameAssetWidget : public eng::Component {
  public:
   static constexpr const char* kBonusDialog = "BonusLevelDialog";
+  static constexpr const char* kShowIcons = "ShowIcons";
+  static constexpr const char* kHideIcons = "HideIcons";
 
   eng::Ref<eng::RawImage> AssetIcon;
   eng::Ref<eng::SceneObject> AdIcon, BG, Button;
+  std::vector<eng::Ref<eng::SceneObject>> ShowFxs;
   bool isMysterious = false;
 
   GameAssetInfoPtr GameAsset;
@@ -29,8 +34,16 @@ class GameAssetWidget : public eng::Component {
   bool CheckPlay();
   void OnBtnStartClick();
   void OnFinishAdRewarded();
+  // Does nothing: the press is only a press.
+  void OnClickDown() {}
 
-  // "AssetIcon", "AdIcon", "BG", "Button", "isMysterious".
+  // Reveal: the placeholder over a transparent icon; the placeholder fades out
+  // in 0.5 s; the effects show and the icon fades in from 0.65 and bounces.
+  void SetNewItem();
+  void PlayNewItemStart();
+  void PlayNewItem();
+
+  // "AssetIcon", "AdIcon", "BG", "Button", "ShowFxs" (node paths), "isMysterious".
   void ReadFields(eng::TemplateFields& fields) override;
 
  protected:
@@ -39,10 +52,13 @@ class GameAssetWidget : public eng::Component {
 
  private:
   void Recover();
+  void ListenForIconSwitches();
+  void ShowIconOverPlaceholder(bool iconOn);
   eng::Step ShowIcon(GameAssetInfoPtr picture, unsigned generation);
 
   std::vector<eng::StepHandle> imageSteps_;
   eng::StepHandle iconStep_;
   unsigned generation_ = 0;
   bool wired_ = false;
+  bool listening_ = false;
 };

@@ -1,6 +1,8 @@
 #include "ui/home/MainMenuView.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/config/Global.h"
 #include "core/settings/LocalSetting.h"
@@ -303,6 +305,25 @@ void MainMenuView::GetCurrentGameItem(int& row, int& slot) {
   slot = count > 0 ? (count - 1) % PLATEFORM_COL : 0;
 }
 
+void MainMenuView::loadLastPos() {
+  eng::RecyclingListView* shelves = ListView.Get();
+  if (!shelves) return;
+  int index = LocalSetting::GetInt(kScrollIndex, 0);
+  float offset = LocalSetting::GetFloat(kScrollOffset, 0.0f);
+  const int last = std::max(0, shelves->ItemCount() - 1);
+  if (index < 0 || index > last) {
+    Log()->warn("stored shelf row {} is outside 0..{}; the nearest row is taken", index, last);
+    index = std::clamp(index, 0, last);
+  }
+  if (!std::isfinite(offset)) {
+    Log()->warn("stored shelf offset is not a number; 0 is taken");
+    offset = 0.0f;
+  }
+  // The row at the offset; setting the content's position to the bare offset
+  // as well would throw the row away.
+  shelves->MoveToItemIndex(index, offset);
+}
+
 void MainMenuView::OnEndOfFrame() {
   // The backgrounds scroll with the shelves.
   eng::RecyclingListView* bgs = BGListView.Get();
@@ -394,13 +415,27 @@ eng::SceneObject* MainMenuView::FlipRoot() {
   return scene ? scene->FlipRoot() : nullptr;
 }
 
+float MainMenuView::FlyInDepth(const eng::Camera& camera, const glm::vec2& cellPixels) {
+  const float nearPlane = camera.NearClip();
+  if (camera.IsOrthographic()) return nearPlane;
+  const float side = std::min(cellPixels.x, cellPixels.y);
+  const float halfTan = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+  const float screenHigh = static_cast<float>(camera.PixelSize().y);
+  if (!(side > 0.0f) || !(halfTan > 0.0f) || !(screenHigh > 0.0f)) return nearPlane;
+  // At depth d the board spans extent * screenHigh / (2 d tan) pixels: the depth
+  // where that equals the cell's side, unless the near plane is already farther.
+  const float cover = kFlyInBoardExtent * screenHigh / (2.0f * halfTan * side);
+  if (!std::isfinite(cover)) return nearPlane;
+  return std::clamp(cover, nearPlane, std::max(nearPlane, camera.FarClip() * 0.5f));
+}
+
 eng::Step MainMenuView::FlyBoardTo(eng::SceneObject* cell) {
   eng::SceneObject* flip = FlipRoot();
   eng::Camera* camera = eng::Camera::Main();
   const std::optional<eng::RectBox> rect = cell ? eng::ScreenRectOf(*cell) : std::nullopt;
   if (!flip || !camera || !rect) co_return;
   const glm::vec2 point = rect->Center() + glm::vec2(5.0f, 0.0f);
-  const glm::vec3 target = camera->ScreenToWorldPoint({point.x, point.y, camera->NearClip()});
+  const glm::vec3 target = camera->ScreenToWorldPoint({point.x, point.y, FlyInDepth(*camera, rect->size)});
   const int mapSize = DataManager::Instance().CurrentMapSize();
   eng::Transform& t = flip->GetTransform();
   eng::Tweens::Move(t, target, 0.3f);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/step/Step.h"
 #include "engine/ui/RecyclingGridView.h"
@@ -34,6 +35,8 @@ class MainMenuView : public WindowViewController, public IHomeScroll {
   static constexpr int kShelvesPerBackground = 5;
   static constexpr const char* kRateUs = "RateUs";
   static constexpr const char* kNothingToContinue = "New Game Will Coming Soon";
+  static constexpr const char* kScrollIndex = "MainMenuScrollIndex";
+  static constexpr const char* kScrollOffset = "MainMenuScrollOffset";
 
   // Template references.
   eng::Ref<eng::SceneObject> ButtonGroup3, ButtonGroup4, HomePage, DailyPage, CollectionPage;
@@ -74,9 +77,21 @@ class MainMenuView : public WindowViewController, public IHomeScroll {
   void OnMyWorkToggle(bool isOn);
   void refreshCollection();
   void GetCurrentGameItem(int& row, int& slot);
+  // The shelf list back at the stored row and offset (nothing calls it yet).
+  void loadLastPos();
+  // Keeps nothing: the stored position is only ever read.
+  void SaveScrollData() {}
 
   eng::Step ScrollToItem(std::string metaId) override;
   eng::Step ScrollToCustomItem(std::string customId) override;
+
+  // The finished board's extent in world units once scaled to 1.6 / map size
+  // (cells are a unit apart).
+  static constexpr float kFlyInBoardExtent = 1.6f;
+  // The depth the board flies to: the near plane, or farther where the board
+  // at the near plane would overflow a cell of that many pixels (it then just
+  // covers the cell).
+  static float FlyInDepth(const eng::Camera& camera, const glm::vec2& cellPixels);
 
   // One entry per shelf row: decoration group 0-3, or -1. pick gives 1 or 2.
   static std::vector<int> DecorationPlan(int rows, const std::function<int()>& pick);

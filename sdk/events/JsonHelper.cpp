@@ -40,6 +40,10 @@ eng::json::Json JsonHelper::Wrapped(eng::json::Json list) {
   return doc;
 }
 
+std::string JsonHelper::Dump(const eng::json::Json& doc) {
+  return doc.dump(-1, ' ', false, eng::json::Json::error_handler_t::replace);
+}
+
 std::string JsonHelper::ArrayPart(const std::string& wrapped) {
   const size_t colon = wrapped.find(':');
   const size_t brace = wrapped.rfind('}');

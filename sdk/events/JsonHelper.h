@@ -17,14 +17,14 @@ class JsonHelper {
  public:
   template <class T>
   static std::string ListToJson(const std::vector<T>& list) {
-    return ArrayPart(Wrapped(eng::json::ToJsonValue(list)).dump(-1, ' ', false, eng::json::Json::error_handler_t::replace));
+    return ArrayPart(Dump(Wrapped(eng::json::ToJsonValue(list))));
   }
 
   template <class T>
   static std::string ListToJsonAndTrimmingEmptyFields(const std::vector<T>& list) {
     eng::json::Json doc = Wrapped(eng::json::ToJsonValue(list));
     TrimEmptyFields(doc);
-    return ArrayPart(doc.dump(-1, ' ', false, eng::json::Json::error_handler_t::replace));
+    return ArrayPart(Dump(doc));
   }
 
   template <class T>
@@ -40,6 +40,8 @@ class JsonHelper {
 
  private:
   static eng::json::Json Wrapped(eng::json::Json list);
+  // Compact; text that is not UTF-8 is written with replacement characters.
+  static std::string Dump(const eng::json::Json& doc);
   // From after the first ":" to before the last "}".
   static std::string ArrayPart(const std::string& wrapped);
 };

@@ -21,10 +21,10 @@ void ZovEventHandlerBase::ConfigSendingInterval(int count) {
 }
 
 ZovMonetizationEventHandler::ZovMonetizationEventHandler(ZovEventsSendController::CommonDataSource commonData)
-    : ZovEventHandlerBase(
-          "ZovMonetizationEventModel",
-          ZovEventSender::Of<ZovMonetizationEventOperation, ZovMonetizationEventInput, ZovMonetizationEventOutput>(false),
-          1, std::move(commonData)) {}
+    : ZovEventHandlerBase("ZovMonetizationEventModel",
+                          ZovEventSender::Of<ZovMonetizationEventOperation, ZovMonetizationEventInput,
+                                             ZovMonetizationEventOutput>(false),
+                          1, std::move(commonData)) {}
 
 void ZovMonetizationEventHandler::TrackAppFirstLaunchEvent() {
   ZovMonetizationEventModel record;

@@ -49,7 +49,8 @@ void ZovEventsSendController::mLoadLocalSavedEvents() {
   const Json doc = Json::parse(text, nullptr, false);
   const auto events = doc.is_object() ? doc.find("events") : doc.end();
   if (!doc.is_object() || (events != doc.end() && !events->is_array() && !events->is_null())) {
-    ZovEventSystemLogger::LogError(fmt::format("the saved events under {} do not read back; the queue starts empty", mLocalSavedEventsKey));
+    ZovEventSystemLogger::LogError(
+        fmt::format("the saved events under {} do not read back; the queue starts empty", mLocalSavedEventsKey));
     return;
   }
   if (events == doc.end() || events->is_null()) return;

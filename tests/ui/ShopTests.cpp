@@ -641,20 +641,23 @@ TEST_F(ShopTest, MissingArtGivesThePlaceholderOrLeavesItsPlaceEmptyAndSaysWhich)
   for (int id : {8, 10, 11, 12}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(iconOf(EProp::Tweezer, id), placeholder);
-    EXPECT_TRUE(cap.Contains("atlas " + tweezers + " has no sprite " + std::to_string(id) + "; the placeholder stands in"));
+    EXPECT_TRUE(
+        cap.Contains("atlas " + tweezers + " has no sprite " + std::to_string(id) + "; the placeholder stands in"));
   }
 
   // No atlas: said once for the kind, and its cells stay empty.
   for (EProp kind : {EProp::Flatiron, EProp::Theme}) {
     SCOPED_TRACE(EnumName(kind));
-    EXPECT_TRUE(cap.Contains(std::string("sprite atlas ") + ShopView::AtlasPath(kind) + " is missing; its cells stay empty"));
+    EXPECT_TRUE(
+        cap.Contains(std::string("sprite atlas ") + ShopView::AtlasPath(kind) + " is missing; its cells stay empty"));
     for (int id : DataManager::Instance().GetCommonList(kind)) EXPECT_EQ(iconOf(kind, id), nullptr) << id;
   }
   EXPECT_FALSE(cap.Contains(std::string("sprite atlas ") + ShopView::BOXS_ATLAS_PATH + " is missing"));
 
   // The theme tab without its background: said, and the area stays empty.
   shop_->OnSelectPage(static_cast<int>(EProp::Theme));
-  EXPECT_TRUE(cap.Contains(std::string("theme background ") + ShopView::THEMES_BG_PATH + "theme_default.jpg is missing"));
+  EXPECT_TRUE(
+      cap.Contains(std::string("theme background ") + ShopView::THEMES_BG_PATH + "theme_default.jpg is missing"));
   ASSERT_TRUE(shop_->m_ThemeBg.Get());
   EXPECT_FALSE(Shown(&shop_->m_ThemeBg->Object()));
   EXPECT_EQ(shop_->m_ThemeBg->GetSprite(), nullptr);

@@ -26,6 +26,8 @@ void PlayAnalytics::FinishGame(const std::string& metaId, float duration) { DotE
 
 void PlayAnalytics::ClickRestart(const std::string& metaId) { DotEvent::ClickRestart(metaId); }
 
+void PlayAnalytics::FinishLevelN(int level) { DotEvent::FinishLevelN(level); }
+
 void PlayAnalytics::StartLevel(const std::string& levelId, const std::string& levelType, const std::string& levelSize,
                                const std::string& gameMode) {
   MZoLogger::Instance().StartLevel(levelId, levelType, levelSize, gameMode);

@@ -13,6 +13,7 @@ class PlayAnalytics : public IPlayAnalytics {
   void DailyModFinish(const std::string& metaId, float duration, float accuracy) override;
   void FinishGame(const std::string& metaId, float duration) override;
   void ClickRestart(const std::string& metaId) override;
+  void FinishLevelN(int level) override;
   void StartLevel(const std::string& levelId, const std::string& levelType, const std::string& levelSize,
                   const std::string& gameMode) override;
   void ClearLevel(const std::string& levelId, const std::string& levelType, const std::string& levelSize,

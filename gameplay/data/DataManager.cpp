@@ -5,7 +5,6 @@
 #include <cmath>
 #include <random>
 
-#include "core/analytics/EventLogger.h"
 #include "core/config/Env.h"
 #include "core/config/EventsDefine.h"
 #include "core/config/Global.h"
@@ -21,6 +20,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "gameplay/data/I18nStrings.h"
+#include "gameplay/ports/IPlayAnalytics.h"
 #include "gameplay/ports/IPopUpViews.h"
 
 PIXOLET_REGISTER_COMPONENT(DataManager, "DataManager");
@@ -61,12 +61,6 @@ int DayOfYear(const eng::LocalDate& date) {
   const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
   const int month = std::clamp(date.month, 1, 12);
   return kBefore[month - 1] + date.day + (leap && month > 2 ? 1 : 0);
-}
-
-// Level events go out for every level up to 20, then every 10th to 100, then every 20th.
-void LogFinishLevel(int level) {
-  const bool send = level <= 20 || (level <= 100 && level % 10 == 0) || (level > 100 && level % 20 == 0);
-  if (send) EventLogger::Instance().LogEvent("FinishLevel" + std::to_string(level), nullptr);
 }
 
 const ZovClient::ZovSwitcherConfig& DefaultSwitches() {
@@ -701,7 +695,7 @@ void DataManager::UnlockLevel(const std::string& metaId) {
   levels.push_back(metaId);
   const int count = static_cast<int>(levels.size());
   SetDisplayedLevels(std::move(levels));
-  LogFinishLevel(count);
+  eng::ServiceRegistry::Get<IPlayAnalytics>().FinishLevelN(count);
 }
 
 bool DataManager::isShowGesture() const { return LocalSetting::GetBool(kKeyGesture, false); }

@@ -18,6 +18,8 @@ class IPlayAnalytics {
   virtual void DailyModFinish(const std::string& metaId, float duration, float accuracy) = 0;
   virtual void FinishGame(const std::string& metaId, float duration) = 0;
   virtual void ClickRestart(const std::string& metaId) = 0;
+  // A finished picture joined the finished list, now level pictures long.
+  virtual void FinishLevelN(int level) = 0;
   // The logger's level start and clear.
   virtual void StartLevel(const std::string& levelId, const std::string& levelType, const std::string& levelSize,
                           const std::string& gameMode) = 0;

@@ -52,6 +52,7 @@ class NullPlayAnalytics : public IPlayAnalytics {
   void DailyModFinish(const std::string&, float, float) override {}
   void FinishGame(const std::string&, float) override {}
   void ClickRestart(const std::string&) override {}
+  void FinishLevelN(int) override {}
   void StartLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
   void ClearLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
 };

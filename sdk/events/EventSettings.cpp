@@ -6,16 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/json/JsonBinding.h"
 #include "sdk/network/BackendSettings.h"
+#include "sdk/events/ZovEventSystemLogger.h"
 
 namespace ZovEventSystem {
-namespace {
-
-eng::Logger& Log() {
-  static eng::Logger log = eng::GetLogger("EventSettings");
-  return log;
-}
-
-}  // namespace
 
 EventSettings& EventSettings::Current() {
   static EventSettings settings;
@@ -39,7 +32,7 @@ bool EventSettings::OverlayFile(const std::string& path) {
   eng::json::Json doc = eng::json::Json::parse(text, nullptr, false);
   if (!doc.is_object()) {
     // The reader's message would quote the file, key included: not logged.
-    Log()->error("{} is not a JSON object; the built-in event settings stand", path);
+    ZovEventSystemLogger::LogError(fmt::format("{} is not a JSON object; the built-in event settings stand", path));
     return false;
   }
   bool clean = true;
@@ -47,7 +40,7 @@ bool EventSettings::OverlayFile(const std::string& path) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
     if (!it->is_string() || !usable(it->get<std::string>())) {
-      Log()->error("{}: {} is not usable and is skipped", path, name);
+      ZovEventSystemLogger::LogError(fmt::format("{}: {} is not usable and is skipped", path, name));
       clean = false;
       return;
     }

@@ -1,6 +1,7 @@
 #include "sdk/events/SimpleEncryption.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -44,7 +45,46 @@ int ValueOf(char c) {
   return -1;
 }
 
+std::string FourBytes(uint32_t bits) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 255);
+  return bytes;
+}
+
+std::optional<uint32_t> FourBytesBack(const std::string& base64) {
+  const auto plain = SimpleEncryption::DecryptString(base64);
+  const auto bytes = plain ? SimpleEncryption::FromBase64(*plain) : std::nullopt;
+  if (!bytes || bytes->size() != 4) return std::nullopt;
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes)[i])) << (8 * i);
+  return bits;
+}
+
 }  // namespace
+
+std::string SimpleEncryption::EncryptInt(int32_t value) {
+  return EncryptString(ToBase64(FourBytes(static_cast<uint32_t>(value))));
+}
+
+std::string SimpleEncryption::EncryptFloat(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return EncryptString(ToBase64(FourBytes(bits)));
+}
+
+std::optional<int32_t> SimpleEncryption::DecryptInt(const std::string& base64) {
+  const auto bits = FourBytesBack(base64);
+  if (!bits) return std::nullopt;
+  return static_cast<int32_t>(*bits);
+}
+
+std::optional<float> SimpleEncryption::DecryptFloat(const std::string& base64) {
+  const auto bits = FourBytesBack(base64);
+  if (!bits) return std::nullopt;
+  float value = 0;
+  std::memcpy(&value, &*bits, sizeof value);
+  return value;
+}
 
 std::string SimpleEncryption::ToBase64(const std::string& bytes) {
   std::string out;

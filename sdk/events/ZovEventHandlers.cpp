@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "core/settings/LocalSetting.h"
 #include "engine/base/Clock.h"
+#include "sdk/events/LocalizationHelper.h"
 #include "sdk/events/ZovEventTracker.h"
 
 namespace ZovEventSystem {
 
-ZovEventHandlerBase::ZovEventHandlerBase(const char* modelName, const char* route, bool trim, int triggerCount,
+ZovEventHandlerBase::ZovEventHandlerBase(const char* modelName, ZovEventSender sender, int triggerCount,
                                          ZovEventsSendController::CommonDataSource commonData)
-    : sender_(route, trim), controller_(modelName, sender_, std::move(commonData)), triggerCount_(triggerCount) {
+    : sender_(std::move(sender)), controller_(modelName, sender_, std::move(commonData)), triggerCount_(triggerCount) {
   controller_.EventSendingTriggerCount = triggerCount_;
   controller_.sessionMilliseconds_ = [] { return ZovEventTracker::MiliSecondsSinceSession(); };
 }
@@ -21,7 +21,10 @@ void ZovEventHandlerBase::ConfigSendingInterval(int count) {
 }
 
 ZovMonetizationEventHandler::ZovMonetizationEventHandler(ZovEventsSendController::CommonDataSource commonData)
-    : ZovEventHandlerBase("ZovMonetizationEventModel", "/in-app-liquidate", false, 1, std::move(commonData)) {}
+    : ZovEventHandlerBase("ZovMonetizationEventModel",
+                          ZovEventSender::Of<ZovMonetizationEventOperation, ZovMonetizationEventInput,
+                                             ZovMonetizationEventOutput>(false),
+                          1, std::move(commonData)) {}
 
 void ZovMonetizationEventHandler::TrackAppFirstLaunchEvent() {
   ZovMonetizationEventModel record;
@@ -49,20 +52,26 @@ void ZovMonetizationEventHandler::TrackAdEvent(ZovMonetizationEventEnum adEvent,
 }
 
 ZovBehaviorEventHandler::ZovBehaviorEventHandler(ZovEventsSendController::CommonDataSource commonData)
-    : ZovEventHandlerBase("ZovBehaviorEventModel", "/in-app-behavior", true, 4, std::move(commonData)) {}
+    : ZovEventHandlerBase(
+          "ZovBehaviorEventModel",
+          ZovEventSender::Of<ZovBehaviorEventOperation, ZovBehaviorEventInput, ZovBehaviorEventOutput>(true), 4,
+          std::move(commonData)) {}
 
 void ZovBehaviorEventHandler::TrackBehaviorEvent(ZovBehaviorEventModel model, const std::string& log_only_once_key) {
   if (!log_only_once_key.empty()) {
     const std::string key = "Zov_Behavior" + log_only_once_key;
-    if (LocalSetting::GetInt(key, 0) == 1) return;
-    LocalSetting::SetInt(key, 1);
-    LocalSetting::Save();
+    auto& store = Utils::LocalizationHelper::Instance();
+    if (store.Get<int>(key, 0) == 1) return;
+    store.Save<int>(key, 1);
   }
   controller_.AddNewRecord(std::move(model));
 }
 
 ZovAdSDKInternalEventHandler::ZovAdSDKInternalEventHandler(ZovEventsSendController::CommonDataSource commonData)
-    : ZovEventHandlerBase("ZovAdSDKInternalEventModel", "/in-app-ad", false, 6, std::move(commonData)) {}
+    : ZovEventHandlerBase("ZovAdSDKInternalEventModel",
+                          ZovEventSender::Of<ZovAdSDKInternalEventOperation, ZovAdSDKInternalEventInput,
+                                             ZovAdSDKInternalEventOutput>(false),
+                          6, std::move(commonData)) {}
 
 int64_t ZovAdSDKInternalEventHandler::SinceLaunchMs() const {
   return std::llround((eng::Clock::Get().UnscaledTime() - mGameTimeWhenSDKLaunched) * 1000.0);

@@ -13,7 +13,7 @@ namespace ZovEventSystem {
 
 class ZovEventHandlerBase {
  public:
-  ZovEventHandlerBase(const char* modelName, const char* route, bool trim, int triggerCount,
+  ZovEventHandlerBase(const char* modelName, ZovEventSender sender, int triggerCount,
                       ZovEventsSendController::CommonDataSource commonData);
   virtual ~ZovEventHandlerBase() = default;
 
@@ -22,6 +22,7 @@ class ZovEventHandlerBase {
   void AppEnterBackground() { controller_.HandleAppEnterBackground(); }
   void SubmitRecords() { controller_.SendCurrentEvents(false); }
   ZovEventsSendController& Controller() { return controller_; }
+  const ZovEventSender& Sender() const { return sender_; }
 
  protected:
   ZovEventSender sender_;

@@ -67,9 +67,9 @@ void ZovEventNetworkManager::ConfigHTTPHeader(const std::map<std::string, std::s
   if (headers) headers_ = *headers;
 }
 
-std::string ZovEventNetworkManager::Post(const std::string& uri, const std::string& body, OnSuccess onSuccess,
+std::string ZovEventNetworkManager::Post(const std::string& uri, std::string body, OnSuccess onSuccess,
                                          OnFail onFail) {
-  return Send("POST", "postid_", uri, body, std::move(onSuccess), std::move(onFail));
+  return Send("POST", "postid_", uri, std::move(body), std::move(onSuccess), std::move(onFail));
 }
 
 std::string ZovEventNetworkManager::Get(const std::string& uri, OnSuccess onSuccess, OnFail onFail) {
@@ -77,11 +77,11 @@ std::string ZovEventNetworkManager::Get(const std::string& uri, OnSuccess onSucc
 }
 
 std::string ZovEventNetworkManager::Send(const char* method, const char* prefix, const std::string& uri,
-                                         const std::string& body, OnSuccess onSuccess, OnFail onFail) {
+                                         std::string body, OnSuccess onSuccess, OnFail onFail) {
   eng::HttpClient::Request request;
   request.method = method;
   request.url = uri;
-  request.body = body;
+  request.body = std::move(body);
   for (const auto& [name, value] : headers_) request.headers.push_back({name, value});
   request.tag = prefix + DateTimeNow() + "_" + std::to_string(++counter_);
   inFlight_.insert(request.tag);

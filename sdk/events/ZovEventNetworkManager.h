@@ -28,7 +28,7 @@ class ZovEventNetworkManager {
   static ZovEventNetworkManager& Instance();
 
   void ConfigHTTPHeader(const std::map<std::string, std::string>* headers);
-  std::string Post(const std::string& uri, const std::string& body, OnSuccess onSuccess, OnFail onFail);
+  std::string Post(const std::string& uri, std::string body, OnSuccess onSuccess, OnFail onFail);
   std::string Get(const std::string& uri, OnSuccess onSuccess, OnFail onFail);
   void AbortRequest(const std::string& tag);
   void AbortAll();
@@ -36,7 +36,7 @@ class ZovEventNetworkManager {
 
  private:
   ZovEventNetworkManager();
-  std::string Send(const char* method, const char* prefix, const std::string& uri, const std::string& body,
+  std::string Send(const char* method, const char* prefix, const std::string& uri, std::string body,
                    OnSuccess onSuccess, OnFail onFail);
 
   std::map<std::string, std::string> headers_;

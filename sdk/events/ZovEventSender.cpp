@@ -1,19 +1,14 @@
 #include "sdk/events/ZovEventSender.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ServiceRegistry.h"
 #include "sdk/events/EventSettings.h"
 #include "sdk/events/SimpleEncryption.h"
 #include "sdk/events/ZovEventNetworkManager.h"
-#include "sdk/ports/ISetupMode.h"
+#include "sdk/events/ZovEventSystemLogger.h"
 
 namespace ZovEventSystem {
-namespace {
 
-eng::Logger& Log() {
-  static eng::Logger log = eng::GetLogger("ZovEventSystem");
-  return log;
-}
+namespace {
 
 Json mTrimSingleEventEmptyField(const Json& event) {
   Json out = Json::object();
@@ -30,17 +25,6 @@ Json mTrimSingleEventEmptyField(const Json& event) {
 
 }  // namespace
 
-std::string ZovEventApiOperation::host() {
-  const auto& settings = EventSettings::Current();
-  return eng::ServiceRegistry::Get<ISetupMode>().InDebugMode() ? settings.developmentHost : settings.productionHost;
-}
-
-std::string ZovEventApiOperation::Uri() const {
-  std::string base = host();
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/v2" + route;
-}
-
 std::string ZovEventSender::trimAllEmptyFields(const std::string& batch) {
   Json doc = Json::parse(batch, nullptr, false);
   if (!doc.is_object()) return batch;
@@ -54,27 +38,26 @@ std::string ZovEventSender::trimAllEmptyFields(const std::string& batch) {
 
 std::function<std::string(const std::string&)> ZovEventSender::BodyMaker() const {
   // The key is read now, on the main thread, and kept with the maker.
-  return [trim = trim_, key = EventSettings::Current().key](const std::string& batch) {
-    const std::string prepared = trim ? trimAllEmptyFields(batch) : batch;
-    const std::string cipher = SimpleEncryption::EncryptWithKey(prepared, key);
-    return cipher.empty() ? std::string() : Json{{"data", cipher}}.dump();
+  return [trim = trim_, key = EventSettings::Current().key, bodyOf = bodyOf_](const std::string& batch) {
+    std::string data = SimpleEncryption::EncryptWithKey(trim ? trimAllEmptyFields(batch) : batch, key);
+    return data.empty() ? std::string() : bodyOf(std::move(data));
   };
 }
 
-void ZovEventSender::PostBody(const std::string& body, std::function<void(bool)> resultHandler) {
+void ZovEventSender::PostBody(std::string body, std::function<void(bool)> resultHandler) {
   if (body.empty()) {
-    Log()->error("the event key is not 16 characters; the events for {} wait", operation_.route);
-    if (resultHandler) resultHandler(false);
+    ZovEventSystemLogger::LogError(
+        fmt::format("the event key is not 16 characters; the events for {} wait", operation_.route));
+    Report(resultHandler, false);
     return;
   }
-  auto handler = std::make_shared<std::function<void(bool)>>(std::move(resultHandler));
-  const std::string route = operation_.route;
-  ZovEventNetworkManager::Instance().Post(
-      operation_.Uri(), body, [handler](const std::string&) { if (*handler) (*handler)(true); },
-      [handler, route](const NetworkError& error) {
-        Log()->warn("events to {} not delivered: {}", route, error.ToString());
-        if (*handler) (*handler)(false);
-      });
+  post_(std::move(body), std::move(resultHandler));
+}
+
+void ZovEventSender::Failed(const std::function<void(bool)>& handler, const std::string& route,
+                            const NetworkError& error) {
+  ZovEventSystemLogger::LogWarning(fmt::format("events to {} not delivered: {}", route, error.ToString()));
+  Report(handler, false);
 }
 
 }  // namespace ZovEventSystem

@@ -12,19 +12,17 @@
 #include "engine/base/ServiceRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Reachability.h"
+#include "sdk/events/LocalizationHelper.h"
 #include "sdk/events/RandomStrUtils.h"
 #include "sdk/events/ZovEventDeviceCommonInfoFetcher.h"
 #include "sdk/events/ZovEventsSendingScheduler.h"
 #include "sdk/launch/GameSetupConfig.h"
 #include "sdk/ports/IAttribution.h"
+#include "sdk/events/ZovEventSystemLogger.h"
 
 namespace ZovEventSystem {
-namespace {
 
-eng::Logger& Log() {
-  static eng::Logger log = eng::GetLogger("ZovEventSystem");
-  return log;
-}
+namespace {
 
 // Epoch milliseconds of a date-time text, if it is one.
 std::optional<int64_t> ParseDateTime(const std::string& text) {
@@ -101,12 +99,12 @@ void ZovEventTracker::InitZovEvent(const std::string& app_name, const std::strin
   data.appsflyer_device_id = eng::ServiceRegistry::Get<IAttribution>().AttributionDeviceId();
   data.session = data.customer_user_id + "_" +
                  std::to_string(static_cast<int64_t>(std::floor(eng::Clock::Get().UtcSeconds())));
-  data.init_time = LocalSetting::GetString(kInitTimeKey, "");
+  auto& store = Utils::LocalizationHelper::Instance();
+  data.init_time = store.Get<std::string>(kInitTimeKey, "");
   if (data.init_time.empty()) {
     mIsFirstLaunch = true;
     data.init_time = DateTimeNow();
-    LocalSetting::SetString(kInitTimeKey, data.init_time);
-    LocalSetting::Save();
+    store.Save<std::string>(kInitTimeKey, data.init_time);
   }
   mTimeSinceStart = eng::Clock::Get().UnscaledTime();
   data.android_id = LocalSetting::GetString(kDeviceIdKey, "");
@@ -144,7 +142,7 @@ void ZovEventTracker::RecordLaunchEventsAndSchedule() {
   scheduler_ = scheduler->weak_from_this();
   scheduler->Configure(&monetization_, &behavior_, &adSdk_);
   scheduler->Activate();
-  Log()->info("event tracking started ({})", mIsFirstLaunch ? "first launch" : "launch");
+  ZovEventSystemLogger::LogInfo(fmt::format("event tracking started ({})", mIsFirstLaunch ? "first launch" : "launch"));
 }
 
 void ZovEventTracker::ConfigUserId(const std::string& userId) {

@@ -7,16 +7,9 @@
 #include "engine/base/MainThread.h"
 #include "engine/services/Reachability.h"
 #include "sdk/events/ZovEventsSendingFailRetryController.h"
+#include "sdk/events/ZovEventSystemLogger.h"
 
 namespace ZovEventSystem {
-namespace {
-
-eng::Logger& Log() {
-  static eng::Logger log = eng::GetLogger("ZovEventSystem");
-  return log;
-}
-
-}  // namespace
 
 void ZovEventsSendController::ZovEventsSender::SendEventsData(const std::string& batchedEvents,
                                                               std::function<void(bool)> resultHandler) {
@@ -56,7 +49,8 @@ void ZovEventsSendController::mLoadLocalSavedEvents() {
   const Json doc = Json::parse(text, nullptr, false);
   const auto events = doc.is_object() ? doc.find("events") : doc.end();
   if (!doc.is_object() || (events != doc.end() && !events->is_array() && !events->is_null())) {
-    Log()->error("the saved events under {} do not read back; the queue starts empty", mLocalSavedEventsKey);
+    ZovEventSystemLogger::LogError(
+        fmt::format("the saved events under {} do not read back; the queue starts empty", mLocalSavedEventsKey));
     return;
   }
   if (events == doc.end() || events->is_null()) return;
@@ -132,7 +126,6 @@ bool ZovEventsSendController::StartSend(bool saveBeforeSending) {
   if (saveBeforeSending) mSaveCurrentEvents(true);
   if (eng::Reachability::Service().InternetReachability() == eng::NetworkReachability::NotReachable) return false;
   if (!ZovEventsSendingFailRetryController::CanSendEvents()) return false;
-  auto head = Head();
   std::vector<Record> records;
   const uint64_t id = ++lastBatchId_;
   {
@@ -140,6 +133,22 @@ bool ZovEventsSendController::StartSend(bool saveBeforeSending) {
     records = shared_->open;
     shared_->inSending.push_back({id, std::move(shared_->open)});
     shared_->open.clear();
+  }
+  // The common fields are read at the next frame, not now: a send started
+  // while the data is being set up (the launch events inside InitZovEvent)
+  // still carries what the caller sets right after (ConfigUserId).
+  std::weak_ptr<bool> alive = alive_;
+  eng::MainThread::Post([alive, id, self = this, records = std::move(records)]() mutable {
+    if (alive.expired()) return;
+    self->MakeAndPost(id, std::move(records));
+  });
+  return true;
+}
+
+void ZovEventsSendController::MakeAndPost(uint64_t id, std::vector<Record> records) {
+  auto head = Head();
+  {
+    std::lock_guard lock(shared_->mutex);
     shared_->head = head;
   }
   const std::string sendTime = DateTimeNow();
@@ -150,16 +159,15 @@ bool ZovEventsSendController::StartSend(bool saveBeforeSending) {
                                        makeBody = mEventsSender.BodyMaker(), sender = &mEventsSender, self = this] {
     shared->WriteCopy();
     std::string body = makeBody(BatchJson(head.get(), records, sendTime));
-    eng::MainThread::Post([alive, id, sender, self, body = std::move(body)] {
+    eng::MainThread::Post([alive, id, sender, self, body = std::move(body)]() mutable {
       if (alive.expired()) return;
-      sender->PostBody(body, [alive, id, self](bool success) {
+      sender->PostBody(std::move(body), [alive, id, self](bool success) {
         if (alive.expired()) return;
         ZovEventsSendingFailRetryController::EventsSendingComplete(success);
         self->mDidCompleteSendingRecords(id, success);
       });
     });
   });
-  return true;
 }
 
 void ZovEventsSendController::mDidCompleteSendingRecords(uint64_t batchId, bool success) {

@@ -10,7 +10,8 @@
 // only once accepted. Off the frame: the main thread only stamps and appends;
 // the copy's JSON and its commit, and a send's JSON, trimming and cipher, run
 // on the background writer, and the post starts when it reports back, so a
-// batch reaches the collector only after the copy holding it is on disk.
+// batch reaches the collector only after the copy holding it is on disk. A
+// batch's common fields are those in force at the frame after its send starts.
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -30,13 +31,13 @@ class ZovEventsSendController {
   class ZovEventsSender {
    public:
     virtual ~ZovEventsSender() = default;
-    // The whole send on the calling thread: PrepareBody, then PostBody.
+    // The whole send on the calling thread: BodyMaker's body, then PostBody.
     virtual void SendEventsData(const std::string& batchedEvents, std::function<void(bool)> resultHandler);
     // Makes the request body of a batch (empty when it cannot be made); the
     // maker keeps what it needs by value, so it may run on any thread later.
     virtual std::function<std::string(const std::string&)> BodyMaker() const = 0;
     // Posts a prepared body (main thread); reports the success once.
-    virtual void PostBody(const std::string& body, std::function<void(bool)> resultHandler) = 0;
+    virtual void PostBody(std::string body, std::function<void(bool)> resultHandler) = 0;
   };
   // The tracker's common data, or null before it is built.
   using CommonDataSource = std::function<const ZovEventBaseData*()>;
@@ -93,6 +94,8 @@ class ZovEventsSendController {
   // Hands a write of the copy to the writer unless one is waiting there.
   void mSaveCurrentEvents(bool force = false);
   bool StartSend(bool saveBeforeSending);
+  // Next frame: takes the common fields in force and hands the batch to the writer.
+  void MakeAndPost(uint64_t id, std::vector<Record> records);
   void mDidCompleteSendingRecords(uint64_t batchId, bool success);
   std::shared_ptr<const ZovEventBaseData> Head() const;
 

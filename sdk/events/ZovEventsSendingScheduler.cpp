@@ -9,6 +9,7 @@ void ZovEventsSendingScheduler::Configure(ZovMonetizationEventHandler* monetizat
   monetization_ = monetization;
   behavior_ = behavior;
   adSdk_ = adSdk;
+  statusListener_.Attach(this);
 }
 
 void ZovEventsSendingScheduler::Activate() {
@@ -46,9 +47,9 @@ void ZovEventsSendingScheduler::AppEnterForeground() {
 
 void ZovEventsSendingScheduler::OnPause(bool paused) {
   if (paused) {
-    AppEnterBackground();
+    statusListener_.onBack();
   } else {
-    AppEnterForeground();
+    statusListener_.onFront();
   }
 }
 

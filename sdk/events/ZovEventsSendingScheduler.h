@@ -2,9 +2,11 @@
 // Sends the three event queues once when activated and then every 60 s of
 // unscaled time, 0.5 s apart (monetization, behaviour, advert SDK); on pause
 // every queue is saved and sent; a resume after a pause records "launch".
+// The engine's pause notices reach it through its app-status listener.
 // Lives on the scene object "ZovEventsSendingScheduler", kept across scenes.
 #include "engine/scene/Component.h"
 #include "engine/step/Step.h"
+#include "sdk/events/ZovEventAppStatusListenerProxy.h"
 
 namespace ZovEventSystem {
 
@@ -32,6 +34,7 @@ class ZovEventsSendingScheduler : public eng::Component {
   ZovBehaviorEventHandler* behavior_ = nullptr;
   ZovAdSDKInternalEventHandler* adSdk_ = nullptr;
   bool mEnterBackgroundBefore = false;
+  ZovEventAppStatusListenerProxy statusListener_;
 };
 
 }  // namespace ZovEventSystem

@@ -2,7 +2,9 @@
 // in the stand-ins' records: the catalogue events in attribution.jsonl and
 // social.jsonl, in order, white-listed ones with their A/B copy; the level
 // events in logger.jsonl. A second play on the same data folder lacks the
-// once-per-installation events and carries the raised level counts.
+// once-per-installation events and carries the raised level counts. A walk
+// from home through the finish screen's home button adds the finished level
+// and the way back home.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,23 @@ struct GameRun {
 GameRun PlayLadybug(const fs::path& dataDir, const fs::path& log) {
   const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
                               "/app/pixolet' --headless --fake-clock --play ladybug0509 --autoplay --data-dir '" +
+                              dataDir.string() + "' > '" + log.string() + "' 2>&1";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+// The whole loop by taps, as the walker plays it: home, the picture's cell, the
+// play, the finish screen's home button.
+GameRun WalkLadybug(const fs::path& dataDir, const fs::path& log) {
+  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
+                              "/app/pixolet' --headless --fake-clock --fake-date 20260310 --ad-show-seconds 0 "
+                              "--log-level warning --walk ladybug0509 --data-dir '" +
                               dataDir.string() + "' > '" + log.string() + "' 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
@@ -186,6 +205,45 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   EXPECT_EQ(LoggerEvents(secondLogger), (std::vector<std::string>{"start_level 2.0 1.0", "level_progress 2.0 1.0",
                                                                   "level_progress 2.0 1.0", "level_progress 2.0 1.0",
                                                                   "clear_level 2.0 2.0"}));
+  fs::remove_all(root);
+}
+
+TEST(AnalyticsPlayTest, AWalkHomeLeavesTheFinishedLevelAfterBackHomeInTheServiceRecords) {
+  const fs::path binary = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+  if (!fs::exists(binary)) GTEST_SKIP() << "build the pixolet target first";
+  const fs::path root = fs::temp_directory_path() / ("pixolet_analytics_walk_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path services = root / "data" / "services";
+
+  const GameRun walk = WalkLadybug(root / "data", root / "walk.log");
+  ASSERT_EQ(walk.code, 0) << walk.output.substr(walk.output.size() > 3000 ? walk.output.size() - 3000 : 0);
+  const auto attribution = Lines(services / "attribution.jsonl");
+  const auto social = Lines(services / "social.jsonl");
+  const std::string suffix = FindEvent(attribution, "FinishGame_A") ? "_A" : "_B";
+  // The home button logs "BackHome" first; the reward it then pays records
+  // the picture as finished, which sends the level.
+  const std::vector<std::string> expected = {
+      "StartGame",      "StartGame" + suffix, "BeginPainting", "Level1SetColor…",       "Level1FinishBead",
+      "Level1FinishIron", "FinishPainting",   "FinishGame",    "FinishGame" + suffix,   "BackHome",
+      "FinishLevel1",   "FinishLevel1" + suffix};
+  EXPECT_EQ(EventNames(attribution), expected);
+  EXPECT_EQ(EventNames(social), expected);
+  const ordered_json* home = FindEvent(attribution, "BackHome");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->at("args")[1], ordered_json::parse(R"({"metaID":"ladybug0509"})"));
+  const ordered_json* level = FindEvent(attribution, "FinishLevel1");
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->at("args")[1].empty());
+
+  std::vector<std::string> loggerLevels;
+  for (const auto& line : Lines(services / "logger.jsonl")) {
+    if (line["call"] != "events.logEvent") continue;
+    const std::string name = line["args"][0];
+    if (name == "start_level" || name == "level_progress" || name == "clear_level") loggerLevels.push_back(name);
+  }
+  EXPECT_EQ(loggerLevels, (std::vector<std::string>{"start_level", "level_progress", "level_progress",
+                                                    "level_progress", "clear_level"}));
   fs::remove_all(root);
 }
 

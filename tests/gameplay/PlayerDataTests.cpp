@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/store/StoredArrays.h"
+#include "gameplay/ports/IPlayAnalytics.h"
 
 using namespace cattest;
 
@@ -267,12 +268,32 @@ TEST_F(DataTest, AdvertUnlockNeverWritesOverADailySlotsPicture) {
   }
 }
 
-TEST_F(DataTest, AFinishedPictureIsLoggedOnceAsALevel) {
-  eng::LogCapture cap;
+// The levels the player data reports, in order; every other play event is dropped.
+class LevelAnalytics : public IPlayAnalytics {
+ public:
+  std::vector<int> levels;
+  void FinishLevelN(int level) override { levels.push_back(level); }
+  void ClickReset(const std::string&, int) override {}
+  void BeginPainting(const std::string&, int, const std::optional<std::string>&) override {}
+  void Level1FinishBead() override {}
+  void Level1FinishIron() override {}
+  void FinishPainting(const std::string&, int, const std::string&, float) override {}
+  void DailyModFinish(const std::string&, float, float) override {}
+  void FinishGame(const std::string&, float) override {}
+  void ClickRestart(const std::string&) override {}
+  void StartLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  void ClearLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+};
+
+TEST_F(DataTest, AFinishedPictureIsReportedOnceAsALevelOfTheListsNewLength) {
+  LevelAnalytics analytics;
+  eng::ServiceRegistry::Register<IPlayAnalytics>(&analytics);
   Data().UnlockLevel("cat0112");
   Data().UnlockLevel("cat0112");
-  EXPECT_EQ(Data().DisplayedLevels().size(), 1u);
-  EXPECT_TRUE(cap.Contains("FinishLevel1"));
+  Data().UnlockLevel("dog0001");
+  eng::ServiceRegistry::Unregister<IPlayAnalytics>(&analytics);
+  EXPECT_EQ(Data().DisplayedLevels().size(), 2u);
+  EXPECT_EQ(analytics.levels, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(EventTracker, ABatchIsOneDataMemberWhoseCipherHoldsTheCommonFieldsThenThe
   EXPECT_EQ(batch["platform"], "android");
   EXPECT_EQ(batch["app_name"], "Android_Pixolet");
   EXPECT_EQ(batch["user_group"], "A");
-  EXPECT_EQ(batch["user_id"], "");  // set after the launch events, as the shell does
+  // Given right after InitZovEvent, as the shell does: the launch batches carry it.
+  EXPECT_EQ(batch["user_id"], "u000042");
   EXPECT_EQ(batch["country_code"], "FR");
   EXPECT_EQ(batch["android_id"], "ev3ntd3v1c30001");
   EXPECT_EQ(batch["gaid"], kAdvertId);
@@ -110,6 +111,16 @@ TEST_F(EventTracker, ABatchIsOneDataMemberWhoseCipherHoldsTheCommonFieldsThenThe
   ASSERT_EQ(Batches(kLiquidate).size(), 3u);
   EXPECT_EQ(Batches(kLiquidate)[2]["user_id"], "u000042");
   EXPECT_EQ(Batches(kLiquidate)[2]["events"][0]["event_name"], "ad_click");
+
+  // A later run records "launch" inside InitZovEvent (the advertising id is
+  // stored): the id given right after still travels with it.
+  RelaunchEvents();
+  backend_->ResetCounts();
+  Init();
+  Tracker().ConfigUserId("u000043");
+  ASSERT_TRUE(PumpUntil([&] { return Batches(kLiquidate).size() == 1; }, 200));
+  EXPECT_EQ(Batches(kLiquidate)[0]["events"][0]["event_name"], "launch");
+  EXPECT_EQ(Batches(kLiquidate)[0]["user_id"], "u000043");
 }
 
 TEST_F(EventTracker, BehaviourEventsAreTrimmedAndTheFifthWaitsForThePass) {

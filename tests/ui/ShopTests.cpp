@@ -10,6 +10,7 @@
 #include "core/analytics/EventLogger.h"
 #include "core/config/EventsDefine.h"
 #include "core/config/Global.h"
+#include "engine/assets/PngCodec.h"
 #include "engine/scene/Templates.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/PointerRaycaster.h"
@@ -100,13 +101,14 @@ class ShopTest : public ViewTest {
     Global::SetRemoteConfig(config);
   }
 
-  void OpenShop(int distance = WindowManagerV2::NormalWindowDistance) {
+  void OpenShop(int distance = WindowManagerV2::NormalWindowDistance, const std::vector<ExtraAsset>& art = {}) {
     // The coin counter's flight as the game ships it, so the counter is held while coins fly.
     const std::string flight = view_test::ReadText(std::filesystem::path(PIXOLET_SOURCE_DIR) /
                                                    "content/mainshell/Main/Prefab/Particle/RewardCoins/RewardCoins.prefab");
     UseTemplates({{"ShopView", KitTemplate("ShopView")},
                   {"PageItem", KitTemplate("PageItem")},
-                  {"Particle/RewardCoins/RewardCoins", flight}});
+                  {"Particle/RewardCoins/RewardCoins", flight}},
+                 {}, art);
     root_ = WindowManagerV2::ShowView("ShopView", distance, false, false, false, 0, {});
     ASSERT_TRUE(root_);
     shop_ = root_->GetComponent<ShopView>();
@@ -596,6 +598,79 @@ TEST_F(ShopTest, BothShopsOpenAtOnceEachRebuildItsDisplayOnASelection) {
   EXPECT_NE(embedded->FlatironObjRoot(), screen->FlatironObjRoot());
 }
 
+// ---- missing art ----
+
+// A PNG page of that size, one colour.
+std::string PagePng(int width, int height) {
+  eng::RgbaImage image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(static_cast<size_t>(width * height * 4), 200);
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(eng::PngCodec::Encode(image, bytes));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(ShopTest, MissingArtGivesThePlaceholderOrLeavesItsPlaceEmptyAndSaysWhich) {
+  // Tweezer art for 9 and 7 only, box art without the chosen box 1; no
+  // flat-iron or theme atlas and no theme background at all.
+  const std::vector<ExtraAsset> art = {
+      {ShopView::TWEEZERS_ATLAS_PATH, eng::AssetKind::SpriteAtlas,
+       R"({"page":"TweezersAtlas.png","sprites":[{"name":"9","rect":[0,0,8,8]},{"name":"7","rect":[8,0,8,8]}]})",
+       {{"TweezersAtlas.png", PagePng(16, 8)}}},
+      {ShopView::BOXS_ATLAS_PATH, eng::AssetKind::SpriteAtlas,
+       R"({"page":"BoxsAtlas.png","sprites":[{"name":"2","rect":[0,0,8,8]}]})", {{"BoxsAtlas.png", PagePng(8, 8)}}},
+  };
+  eng::LogCapture cap;
+  OpenShop(WindowManagerV2::NormalWindowDistance, art);
+  const auto& placeholder = eng::UiSprites::Placeholder();
+  auto iconOf = [&](EProp kind, int id) -> std::shared_ptr<eng::Sprite> {
+    PropSelectIconWidget* cell = CellOf(kind, id);
+    EXPECT_TRUE(cell) << EnumName(kind) << " " << id;
+    return cell && cell->ShownIcon() ? cell->ShownIcon()->GetSprite() : placeholder;
+  };
+  const std::string tweezers = ShopView::TWEEZERS_ATLAS_PATH;
+
+  // An id the atlas has: its sprite; one it lacks: the placeholder, named in the log.
+  for (int id : {9, 7}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(iconOf(EProp::Tweezer, id));
+    EXPECT_NE(iconOf(EProp::Tweezer, id), placeholder);
+    EXPECT_FALSE(cap.Contains("atlas " + tweezers + " has no sprite " + std::to_string(id) + ";"));
+  }
+  for (int id : {8, 10, 11, 12}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(iconOf(EProp::Tweezer, id), placeholder);
+    EXPECT_TRUE(
+        cap.Contains("atlas " + tweezers + " has no sprite " + std::to_string(id) + "; the placeholder stands in"));
+  }
+
+  // No atlas: said once for the kind, and its cells stay empty.
+  for (EProp kind : {EProp::Flatiron, EProp::Theme}) {
+    SCOPED_TRACE(EnumName(kind));
+    EXPECT_TRUE(
+        cap.Contains(std::string("sprite atlas ") + ShopView::AtlasPath(kind) + " is missing; its cells stay empty"));
+    for (int id : DataManager::Instance().GetCommonList(kind)) EXPECT_EQ(iconOf(kind, id), nullptr) << id;
+  }
+  EXPECT_FALSE(cap.Contains(std::string("sprite atlas ") + ShopView::BOXS_ATLAS_PATH + " is missing"));
+
+  // The theme tab without its background: said, and the area stays empty.
+  shop_->OnSelectPage(static_cast<int>(EProp::Theme));
+  EXPECT_TRUE(
+      cap.Contains(std::string("theme background ") + ShopView::THEMES_BG_PATH + "theme_default.jpg is missing"));
+  ASSERT_TRUE(shop_->m_ThemeBg.Get());
+  EXPECT_FALSE(Shown(&shop_->m_ThemeBg->Object()));
+  EXPECT_EQ(shop_->m_ThemeBg->GetSprite(), nullptr);
+
+  // The box tab: the chosen box has no sprite, so its picture is the placeholder.
+  shop_->OnSelectPage(static_cast<int>(EProp::Box));
+  ASSERT_TRUE(shop_->m_BoxRootImage.Get());
+  EXPECT_TRUE(Shown(&shop_->m_BoxRootImage->Object()));
+  EXPECT_EQ(shop_->m_BoxRootImage->GetSprite(), placeholder);
+  EXPECT_TRUE(cap.Contains(std::string("atlas ") + ShopView::BOXS_ATLAS_PATH + " has no sprite 1;"));
+  EXPECT_NE(iconOf(EProp::Box, 2), placeholder);
+}
+
 // ---- the display's orbit ----
 
 TEST_F(ShopTest, SwipesOnTheDisplayTurnItWithinItsLimits) {
@@ -636,6 +711,64 @@ TEST_F(ShopTest, SwipesOnTheDisplayTurnItWithinItsLimits) {
     orbit->OnSwipe(g);
     EXPECT_NEAR(orbit->currentHorizontalAngle, row.h, 1e-3f);
     EXPECT_NEAR(orbit->currentVerticalAngle, row.v, 1e-3f);
+  }
+}
+
+// The same limits through the recogniser: presses and moves on the display's
+// touch area at the fake clock's frame time, on a 1080-pixel-wide screen where
+// 324 pixels of horizontal swipe turn 25 degrees (5000 * 1/60 / 1080 per
+// pixel) and 576 pixels of vertical swipe tilt 25 degrees (over 1920).
+TEST_F(ShopTest, SwipesOfTheGestureRecogniserTurnTheDisplayWithinItsLimits) {
+  eng::RenderSystem::Get().SetScreenSize({1080, 1920});
+  OpenShop();
+  ShopDisplayTouchWidget* orbit = shop_->m_DisplayTouch.Get();
+  ASSERT_TRUE(orbit);
+  Frames(2);
+  const glm::vec2 area = ScreenCentre(&orbit->Object());
+  const glm::vec2 away = ScreenCentre(&CellOf(EProp::Tweezer, 9)->Object());
+  ASSERT_GT(area.x, 0.0f);
+  ASSERT_DOUBLE_EQ(eng::Clock::Get().UnscaledDeltaTime(), eng::Clock::kFakeStep);
+  struct Row {
+    const char* what;
+    float h0, v0;
+    glm::vec2 swipe;  // in equal moves, a frame apart
+    int moves;
+    bool onArea;
+    bool secondFinger;
+    float h, v;
+  } rows[] = {
+      {"324 right turns 25", 0, 50, {324, 0}, 4, true, false, 25, 50},
+      {"324 left turns -25", 10, 50, {-324, 0}, 4, true, false, -15, 50},
+      {"past 180 jumps to -180", 170, 50, {324, 0}, 1, true, false, -180, 50},
+      {"below -180 jumps to 180", -170, 50, {-324, 0}, 1, true, false, 180, 50},
+      {"288 down tilts 12.5", 0, 50, {0, -288}, 4, true, false, 0, 62.5f},
+      {"far up clamps to 35", 0, 50, {0, 1152}, 4, true, false, 0, 35},
+      {"far down clamps to 85", 0, 50, {0, -1152}, 4, true, false, 0, 85},
+      {"a swipe that began elsewhere: nothing", 0, 50, {324, 324}, 4, false, false, 0, 50},
+      {"two fingers: nothing", 0, 50, {324, 324}, 4, true, true, 0, 50},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    orbit->currentHorizontalAngle = row.h0;
+    orbit->currentVerticalAngle = row.v0;
+    const glm::vec2 from = row.onArea ? area : away;
+    const glm::vec2 other = area + glm::vec2(40, 40);
+    if (row.secondFinger) {
+      Down(other, 2);
+      Frames(1);
+    }
+    Down(from);
+    Frames(1);
+    for (int step = 1; step <= row.moves; ++step) {
+      Move(from + row.swipe * (static_cast<float>(step) / row.moves));
+      Frames(1);
+    }
+    Up(from + row.swipe);
+    if (row.secondFinger) Up(other, 2);
+    Frames(2);
+    EXPECT_NEAR(orbit->currentHorizontalAngle, row.h, 1e-2f);
+    EXPECT_NEAR(orbit->currentVerticalAngle, row.v, 1e-2f);
+    EXPECT_FALSE(orbit->m_IsRightZone) << "the finger is up";
   }
 }
 

@@ -134,9 +134,28 @@ class ViewTest : public ::testing::Test {
   // text, saved as "Main/Prefab/View/<name>.prefab", or "Main/Prefab/<name>.prefab"
   // when the name has a folder), opened for loading; a
   // name listed in ownBundle goes into a bundle of its own.
-  void UseTemplates(const std::map<std::string, std::string>& templates, const std::set<std::string>& ownBundle = {}) {
+  // Another asset beside the templates: its path under "Assets/OutResources/"
+  // ("Main/Texture/UI/PropIcon/Boxs/BoxsAtlas.spriteatlas"), kind and bytes; it
+  // goes into the bundle of its folder, with the files that sit beside it
+  // (an atlas's page) as companions named by their file names.
+  struct ExtraAsset {
+    std::string path;
+    eng::AssetKind kind = eng::AssetKind::Any;
+    std::string bytes;
+    std::vector<std::pair<std::string, std::string>> companions = {};  // PNG file name, bytes
+  };
+  void UseTemplates(const std::map<std::string, std::string>& templates, const std::set<std::string>& ownBundle = {},
+                    const std::vector<ExtraAsset>& assets = {}) {
     std::map<std::string, eng::BundleWriter> bundles;
     std::map<std::string, std::vector<std::string>> paths;
+    for (const ExtraAsset& asset : assets) {
+      const size_t slash = asset.path.rfind('/');
+      std::string bundle = "mainshell/" + asset.path.substr(0, slash) + ".bundle";
+      for (char& ch : bundle) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      bundles[bundle].Add(asset.path.substr(slash + 1), asset.kind, asset.bytes);
+      for (const auto& [file, bytes] : asset.companions) bundles[bundle].Add(file, eng::AssetKind::Texture, bytes);
+      paths[bundle].push_back("Assets/OutResources/" + asset.path);
+    }
     for (const auto& [name, text] : templates) {
       std::string bundle = kBundle;
       if (ownBundle.count(name)) {
@@ -154,6 +173,7 @@ class ViewTest : public ::testing::Test {
     eng::BundleManifest manifest;
     std::string map;
     fs::create_directories(dir_ / "mainshell/main/prefab");
+    for (const auto& [bundle, writer] : bundles) fs::create_directories((dir_ / bundle).parent_path());
     for (const auto& [bundle, writer] : bundles) {
       manifest.Add(bundle, {});
       ASSERT_TRUE(writer.WriteFile((dir_ / bundle).string()));

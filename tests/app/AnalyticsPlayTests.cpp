@@ -216,10 +216,12 @@ TEST(AnalyticsPlayTest, AWalkHomeLeavesTheFinishedLevelAfterBackHomeInTheService
   fs::create_directories(root);
   const fs::path services = root / "data" / "services";
 
+  fs::create_directories(root / "data");
+  std::ofstream(root / "data" / "sdk-settings.json") << R"({"SocialAppId":"1234567890"})";
   const GameRun walk = WalkLadybug(root / "data", root / "walk.log");
   ASSERT_EQ(walk.code, 0) << walk.output.substr(walk.output.size() > 3000 ? walk.output.size() - 3000 : 0);
-  const auto attribution = Lines(services / "attribution.jsonl");
-  const auto social = Lines(services / "social.jsonl");
+  const auto attribution = EventLines(services / "attribution.jsonl");
+  const auto social = EventLines(services / "social.jsonl");
   const std::string suffix = FindEvent(attribution, "FinishGame_A") ? "_A" : "_B";
   // The home button logs "BackHome" first; the reward it then pays records
   // the picture as finished, which sends the level.

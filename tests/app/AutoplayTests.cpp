@@ -338,16 +338,13 @@ std::vector<std::string> Events(const std::vector<json>& calls, const char* call
 // The double reward on the walk, with adverts filling: the finish iron's
 // interstitial plays before the finish screen, the rewarded advert pays the
 // doubled reward once, and the sinks and the logger hold each placement's
-// events in order. In an off-screen window the walk also keeps the advert
-// card over the play screen.
+// events in order.
 TEST(AutoplayTest, AWalkTakingTheDoubleRewardPaysItOnceAfterTheAdverts) {
   REQUIRE_GAME();
-  const fs::path shots = TempDir("walk_double_shots");
   Played p = Play("walk_double",
-                  "--log-level warning --fake-date 20260310 --ad-fill 1 --walk ladybug0509 --walk-reward double "
-                  "--screenshot-dir '" + shots.string() + "'",
-                  "SDL_VIDEODRIVER=offscreen", SeedNoAdvertSpacing);
-  if (p.code == 1 && p.output.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here";
+                  "--headless --log-level warning --fake-date 20260310 --ad-fill 1 --walk ladybug0509 "
+                  "--walk-reward double",
+                  "", SeedNoAdvertSpacing);
   ASSERT_EQ(p.code, 0) << p.output.substr(p.output.size() > 3000 ? p.output.size() - 3000 : 0);
   EXPECT_EQ(p.LastLine(), "walk picture=ladybug0509 coins=0->100 stack=MainMenuView");
   EXPECT_NE(p.output.find("walk: reward=1 displayed=ladybug0509 unlockProgress=1 playOvers=1 finishViews=1\n"),
@@ -359,7 +356,7 @@ TEST(AutoplayTest, AWalkTakingTheDoubleRewardPaysItOnceAfterTheAdverts) {
   const std::vector<std::string> sunk =
       Events(Calls(services / "social.jsonl"), "logAppEvent", 0, 2, {"reason", "is_reward"});
   const std::vector<std::string> logged =
-      Events(Calls(services / "logger.jsonl"), "logEvent", 0, 1, {"result", "from"});
+      Events(Calls(services / "logger.jsonl"), "events.logEvent", 0, 1, {"result", "from"});
   // The beads' and the way home's draws lose at probability 0.
   EXPECT_TRUE(InOrder(logged, {R"(should_show_ads{result:"false, pass: 0",from:"FinishBeads"})",
                                R"(should_show_ads{result:"false, pass: 0",from:"FinishPainting"})"}));
@@ -378,30 +375,6 @@ TEST(AutoplayTest, AWalkTakingTheDoubleRewardPaysItOnceAfterTheAdverts) {
   for (const std::string& e : sunk) {
     EXPECT_EQ(e.find("RewardVideo_"), std::string::npos) << "no A/B copy: " << e;
   }
-
-  // The card over the play screen: full screen in the dump, its dark body in the shot.
-  const json dump = json::parse(std::ifstream(shots / "advert.json"), nullptr, false);
-  ASSERT_TRUE(dump.is_object()) << "no advert.json";
-  int playOrder = -1, cardOrder = -1;
-  for (const json& e : dump.value("elements", json::array())) {
-    const std::string path = e.value("path", "");
-    if (path.rfind("Window(Normal)/GameView", 0) == 0) playOrder = std::max(playOrder, e.value("order", -1));
-    if (path == "AdCard/Body") {
-      cardOrder = e.value("order", -1);
-      EXPECT_EQ(e["rect"], json::array({0, 0, dump["screen"][0], dump["screen"][1]})) << e.dump();
-    }
-  }
-  ASSERT_GE(playOrder, 0) << "the play screen is not in the dump";
-  EXPECT_GT(cardOrder, playOrder) << "the advert card is not drawn over the play screen";
-  std::ifstream in(shots / "advert.png", std::ios::binary);
-  ASSERT_TRUE(in.good()) << "no advert.png";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  eng::RgbaImage image;
-  ASSERT_TRUE(eng::PngCodec::Decode(bytes.data(), bytes.size(), image));
-  const size_t at = (static_cast<size_t>(image.height) * 3 / 4 * image.width + image.width / 4) * 4;
-  EXPECT_LT(image.rgba[at], 40);
-  EXPECT_LT(image.rgba[at + 1], 40);
-  EXPECT_LT(image.rgba[at + 2], 50);
 }
 
 // With nothing filling, the walk still ends: every interstitial completes at

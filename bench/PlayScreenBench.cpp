@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "PlayScreenSetup.h"
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/PlayDriver.h"
 #include "core/bundles/Assets.h"
@@ -43,66 +44,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A content store whose view bundle holds the kit's play-screen templates.
-fs::path Prepare() {
-  const fs::path dir = fs::temp_directory_path() / ("pixolet_play_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir / "mainshell/main/prefab");
-  eng::RuntimeConfig config;
-  config.fakeClock = true;
-  config.dataDir = dir.string();
-  eng::Runtime::Get().Init(config);
-  Env::SetFolders(dir.string(), (dir / "content").string());
-  const std::string bundle = "mainshell/main/prefab/view.bundle";
-  eng::BundleWriter writer;
-  std::string map = bundle + ":\n";
-  for (const char* name : {"GameView", "ColorToggle", "FinishView", "UnlockPropView", "MaskView"}) {
-    writer.Add(std::string(name) + ".prefab", eng::AssetKind::Template,
-               ReadText(fs::path(PIXOLET_SOURCE_DIR) / "content/mainshell/Main/Prefab/View" / (std::string(name) + ".prefab")));
-    map += std::string("\tAssets/OutResources/Main/Prefab/View/") + name + ".prefab\n";
-  }
-  writer.WriteFile((dir / bundle).string());
-  eng::BundleManifest manifest;
-  manifest.Add(bundle, {});
-  eng::BundleWriter platform;
-  platform.Add(eng::BundleManifest::kObjectName, eng::AssetKind::Manifest, manifest.ToJson());
-  platform.WriteFile((dir / "bundles").string());
-  eng::BundleWriter assetMap;
-  assetMap.Add("Manifest.txt", eng::AssetKind::Text, map);
-  assetMap.WriteFile((dir / "mainshell/manifest.bundle").string());
-  Assets::Reset();
-  SourceManager::ResetForTests();
-  SourceManager::Instance().InitSourceManager();
-  UiComponents::RegisterAll();
-  eng::RenderSystem::Get().SetScreenSize({1242, 2208});
-  WindowManagerV2::SetDesignResolution({1242, 2208});
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    eng::UiSystem::Get().Install();
-    eng::Input::Get().Install();
-    eng::UiEventSystem::Get().Install();
-    eng::PhysicsWorld::Get().InstallFrameHook();
-  }
-  return dir;
-}
-
-void RefreshToggle(int colours) {
-  std::vector<ProtobufData::PColor> palette;
-  DedodiZavo::ColorTileRefs refs;
-  for (int i = 0; i < colours; ++i) {
-    palette.push_back({i / 12.0f, 0.5f, 1.0f - i / 12.0f, 1.0f});
-    refs[i] = std::vector<eng::Ref<DedodiZavo::TileProxy>>(5);
-  }
-  eng::MessageBus::Get().Send<std::vector<ProtobufData::PColor>, DedodiZavo::ColorTileRefs>("RefreshToggle", palette, refs);
-}
+using play_bench::Prepare;
+using play_bench::RefreshToggle;
+using play_bench::Picture;
 
 void BM_OpenGameView(benchmark::State& state) {
   const fs::path dir = Prepare();
@@ -132,16 +76,6 @@ void BM_OpenFinishView(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_OpenFinishView)->Unit(benchmark::kMillisecond)->Name("Open/FinishView");
-
-std::shared_ptr<eng::Texture> Picture(int side) {
-  auto t = std::make_shared<eng::Texture>(side, side);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      t->SetPixel(x, y, ((x / 3 + y / 5) % 2) ? eng::Color32{220, 40, 40, 255} : eng::Color32{40, 60, 220, 255});
-    }
-  }
-  return t;
-}
 
 // Frames of autoplay of a 64 x 64 board with the play screen over it, to the finish screen.
 void BM_BoardUnderGameView(benchmark::State& state) {

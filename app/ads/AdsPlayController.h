@@ -43,7 +43,7 @@ class AdsPlayController : public IAdsPlayController {
   // Pointer input of the top screen (distance 5) and the top pop-up (-1).
   static void SetInputEnabled(bool enabled);
   // An advert is on screen: the top screen and pop-up take no pointer input.
-  bool AdvertOnScreen() const { return interstitialPending_ || rewardedPending_; }
+  bool AdvertOnScreen() const override { return interstitialPending_ || rewardedPending_; }
   // The interstitial gate; a refusal queues its notice for a later frame.
   bool ShouldPlay(INTERSTITIAL_PLACE placetype);
 

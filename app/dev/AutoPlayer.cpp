@@ -1,7 +1,5 @@
 #include "app/dev/AutoPlayer.h"
 
-#include "app/ads/AdsPlayController.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +14,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/tween/TweenEngine.h"
 #include "gameplay/board/NodeProxy.h"
+#include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
@@ -267,7 +266,8 @@ void AutoPlayer::FillStep(BeadColorGame& game) {
   DedodiZavo::PicutreContent* content = game.Content(static_cast<size_t>(std::max(0, game.CurrentPictureIndex())));
   eng::Camera* cam = eng::Camera::Main();
   // Taps on the screens go nowhere while an advert is up, so nothing is chosen then.
-  waitingFor_ = AdsPlayController::Instance().AdvertOnScreen() ? "the advert"
+  const bool advertUp = eng::ServiceRegistry::Get<IAdsPlayController>().AdvertOnScreen();
+  waitingFor_ = advertUp                          ? "the advert"
                 : !tweezer || !content || !cam     ? "a tweezer, a board and a camera"
                 : (touch && touch->isMovingGroup) ? "the camera's move"
                 : !tweezer->TouchEnabled()        ? "the tweezer's touch"

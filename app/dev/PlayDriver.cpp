@@ -27,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/PicutreContent.h"
 #include "gameplay/board/TileProxy.h"
@@ -37,6 +38,7 @@
 #include "gameplay/play/BeadColorGame.h"
 #include "gameplay/play/GameMgr.h"
 #include "gameplay/play/PlaySceneTools.h"
+#include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/scene/BoardSceneSetup.h"
 #include "gameplay/scene/SceneProxy.h"
 #include "engine/input/Input.h"
@@ -47,6 +49,7 @@
 #include "ui/home/HomeItemView.h"
 #include "ui/home/LoadingView.h"
 #include "ui/home/MainMenuView.h"
+#include "ui/finish/FinishView.h"
 #include "ui/play/GameView.h"
 #include "ui/window/WindowManagerV2.h"
 
@@ -68,6 +71,7 @@ struct RunState {
   bool daily = false;
   bool autoplay = false;
   bool walk = false;
+  bool walkDouble = false;  // the finish screen's double reward instead of the normal one
   std::string screenshotDir;
   int finishViews = 0;
   std::string screenshot;
@@ -449,16 +453,78 @@ bool GameShown() {
   return !LoadingView::IsBusy() && GameMgr::Instance().GetCurrentGame<BeadColorGame>() &&
          WindowManagerV2::GetView(GameView::kName, WindowManagerV2::NormalWindowDistance);
 }
-eng::SceneObject* NormalButton() {
+eng::SceneObject* FinishButton(const char* path) {
   eng::SceneObject* finish = WindowManagerV2::GetView("FinishView", WindowManagerV2::NormalWindowDistance);
-  return finish ? finish->FindChild("Buttons/NormalBtn") : nullptr;
+  return finish ? finish->FindChild(path) : nullptr;
 }
+eng::SceneObject* NormalButton() { return FinishButton("Buttons/NormalBtn"); }
+eng::SceneObject* DoubleButton() { return FinishButton("Buttons/AdBtn"); }
 bool NormalButtonReady() { return ScreenCentreOf(NormalButton()).has_value(); }
+bool AdvertUp() { return eng::ServiceRegistry::Get<IAdsPlayController>().AdvertOnScreen(); }
+eng::SceneObject* OkButton() {
+  eng::SceneObject* dialog = WindowManagerV2::GetView("OKDialog", WindowManagerV2::PopUpWindowDistance);
+  return dialog ? dialog->FindChild("Panel/OKButton") : nullptr;
+}
+bool FinishPaying() {
+  eng::SceneObject* finish = WindowManagerV2::GetView("FinishView", WindowManagerV2::NormalWindowDistance);
+  auto* view = finish ? finish->GetComponent<FinishView>() : nullptr;
+  return !view || view->isGetReward || view->Leaving();
+}
 
 // Lets the moves on screen end, for a while: some (a pulsing hint) never do.
 eng::Step SettleAWhile() {
   const double by = eng::Clock::Get().Time() + PlayDriver::kWalkSettleSeconds;
   co_await eng::WaitUntil([by] { return Settled() || Past(by); });
+}
+
+// With --screenshot-dir: the first advert card shown over the play screen.
+eng::Step CaptureAdvertOverPlay() {
+  co_await eng::WaitUntil([] {
+    const std::vector<std::string> screens = StackNames(WindowManagerV2::NormalWindowDistance);
+    return State().ended || (AdvertUp() && eng::World::Get().Find("AdCard") && !screens.empty() &&
+                             screens.back() == GameView::kName);
+  });
+  if (State().ended) co_return;
+  // The card lays itself out on its first frames.
+  co_await eng::NextFrame();
+  co_await eng::NextFrame();
+  eng::Step step = Capture("advert");
+  co_await step;
+}
+
+// The double reward: its tap, again until an advert, the reward or the
+// not-available pop-up answers. False when the pop-up answered (closed here).
+eng::Step TapDoubleReward(bool* rewarded) {
+  *rewarded = false;
+  for (int tries = 0; tries < PlayDriver::kWalkTapTries; ++tries) {
+    const std::optional<glm::vec2> at = ScreenCentreOf(DoubleButton());
+    if (!at) co_return;
+    const glm::vec2 point = *at;
+    {
+      eng::Step step = TapAt(point);
+      co_await step;
+    }
+    const double retryAt = eng::Clock::Get().Time() + 1.0;
+    co_await eng::WaitUntil([retryAt] { return AdvertUp() || FinishPaying() || OkButton() || Past(retryAt); });
+    if (AdvertUp() || FinishPaying()) {
+      *rewarded = true;
+      co_return;
+    }
+    if (OkButton()) break;
+  }
+  if (!OkButton()) co_return;
+  const double by = WalkDeadline();
+  co_await eng::WaitUntil([by] { return ScreenCentreOf(OkButton()).has_value() || Past(by); });
+  Log()->info("walk: the double reward is not available; the normal reward instead");
+  std::printf("walk: double reward not available (OKDialog)\n");
+  for (int tries = 0; tries < PlayDriver::kWalkTapTries && OkButton(); ++tries) {
+    const std::optional<glm::vec2> at = ScreenCentreOf(OkButton());
+    if (!at) break;
+    const glm::vec2 point = *at;
+    eng::Step step = TapAt(point);
+    co_await step;
+    for (int i = 0; i < 30 && OkButton(); ++i) co_await eng::NextFrame();
+  }
 }
 
 eng::Step WalkSteps(GameAssetInfoPtr info) {
@@ -511,6 +577,7 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
   }
   auto* obj = eng::SceneObject::Create("AutoPlayer");
   s.player = obj->AddComponent<AutoPlayer>();
+  if (!s.screenshotDir.empty()) CoroMgr::Instance().StartCoro(CaptureAdvertOverPlay());
   // The autoplayer's own stall check ends the run when the play stops moving.
   co_await eng::WaitUntil([] {
     const RunState& st = State();
@@ -535,7 +602,12 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
     eng::Step step = Capture("finish");
     co_await step;
   }
-  for (int tries = 0; tries < PlayDriver::kWalkTapTries; ++tries) {
+  bool doubled = false;
+  if (s.walkDouble) {
+    eng::Step step = TapDoubleReward(&doubled);
+    co_await step;
+  }
+  for (int tries = 0; !doubled && tries < PlayDriver::kWalkTapTries; ++tries) {
     const std::optional<glm::vec2> at = ScreenCentreOf(NormalButton());
     if (!at) break;
     const glm::vec2 point = *at;
@@ -587,7 +659,10 @@ void PlayDriver::DefineOptions() {
   o.Define("--walk", "METAID",
            "from home tap the picture's cell, play it to the end, take the normal reward, wait for home; prints "
            "\"walk picture=<id> coins=<a>-><b> stack=MainMenuView\"");
-  o.Define("--screenshot-dir", "DIR", "with --walk: screenshots and layout dumps of the finish screen and home");
+  o.Define("--walk-reward", "normal|double",
+           "with --walk: the finish screen's button to take (double: the rewarded advert first; not available, normal)");
+  o.Define("--screenshot-dir", "DIR",
+           "with --walk: screenshots and layout dumps of the finish screen, home and the first advert over play");
   o.Define("--bus-trace", "FILE", "write every bus message as one JSON line");
 }
 
@@ -630,6 +705,12 @@ bool PlayDriver::Begin(std::string* error) {
   s.autoplay = o.Has("--autoplay") || s.walk;
   s.screenshot = o.ValueOr("--screenshot", "");
   s.screenshotDir = o.ValueOr("--screenshot-dir", "");
+  const std::string reward = o.ValueOr("--walk-reward", "normal");
+  if (reward != "normal" && reward != "double") {
+    if (error) *error = "--walk-reward needs normal or double, not '" + reward + "'";
+    return false;
+  }
+  s.walkDouble = reward == "double";
   if (s.picture.empty()) {
     if (error) *error = s.walk ? "--walk needs a catalogue metaId" : "--play needs a picture";
     return false;

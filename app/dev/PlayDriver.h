@@ -6,7 +6,9 @@
 // starts it; the run ends when the finish screen opens; --screenshot OUT.png
 // writes the last frame. --walk METAID taps the cell on home, autoplays, takes
 // the normal reward and ends with home alone ("walk picture=<id> coins=<a>-><b>
-// stack=MainMenuView"); --screenshot-dir DIR keeps both screens.
+// stack=MainMenuView"); --walk-reward double takes the rewarded double reward
+// instead (not available: the pop-up is closed and the normal reward taken);
+// --screenshot-dir DIR keeps both screens and the first advert card over play.
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/ads/RewardedAdHelper.h"
 #include "app/dev/PlayDriver.h"
 #include "app/startup/MainPackStartup.h"
 #include "app/startup/ResourceStartup.h"
@@ -10,6 +11,9 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/ServiceRegistry.h"
+#include "engine/scene/World.h"
+#include "gameplay/ports/IAdsPlayController.h"
 #include "engine/tween/TweenEngine.h"
 #include "gameplay/data/DataManager.h"
 #include "ui/home/HomeItemView.h"
@@ -32,6 +36,7 @@ struct Run {
   bool hasParam = false;
   std::string screenshot;
   std::string layoutDump;
+  bool advert = false;
 };
 
 Run& State() {
@@ -66,6 +71,24 @@ bool Settled(eng::SceneObject* view) {
   };
   walk(*view);
   return ready;
+}
+
+// A rewarded advert through the controller, as a screen asks for one; in a
+// window the stand-in's card comes up over everything.
+eng::Step AdvertOver() {
+  auto& ads = eng::ServiceRegistry::Get<IAdsPlayController>();
+  const double by = eng::Clock::Get().Time() + ShowViewDriver::kAdvertWaitSeconds;
+  // A request before the first fill would only bring the not-available pop-up.
+  co_await eng::WaitUntil([by] { return RewardedAdHelper::Instance().IsReady() || eng::Clock::Get().Time() > by; });
+  ads.StartPlayRewarded(REWARDED_PLACE::DoubleReward, [] { Log()->info("show-view: the advert's reward"); });
+  const bool window = eng::RenderSystem::Get().Backend().DrawsPixels();
+  co_await eng::WaitUntil([&ads, window, by] {
+    return !ads.AdvertOnScreen() || !window || eng::World::Get().Find("AdCard") || eng::Clock::Get().Time() > by;
+  });
+  if (!ads.AdvertOnScreen()) Log()->warn("show-view: no advert came up");
+  // The card lays itself out on its first frames.
+  co_await eng::NextFrame();
+  co_await eng::NextFrame();
 }
 
 eng::Step ShowSteps() {
@@ -114,6 +137,10 @@ eng::Step ShowSteps() {
     return Settled(shown.Get()) || eng::Clock::Get().UnscaledTime() > deadline;
   });
   if (!Settled(shown.Get())) Log()->warn("the view still loads images or moves after {} s", ShowViewDriver::kSettleSeconds);
+  if (run.advert) {
+    eng::Step step = AdvertOver();
+    co_await step;
+  }
   co_await eng::EndOfFrame();
   if (!run.layoutDump.empty()) {
     std::string why;
@@ -137,6 +164,7 @@ void ShowViewDriver::DefineOptions() {
            "sample), draw it (see --screenshot, --layout-dump), exit");
   o.Define("--view-param", "TEXT", "with --show-view: the view's parameter (a dialog's message)");
   o.Define("--layout-dump", "OUT.json", "with --show-view: write every interface element's screen rect, colour, text");
+  o.Define("--show-advert", "", "with --show-view: a rewarded advert over the view when the outputs are written");
 }
 
 bool ShowViewDriver::IsScreen(const std::string& name) {
@@ -160,6 +188,7 @@ bool ShowViewDriver::Begin(std::string* error) {
   run.param = o.ValueOr("--view-param", "");
   run.screenshot = o.ValueOr("--screenshot", "");
   run.layoutDump = o.ValueOr("--layout-dump", "");
+  run.advert = o.Has("--show-advert");
   eng::UiSystem::Get().Install();
   eng::UiEventSystem::Get().Install();
   CoroMgr::Instance().StartCoro(ShowSteps());

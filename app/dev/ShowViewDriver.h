@@ -6,7 +6,9 @@
 // the view's parameter. Once the view has settled (its picture cells show their
 // images and no tween runs, or 5 s), --screenshot OUT.png writes the frame and
 // --layout-dump OUT.json the interface elements, and the run ends; with
-// neither, the view stays on screen until the window closes.
+// neither, the view stays on screen until the window closes. --show-advert
+// asks for a rewarded advert over the settled view (in a window, the stand-in's
+// card) and writes the outputs while it is up.
 #include <string>
 
 class ShowViewDriver {
@@ -17,6 +19,8 @@ class ShowViewDriver {
   static constexpr int kSettleFrames = 60;
   static constexpr double kSettleSeconds = 5.0;
   static constexpr double kCatalogueWaitSeconds = 15.0;
+  // Game seconds the rewarded loader may take to fill, and the card to come up.
+  static constexpr double kAdvertWaitSeconds = 10.0;
   static constexpr const char* kScreens[] = {"MainMenuView", "GameView", "FinishView", "ShopView"};
 
   static bool IsScreen(const std::string& name);

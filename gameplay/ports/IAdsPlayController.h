@@ -29,6 +29,9 @@ class IAdsPlayController {
   // The returned token unsubscribes.
   virtual int SubscribeBannerLoaded(Action handler) = 0;
   virtual void UnsubscribeBannerLoaded(int token) = 0;
+  // An advert is on screen, so the top screen and pop-up take no pointer input.
+  // Controllers that show nothing never have one up.
+  virtual bool AdvertOnScreen() const { return false; }
 };
 
 // For fakes that watch interstitials only: rewarded and banner calls do nothing.

@@ -94,7 +94,8 @@ std::vector<std::string> EventNames(const std::vector<ordered_json>& lines) {
   std::vector<std::string> names;
   for (const auto& line : lines) {
     std::string name = line["args"][0];
-    if (IsAdvertEvent(name)) continue;
+    // The frame-rate record comes once 7 s of play have passed, wherever that falls; checked on its own.
+    if (IsAdvertEvent(name) || name == "RecordFPS") continue;
     if (name.rfind("Level1SetColor", 0) == 0) {
       if (!names.empty() && names.back() == "Level1SetColor…") continue;
       name = "Level1SetColor…";
@@ -160,6 +161,16 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   EXPECT_EQ(EventNames(attribution), expected);
   EXPECT_EQ(EventNames(social), expected);
 
+  auto frameRates = [](const std::vector<ordered_json>& lines) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) {
+      if (line["args"][0] == "RecordFPS") out.push_back(Keys(line["args"][1]).at(0));
+    }
+    return out;
+  };
+  // The first play on this installation records its frame rate, once.
+  EXPECT_EQ(frameRates(attribution), std::vector<std::string>{"FPS"});
+
   const ordered_json* begin = FindEvent(attribution, "BeginPainting");
   ASSERT_NE(begin, nullptr);
   EXPECT_EQ(Keys(begin->at("args")[1]), (std::vector<std::string>{"metaID", "mapSize", "size", "categoryID"}));
@@ -199,6 +210,7 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   EXPECT_EQ(EventNames(secondPlay),
             (std::vector<std::string>{"StartGame", "StartGame" + suffix, "BeginPainting", "Level1SetColor…",
                                       "FinishPainting", "FinishGame", "FinishGame" + suffix}));
+  EXPECT_TRUE(frameRates(secondPlay).empty()) << "the frame rate is recorded once per installation";
   const auto loggerAgain = Lines(services / "logger.jsonl");
   const std::vector<ordered_json> secondLogger(loggerAgain.begin() + static_cast<long>(logger.size()),
                                                loggerAgain.end());

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -19,7 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/config/Global.h"
+#include "core/settings/LocalSetting.h"
+#include "engine/app/Runtime.h"
 #include "engine/assets/PngCodec.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,6 +33,7 @@ using nlohmann::json;
 
 struct Played {
   int code = -1;
+  fs::path dir;  // the run's folder: data/, the trace, the output
   std::string output;
   std::vector<json> trace;
   std::string LastLine() const {
@@ -68,14 +75,21 @@ std::string MissingGame() {
     }                                                  \
   } while (false)
 
-Played Play(const std::string& name, const std::string& args, const std::string& env = "") {
+// seed, when given, prepares the data folder before the run.
+Played Play(const std::string& name, const std::string& args, const std::string& env = "",
+            const std::function<void(const fs::path& data)>& seed = {}) {
   const fs::path dir = TempDir(name + "_run");
+  if (seed) {
+    fs::create_directories(dir / "data");
+    seed(dir / "data");
+  }
   const fs::path trace = dir / "trace.jsonl";
   const fs::path log = dir / "out.txt";
   std::string command = env + " '" + GameBinary().string() + "' --fake-clock --data-dir '" +
                         (dir / "data").string() + "' --bus-trace '" + trace.string() + "' " + args + " > '" +
                         log.string() + "' 2>&1";
   Played p;
+  p.dir = dir;
   const int status = std::system(command.c_str());
   p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream out(log);
@@ -266,6 +280,120 @@ TEST(AutoplayTest, AWalkFromHomePaysTheNormalRewardOnceAndEndsAtHome) {
             std::string::npos)
       << p.output;
   EXPECT_EQ(Count(p, "PlayOver"), 1);
+}
+
+// Stored switches that let an interstitial follow the last advert at once; the
+// rest keep their defaults (finish reward 50, doubled by an advert; the finish
+// iron's interstitial always drawn, the beads' and the way home's never).
+void SeedNoAdvertSpacing(const fs::path& data) {
+  auto& store = eng::KeyValueStore::Get();
+  ASSERT_TRUE(store.Open((data / eng::Runtime::kSettingsFileName).string()));
+  LocalSetting::SetString(Global::APP_KEY_REMOTE_CONFIG, R"({"Interstitial_Play_Interval": 0})");
+  store.Close();
+}
+
+// The stand-ins' records of one run: {"call":..., "args": [...]} lines.
+std::vector<json> Calls(const fs::path& file) {
+  std::vector<json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    json j = json::parse(line, nullptr, false);
+    if (j.is_object()) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+// The analytics events as the social sink got them, and the logger events:
+// "name{key:value,...}" with the keys asked for, in the order they came.
+std::vector<std::string> Events(const std::vector<json>& calls, const char* call, size_t nameAt, size_t mapAt,
+                                const std::vector<std::string>& keys) {
+  std::vector<std::string> out;
+  for (const json& c : calls) {
+    if (c.value("call", "") != call || !c["args"].is_array() || c["args"].size() <= std::max(nameAt, mapAt)) continue;
+    const json& args = c["args"];
+    std::string text = args[nameAt].is_string() ? args[nameAt].get<std::string>() : "?";
+    std::string fields;
+    for (const std::string& k : keys) {
+      if (args[mapAt].is_object() && args[mapAt].contains(k)) {
+        fields += (fields.empty() ? "" : ",") + k + ":" + args[mapAt][k].dump();
+      }
+    }
+    out.push_back(text + "{" + fields + "}");
+  }
+  return out;
+}
+
+// Whether want appears in got in this order (other entries between).
+::testing::AssertionResult InOrder(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  size_t at = 0;
+  for (const std::string& g : got) {
+    if (at < want.size() && g == want[at]) ++at;
+  }
+  if (at == want.size()) return ::testing::AssertionSuccess();
+  std::string all;
+  for (const std::string& g : got) all += "\n  " + g;
+  return ::testing::AssertionFailure() << "missing from " << want[at] << " on, in:" << all;
+}
+
+// The double reward on the walk, with adverts filling: the finish iron's
+// interstitial plays before the finish screen, the rewarded advert pays the
+// doubled reward once, and the sinks and the logger hold each placement's
+// events in order.
+TEST(AutoplayTest, AWalkTakingTheDoubleRewardPaysItOnceAfterTheAdverts) {
+  REQUIRE_GAME();
+  Played p = Play("walk_double",
+                  "--headless --log-level warning --fake-date 20260310 --ad-fill 1 --walk ladybug0509 "
+                  "--walk-reward double",
+                  "", SeedNoAdvertSpacing);
+  ASSERT_EQ(p.code, 0) << p.output.substr(p.output.size() > 3000 ? p.output.size() - 3000 : 0);
+  EXPECT_EQ(p.LastLine(), "walk picture=ladybug0509 coins=0->100 stack=MainMenuView");
+  EXPECT_NE(p.output.find("walk: reward=1 displayed=ladybug0509 unlockProgress=1 playOvers=1 finishViews=1\n"),
+            std::string::npos)
+      << p.output;
+  EXPECT_EQ(Count(p, "PlayOver"), 1);
+
+  const fs::path services = p.dir / "data" / "services";
+  const std::vector<std::string> sunk =
+      Events(Calls(services / "social.jsonl"), "logAppEvent", 0, 2, {"reason", "is_reward"});
+  const std::vector<std::string> logged =
+      Events(Calls(services / "logger.jsonl"), "events.logEvent", 0, 1, {"result", "from"});
+  // The beads' and the way home's draws lose at probability 0.
+  EXPECT_TRUE(InOrder(logged, {R"(should_show_ads{result:"false, pass: 0",from:"FinishBeads"})",
+                               R"(should_show_ads{result:"false, pass: 0",from:"FinishPainting"})"}));
+  EXPECT_EQ(std::count(sunk.begin(), sunk.end(), R"(AdVideoNotPlay{reason:"pass0"})"), 2);
+  // The finish iron's interstitial, start to close; then the rewarded advert.
+  EXPECT_TRUE(InOrder(sunk, {R"(StartIntVideo{reason:"FinishIron"})",
+                             R"(StartWatchVideo{reason:"FinishIron",is_reward:"False"})",
+                             R"(FinishIntVideo{reason:"FinishIron"})",
+                             R"(StartWatchVideo{reason:"DoubleReward",is_reward:"True"})",
+                             R"(StarRewardVideo{reason:"DoubleReward"})",
+                             R"(FinishRewardVideo{reason:"DoubleReward"})"}));
+  EXPECT_TRUE(InOrder(logged, {R"(should_show_ads{result:"true",from:"FinishIron"})",
+                               R"(complete_interstital{from:"FinishIron"})",
+                               R"(should_show_ads{result:"true",from:"DoubleReward"})",
+                               R"(complete_video{from:"DoubleReward"})"}));
+  for (const std::string& e : sunk) {
+    EXPECT_EQ(e.find("RewardVideo_"), std::string::npos) << "no A/B copy: " << e;
+  }
+}
+
+// With nothing filling, the walk still ends: every interstitial completes at
+// once, and the double reward opens the not-available pop-up, after which
+// the normal reward is paid.
+TEST(AutoplayTest, AWalkWithoutFilledAdvertsEndsOnTheNormalReward) {
+  REQUIRE_GAME();
+  Played p = Play("walk_nofill",
+                  "--headless --log-level warning --fake-date 20260310 --ad-fill 0 --walk ladybug0509 "
+                  "--walk-reward double",
+                  "", SeedNoAdvertSpacing);
+  ASSERT_EQ(p.code, 0) << p.output.substr(p.output.size() > 3000 ? p.output.size() - 3000 : 0);
+  EXPECT_NE(p.output.find("walk: double reward not available (OKDialog)\n"), std::string::npos) << p.output;
+  EXPECT_EQ(p.LastLine(), "walk picture=ladybug0509 coins=0->50 stack=MainMenuView");
+  const std::vector<std::string> sunk =
+      Events(Calls(p.dir / "data" / "services" / "social.jsonl"), "logAppEvent", 0, 2, {"reason"});
+  EXPECT_NE(std::find(sunk.begin(), sunk.end(), "IntVideoNotReady{}"), sunk.end());
+  EXPECT_NE(std::find(sunk.begin(), sunk.end(), "RewardVideoNotReady{}"), sunk.end());
+  EXPECT_EQ(std::count(sunk.begin(), sunk.end(), R"(StartIntVideo{reason:"FinishIron"})"), 0);
 }
 
 // Maps board cell coordinates to screenshot pixels: the plane through the bead

@@ -178,4 +178,44 @@ TEST_F(ShowViewTest, InAWindowTheDialogShowsItsKitColoursAndGlyphsOverADimmedScr
   }
 }
 
+// A rewarded advert over the play screen in a window: the stand-in's card
+// covers the whole screen, is drawn after every element of the play screen,
+// names its kind, and its dark body is what the screenshot shows.
+TEST_F(ShowViewTest, InAWindowTheAdvertCardCoversThePlayScreen) {
+  const fs::path shot = dir_ / "advert.png";
+  const std::string args = "--ad-load-seconds 0.5 --show-view GameView --show-advert --screenshot '" + shot.string() + "'";
+  Shown r = Show("SDL_VIDEODRIVER=offscreen", args);
+  std::string tried = "offscreen: " + r.err;
+  if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+    r = Show("xvfb-run -a", args);
+    tried += "; xvfb-run: " + r.err;
+  }
+  if (r.code != 0 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here (" << tried << ")";
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  ASSERT_TRUE(r.dump.is_object());
+  const json* body = Element(r, "AdCard/Body");
+  ASSERT_TRUE(body) << "no advert card in the dump";
+  EXPECT_EQ((*body)["rect"], json::array({0, 0, r.dump["screen"][0], r.dump["screen"][1]}));
+  const json* kind = Element(r, "AdCard/Body/Kind");
+  ASSERT_TRUE(kind);
+  EXPECT_EQ((*kind)["text"], "Advert: rewarded");
+  int playElements = 0;
+  for (const json& e : r.dump["elements"]) {
+    if (e.value("path", "").rfind("Window(Normal)/GameView/", 0) != 0) continue;
+    ++playElements;
+    EXPECT_LT(e["order"].get<int>(), (*body)["order"].get<int>()) << e["path"];
+  }
+  EXPECT_GT(playElements, 0) << "the play screen is not under the card";
+
+  const std::string bytes = ReadAll(shot);
+  eng::RgbaImage image;
+  ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
+  // Away from its texts, the card's body colour (nearly opaque) over the play screen's bottom panel.
+  const std::array<int, 3> want = Rgb((*body)["color"]);
+  for (const auto& [x, y] : {std::pair{image.width / 4, image.height - 20}, {image.width / 2, image.height / 5}}) {
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], want[i], 14) << "channel " << i << " at " << x << "," << y;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 // the game ships them: the daily rating, the reward paid once whatever is
 // tapped, replays, the ladder's fill and its step, the prop view's choice,
 // and the coin counter and percentage bar they use.
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "PlayScreenFixture.h"
 #include "engine/tween/Tweens.h"
 #include "ui/finish/UnlockPropView.h"
@@ -137,6 +141,42 @@ TEST_F(PlayScreenTest, ThePlaneIsLoweredOnceAndRaisedOnClose) {
   WindowManagerV2::CloseAllViews(5);
   Frames(1);
   EXPECT_FLOAT_EQ(game_.planeMoved, 0.0f);
+}
+
+// The light stands behind the flipped picture as the camera sees it, sized by
+// the board; without a flipped board it stays hidden. It lives in the board's
+// world (not under the canvas) and goes with the screen.
+TEST_F(PlayScreenTest, TheFinishLightStandsBehindTheFlippedBoard) {
+  FinishView* bare = OpenFinish(FinishParams("pic"));
+  ASSERT_TRUE(bare);
+  eng::Ref<eng::SceneObject> hidden = bare->FinishLight;
+  ASSERT_TRUE(hidden.Get());
+  EXPECT_FALSE(hidden->ActiveSelf());
+  WindowManagerV2::CloseAllViews(5);
+  Frames(1);
+  EXPECT_FALSE(hidden.Get()) << "closing the screen takes its light";
+
+  // Camera looking straight down (forward -Y, up +Z); base scale 11.9 by 7.7.
+  game_.stage = IPlayScreenGame::FinishStage{{10.0f, 3.0f, 8.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                                             {11.9f, 7.7f, 7.0f}};
+  FinishView* view = OpenFinish(FinishParams("pic"));
+  ASSERT_TRUE(view);
+  eng::SceneObject* light = view->FinishLight.Get();
+  ASSERT_TRUE(light);
+  EXPECT_TRUE(light->ActiveInHierarchy());
+  EXPECT_EQ(light->GetTransform().Parent(), nullptr);
+  const glm::vec3 at = light->GetTransform().Position();
+  EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(at.y, -1.0f, 1e-4f);  // 4 below the root
+  EXPECT_NEAR(at.z, 9.0f, 1e-4f);   // 1 up the screen
+  EXPECT_NEAR(light->GetTransform().LocalScale().x, 4.522f, 1e-3f);
+  EXPECT_NEAR(light->GetTransform().LocalScale().z, 4.522f, 1e-3f);
+  const glm::vec3 tilt = light->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  EXPECT_NEAR(tilt.y, -std::sin(glm::radians(85.0f)), 1e-4f);
+  eng::Ref<eng::SceneObject> shown = light;
+  WindowManagerV2::CloseAllViews(5);
+  Frames(1);
+  EXPECT_FALSE(shown.Get());
 }
 
 class LadderTest : public PlayScreenTest {

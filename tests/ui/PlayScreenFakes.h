@@ -4,6 +4,7 @@
 // interstitials completed at once, the banner notice held) and the screens'
 // analytics (event names recorded).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ class FakePlayGame : public IPlayScreenGame {
     ++planeMoves;
   }
   void Capture(const std::string& id) override { captures.push_back(id); }
+  // No stage until a test sets one.
+  std::optional<FinishStage> stage;
+  bool FinishStageOf(FinishStage& out) override {
+    if (stage) out = *stage;
+    return stage.has_value();
+  }
 };
 
 class FakeAds : public IAdsPlayController {
@@ -98,7 +105,7 @@ class FakeScreenAnalytics : public IScreenAnalytics {
   void UnlockChoose(int kind, int level, bool skip) override {
     events.push_back("UnlockChoose " + std::to_string(kind) + " " + std::to_string(level) + (skip ? " skip" : " keep"));
   }
-  void RecordFPS(int) override {}
+  void RecordFPS(int fps) override { events.push_back("RecordFPS " + std::to_string(fps)); }
 };
 
 }  // namespace view_test

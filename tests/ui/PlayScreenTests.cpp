@@ -2,6 +2,7 @@
 // the palette and its one send per tap, the daily done button, the guide's
 // steps, the progress ring on the fake clock, the banner layout and leaving.
 #include "PlayScreenFixture.h"
+#include "core/settings/LocalSetting.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -283,3 +284,32 @@ TEST_F(PlayScreenTest, WrongParametersPlayAsAGalleryPicture) {
 }
 
 }  // namespace
+
+// Once per installation: after 7 s of play on the fake clock (60 frames a
+// second) the frame rate goes out once and the record is kept; a later play
+// screen, or one over a kept record, sends nothing.
+TEST_F(PlayScreenTest, TheFrameRateIsRecordedOnceAfterSevenSeconds) {
+  auto fpsEvents = [this] {
+    std::vector<std::string> out;
+    for (const auto& e : analytics_.events) {
+      if (e.rfind("RecordFPS", 0) == 0) out.push_back(e);
+    }
+    return out;
+  };
+  ASSERT_TRUE(OpenPlay());
+  RunFor(6.9);
+  EXPECT_TRUE(fpsEvents().empty());
+  EXPECT_FALSE(LocalSetting::Has(GameView::kRecordedFpsKey));
+  RunFor(0.3);
+  const std::vector<std::string> sent = fpsEvents();
+  ASSERT_EQ(sent.size(), 1u);
+  // Truncated: just past 7 s a steady 60 frames a second may read 59.
+  EXPECT_TRUE(sent[0] == "RecordFPS 60" || sent[0] == "RecordFPS 59") << sent[0];
+  EXPECT_TRUE(LocalSetting::GetBool(GameView::kRecordedFpsKey, false));
+  RunFor(8.0);
+  WindowManagerV2::CloseAllViews(5);
+  Frames(1);
+  ASSERT_TRUE(OpenPlay());
+  RunFor(8.0);
+  EXPECT_EQ(fpsEvents().size(), 1u);
+}

@@ -1,5 +1,7 @@
 #include "ui/finish/FinishView.h"
 
+#include <algorithm>
+
 #include "core/audio/AudioMgr.h"
 #include "core/config/Global.h"
 #include "core/singleton/CoroMgr.h"
@@ -50,6 +52,7 @@ void FinishView::ReadFields(eng::TemplateFields& f) {
   f.NodeRef("AdBtn", AdBtn);
   f.NodeRef("NormalBtn", NormalBtn);
   f.NodeRef("ContinueBtn", ContinueBtn);
+  f.NodeRef("FinishLight", FinishLight);
 }
 
 bool FinishView::InvokeHandler(const std::string& handler, const std::string& arg) {
@@ -77,6 +80,11 @@ FinishView::Rating FinishView::RatingOf(float value) {
 void FinishView::ViewDidInit(const ViewParams& param) {
   WindowViewController::ViewDidInit(param);
   Show(VictoryParticle, false);
+  if (eng::SceneObject* light = FinishLight.Get()) {
+    // It lights the board, so it lives in the board's world, not under the canvas.
+    light->GetTransform().SetParent(nullptr, false);
+    light->SetActive(false);
+  }
   const std::string* id = param.size() == 5 ? std::any_cast<std::string>(&param[0]) : nullptr;
   const int* size = param.size() == 5 ? std::any_cast<int>(&param[1]) : nullptr;
   const bool* finished = param.size() == 5 ? std::any_cast<bool>(&param[2]) : nullptr;
@@ -139,14 +147,42 @@ void FinishView::ViewDidAppear(const WindowViewInfo* previousView) {
         .SetLink(title);
     eng::Tweens::Scale(title->GetTransform(), 1.0f, 0.3f);
   }
+  PlaceFinishLight();
   if (!hasShown) {
     hasShown = true;
     Game().MovePlane(-kPlaneDrop);
   }
 }
 
+void FinishView::PlaceFinishLight() {
+  eng::SceneObject* light = FinishLight.Get();
+  if (!light) return;
+  IPlayScreenGame::FinishStage stage;
+  if (!Game().FinishStageOf(stage)) {
+    ViewLog()->info("FinishView: no flipped board; the finish light stays hidden");
+    light->SetActive(false);
+    return;
+  }
+  eng::Transform& t = light->GetTransform();
+  t.SetPosition(stage.flipRoot + stage.cameraForward * kLightForward + stage.cameraUp * kLightUp);
+  t.SetLocalScale(glm::vec3(std::max(stage.centerScale.x, stage.centerScale.y) * kLightScale));
+  t.SetEulerAngles({kLightTilt, 0.0f, 0.0f});
+  light->SetActive(true);
+}
+
+void FinishView::DropFinishLight() {
+  if (eng::SceneObject* light = FinishLight.Get()) eng::Destroy(light);
+  FinishLight.Reset();
+}
+
+void FinishView::OnDestroyed() {
+  DropFinishLight();
+  WindowViewController::OnDestroyed();
+}
+
 void FinishView::ViewWillClose() {
   WindowViewController::ViewWillClose();
+  DropFinishLight();
   if (UnlockProgressWidget* ladder = unlockProgressWidget.Get()) ladder->Unload();
   if (ProgressWidget* bar = AccuracyProgressWidget.Get()) bar->Unload();
   if (eng::SceneObject* title = TitleRect.Get()) {

@@ -24,6 +24,12 @@ class FinishView : public WindowViewController {
   enum class Rating { Good, Great, Awesome, Perfect };
   static constexpr double kAfterRewardSeconds = 1.5;
   static constexpr float kPlaneDrop = 20.0f;
+  // The light behind the flipped picture: along the camera's forward and up
+  // axes from the flip root, sized by the board, tilted towards the camera.
+  static constexpr float kLightForward = 4.0f;
+  static constexpr float kLightUp = 1.0f;
+  static constexpr float kLightScale = 0.38f;
+  static constexpr float kLightTilt = 85.0f;
 
   eng::Ref<UnlockProgressWidget> unlockProgressWidget;
   eng::Ref<ProgressWidget> AccuracyProgressWidget;
@@ -34,6 +40,8 @@ class FinishView : public WindowViewController {
   eng::Ref<CoinsWidget> coinsWidget;
   eng::Ref<eng::UiText> AdMoneyText, NormalMoneyText;
   eng::Ref<eng::SceneObject> AdBtn, NormalBtn, ContinueBtn;
+  // A board-scene object: taken out of the canvas when the screen opens, destroyed with it.
+  eng::Ref<eng::SceneObject> FinishLight;
 
   std::string metaId;
   int mapSize = 10;
@@ -66,7 +74,12 @@ class FinishView : public WindowViewController {
 
   void ReadFields(eng::TemplateFields& fields) override;
 
+ protected:
+  void OnDestroyed() override;
+
  private:
+  void PlaceFinishLight();
+  void DropFinishLight();
   eng::Step RewardSteps(bool doubleReward, std::function<void()> finish);
   static eng::Step LeaveSteps(eng::Ref<eng::SceneObject> self, std::string metaId, bool isCustom, bool hasReward);
 

@@ -5,6 +5,7 @@
 #include "core/audio/AudioMgr.h"
 #include "core/config/Global.h"
 #include "core/resources/ResourcesManager.h"
+#include "core/settings/LocalSetting.h"
 #include "engine/base/Clock.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/render/RenderSystem.h"
@@ -146,6 +147,20 @@ void GameView::ViewDidInit(const ViewParams& param) {
   ApplyBanner(BottomPanelHeight());
   UpdateTheme();
   SetupDaily();
+  recordTimee = 0.0f;
+  recordFrameCount = 0;
+  fpsRecorded_ = LocalSetting::GetBool(kRecordedFpsKey, false);
+}
+
+void GameView::OnUpdate() {
+  // Counted once per frame: the frames the player saw over the first seconds of play.
+  if (fpsRecorded_) return;
+  recordTimee += static_cast<float>(eng::Clock::Get().UnscaledDeltaTime());
+  ++recordFrameCount;
+  if (recordTimee < kFpsRecordSeconds) return;
+  fpsRecorded_ = true;
+  Analytics().RecordFPS(static_cast<int>(static_cast<float>(recordFrameCount) / recordTimee));
+  LocalSetting::SetBool(kRecordedFpsKey, true);
 }
 
 float GameView::BottomPanelHeight() const {

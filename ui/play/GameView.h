@@ -29,6 +29,9 @@ class GameView : public WindowViewController {
   static constexpr float kPlainPanel = 450.0f;
   static constexpr float kSwitchAbovePanel = 135.0f;
   static constexpr int kGuideDone = 7;
+  // The frame rate is recorded once per installation, over this much play.
+  static constexpr const char* kRecordedFpsKey = "RecordedFPS";
+  static constexpr float kFpsRecordSeconds = 7.0f;
 
   // Template references.
   eng::Ref<ScrollViewNevigation> ScrollRect;
@@ -60,6 +63,8 @@ class GameView : public WindowViewController {
   float padScale = 1.0f;
   int guideStep = 0;
   bool showPreview = false;
+  float recordTimee = 0.0f;
+  int recordFrameCount = 0;
 
   ColorToggle* CurrentColorToggle() const { return currentColorToggle_.Get(); }
   float BottomPanelHeight() const;
@@ -90,6 +95,7 @@ class GameView : public WindowViewController {
   void ReadFields(eng::TemplateFields& fields) override;
 
  protected:
+  void OnUpdate() override;
   void OnDestroyed() override;
 
  private:
@@ -128,5 +134,6 @@ class GameView : public WindowViewController {
   bool ringShown_ = false;
   bool leaving_ = false;
   bool closed_ = false;
+  bool fpsRecorded_ = true;
   eng::StepHandle stepWait_{};
 };

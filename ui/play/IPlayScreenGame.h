@@ -38,6 +38,15 @@ class IPlayScreenGame {
   // The finish screen's board effects: the plane lowered or raised, the capture.
   virtual void MovePlane(float dy) = 0;
   virtual void Capture(const std::string& id) = 0;
+  // What the finish light stands by: the flipped board's root (world), the main
+  // camera's forward and up axes, the base's centre scale; false without them.
+  struct FinishStage {
+    glm::vec3 flipRoot{0.0f};
+    glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    glm::vec3 centerScale{1.0f};
+  };
+  virtual bool FinishStageOf(FinishStage& out) = 0;
 };
 
 template <>

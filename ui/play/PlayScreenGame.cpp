@@ -94,6 +94,17 @@ class RunningGame : public IPlayScreenGame {
   void Capture(const std::string& id) override {
     if (SceneProxy* scene = SceneProxy::Instance()) scene->Capture(id);
   }
+  bool FinishStageOf(FinishStage& out) override {
+    SceneProxy* scene = SceneProxy::Instance();
+    eng::SceneObject* root = scene ? scene->FlipRoot() : nullptr;
+    eng::Camera* cam = eng::Camera::Main();
+    if (!root || !cam) return false;
+    out.flipRoot = root->GetTransform().Position();
+    out.cameraForward = cam->GetTransform().Forward();
+    out.cameraUp = cam->GetTransform().Up();
+    out.centerScale = scene->CenterScale();
+    return true;
+  }
 };
 
 }  // namespace

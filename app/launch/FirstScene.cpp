@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/PointerRaycaster.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/UiRect.h"
 #include "ui/window/WindowManagerV2.h"
 
@@ -20,6 +21,8 @@ void FirstScene::RegisterComponents() {
 
 void FirstScene::Load() {
   RegisterComponents();
+  // The launch screen is drawn from the kit's shapes before any bundle is open.
+  eng::kit::Register();
   auto* canvasObject = eng::SceneObject::Create(GameManager::kCanvasName);
   canvasObject->KeepAcrossScenes();
   canvasObject->SetLayer(WindowManagerV2::kUiLayer);

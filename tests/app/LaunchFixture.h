@@ -5,7 +5,7 @@
 // frame on the fake clock against a script of outside notices (login result,
 // attribution, the main pack's "FinishAppLoading"), each at game seconds after
 // the launch screen started; the pool preload and the home entry are stand-ins
-// that take the time a test gives them.
+// that take the time a test gives them (no time, and half a second).
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,6 +105,7 @@ class LaunchTest : public AnalyticsTest {
           send();
         }
       }
+      if (const Splash* live = splash.Get(); live && live->EnteredAt() >= 0) entryAt = live->EnteredAt() - start;
       Frames(1);
       if (const Splash* live = splash.Get(); live && live->EnteredAt() >= 0) entryAt = live->EnteredAt() - start;
     }
@@ -135,14 +136,16 @@ class LaunchTest : public AnalyticsTest {
   eng::Step Wait(double seconds) {
     if (seconds > 0) co_await eng::WaitSeconds(seconds);
   }
+  // Home takes its time to open (the real one settles for half a second).
   eng::Step EnterHome() {
     homeAt = eng::Clock::Get().Time() - startTime;
-    co_await eng::NextFrame();
+    co_await eng::WaitSeconds(homeSeconds);
   }
 
   std::vector<std::string> events;
   std::shared_ptr<eng::LocalNotificationsFake> notes = std::make_shared<eng::LocalNotificationsFake>();
   double preloadSeconds = 0;
+  double homeSeconds = 0.5;
   int setups = 0;
   double startTime = 0;
   double entryAt = -1;

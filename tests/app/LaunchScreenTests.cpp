@@ -17,6 +17,9 @@ using namespace launch_test;
 using Strings = std::vector<std::string>;
 
 constexpr double kFrame = 1.0 / 60.0;
+// The pack's flag is set once the app version document is read, and the
+// entry test follows a frame later.
+constexpr double kAfterPack = 3 * kFrame;
 
 class LaunchScreenTest : public LaunchTest {};
 
@@ -35,7 +38,7 @@ Strings Cancels() {
 TEST_F(LaunchScreenTest, FirstSecondAndThirdLaunchEnterOnTheLastFlagAndLogTheirOwnEvents) {
   // First launch: login at 1.0 s, organic attribution at 2.0 s, the main pack at 3.2 s.
   const double first = Launch({LoginOk(1.0), Attribution(2.0), PackLoaded(3.2)}, 8.0);
-  EXPECT_NEAR(first, 3.2, 2 * kFrame);
+  EXPECT_NEAR(first, 3.2, kAfterPack);
   EXPECT_NEAR(homeAt, first, kFrame);
   EXPECT_EQ(setups, 1);
   EXPECT_EQ(LoggerNames(), (Strings{"first_launch", "launch"}));
@@ -65,7 +68,7 @@ TEST_F(LaunchScreenTest, FirstSecondAndThirdLaunchEnterOnTheLastFlagAndLogTheirO
   eng::Clock::Get().Advance(3600);
   NextRun();
   const double second = Launch({LoginOk(0.1), Attribution(0.2), PackLoaded(0.4)}, 3.0);
-  EXPECT_NEAR(second, 0.4, 2 * kFrame);
+  EXPECT_NEAR(second, 0.4, kAfterPack);
   EXPECT_EQ(LoggerNames(), (Strings{"launch"}));
   EXPECT_EQ(Count("SecondLaunch"), 1);
   EXPECT_EQ(Count("FirstLaunchUserState"), 0);
@@ -75,7 +78,7 @@ TEST_F(LaunchScreenTest, FirstSecondAndThirdLaunchEnterOnTheLastFlagAndLogTheirO
   // Third launch: neither first- nor second-launch events.
   NextRun();
   const double third = Launch({LoginOk(0.1), Attribution(0.2), PackLoaded(0.4)}, 3.0);
-  EXPECT_NEAR(third, 0.4, 2 * kFrame);
+  EXPECT_NEAR(third, 0.4, kAfterPack);
   EXPECT_EQ(Count("SecondLaunch"), 0);
   EXPECT_EQ(Count("FirstLaunchUserState"), 0);
 }
@@ -113,7 +116,7 @@ TEST_F(LaunchScreenTest, TheWatchdogEntersOnceThePackIsThereWhateverElseIsMissin
 
 TEST_F(LaunchScreenTest, AFailedLoginCountsAsEndedAndIsReportedAfterTheEntry) {
   const double entry = Launch({LoginFails(0.5, "timeout"), Attribution(0.6), PackLoaded(0.7)}, 3.0);
-  EXPECT_NEAR(entry, 0.7, 2 * kFrame);
+  EXPECT_NEAR(entry, 0.7, kAfterPack);
   EXPECT_EQ(events, (Strings{
                         "FirstLaunchUserState{hasAFStatus:True,isAdUser:False,hasConfig:True,isRelease:False,waitTime:0}",
                         "AppLaunchLoginFailed",
@@ -129,8 +132,8 @@ TEST_F(LaunchScreenTest, AnAttributionDuringThePoolPreloadMatchesTheMediaConfigO
   ZovClient::ZovSwitcherConfig config;
   config.mediaConfig = {{"fb", {{"finishRewardMoney", 70}}}};
   Global::SetRemoteConfig(config);
-  preloadSeconds = 1.0;
-  // The pack at 0.3 s starts a one-second preload; attribution lands in it at 0.8 s.
+  preloadSeconds = 0.8;
+  // The pack at 0.3 s starts a preload to 1.1 s; attribution lands in it at 0.8 s, and home opens until 1.3 s.
   const double entry =
       Launch({LoginOk(0.2), PackLoaded(0.3), Attribution(0.8, R"({"af_status":"Non-organic","media_source":"FBads"})")},
              3.0);

@@ -38,6 +38,7 @@ class ReleaseModeTest : public SdkTest {
   void Serve(int status, std::string body) {
     StopServer();
     server_ = std::make_unique<httplib::Server>();
+    server_->set_keep_alive_max_count(1);  // no idle connection holds the stop
     server_->Get("/json", [this, status, body](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -48,6 +49,8 @@ class ReleaseModeTest : public SdkTest {
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be missed, and the join would wait for ever.
+    while (!server_->is_running()) std::this_thread::yield();
   }
   void StopServer() {
     if (thread_.joinable()) {

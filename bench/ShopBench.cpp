@@ -14,8 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "app/startup/MainPackStartup.h"
-#include "app/startup/ResourceStartup.h"
+#include "app/launch/GameManager.h"
 #include "app/startup/StartupShell.h"
 #include "core/config/CoreOptions.h"
 #include "core/config/Global.h"
@@ -64,9 +63,11 @@ Game& Started() {
   StartCoreServices();
   game.ui = std::make_unique<testsupport::UiTestHarness>();
   game.ui->SetViewStackSource(ViewStackNames);
-  MainPackStartup::Begin();
-  for (int i = 0; i < 6000 && !ResourceStartup::Done() && !MainPackStartup::Failed(); ++i) eng::Runtime::Get().RunFrame();
-  if (!ResourceStartup::Done()) return game;
+  auto& manager = GameManager::Instance();
+  manager.InitGameManager();
+  manager.OnStartAppLoading();
+  for (int i = 0; i < 6000 && !manager.ManagersReady() && !manager.Failed(); ++i) eng::Runtime::Get().RunFrame();
+  if (!manager.ManagersReady()) return game;
   ZovClient::ZovSwitcherConfig remote = Global::RemoteConfig();
   std::string ids;
   for (int i = 1; i <= 27; ++i) ids += (ids.empty() ? "" : ",") + std::to_string(i);

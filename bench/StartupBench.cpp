@@ -4,10 +4,21 @@
 // backend through its first frame and closed again. (SDL's audio shutdown
 // waits for its device-watching thread, up to 100 ms; the engine never stops
 // the audio subsystem, so neither a missing device nor a quit waits for it.)
+// Then the whole start of the game binary on the real clock, from the process
+// start to home on top with the launch screen gone, on a first launch (an
+// empty data folder) and a later one (the main pack already unpacked): the
+// time to home and, from the game's log, when each launch flag was set and
+// what each step of entering home took (seconds after the launch screen started).
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_StartupBench
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 #include "engine/app/Window.h"
@@ -68,6 +79,70 @@ void BM_WindowToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowToFirstFrame)->Name("WindowToFirstFrame")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+struct StartTimes {
+  double homeMs = -1;
+  std::string log;
+};
+
+// Runs the binary until it quits at home; the wall time until it said so.
+StartTimes StartGame(const std::filesystem::path& dataDir) {
+  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
+                              "/app/pixolet' --headless --quit-at-home --log-level info --data-dir '" +
+                              dataDir.string() + "' 2>&1";
+  StartTimes out;
+  const auto t0 = std::chrono::steady_clock::now();
+  FILE* game = popen(command.c_str(), "r");
+  if (!game) return out;
+  char line[4096];
+  while (std::fgets(line, sizeof line, game)) {
+    if (out.homeMs < 0 && std::string(line).rfind("startup home=MainMenuView", 0) == 0) out.homeMs = MillisecondsSince(t0);
+    out.log += line;
+  }
+  pclose(game);
+  return out;
+}
+
+// A number the log line names ("login 0.123 s"), or -1.
+double Seconds(const std::string& log, const std::string& name) {
+  std::smatch m;
+  const std::regex pattern(name + " (-?[0-9.]+) s");
+  return std::regex_search(log, m, pattern) ? std::stod(m[1]) : -1;
+}
+
+void BM_ProcessToHome(benchmark::State& state) {
+  const bool firstLaunch = state.range(0) == 1;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pixolet_startup_bench_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  // A later launch finds the pack unpacked by an earlier one.
+  if (!firstLaunch) StartGame(dir);
+  for (auto _ : state) {
+    if (firstLaunch) std::filesystem::remove_all(dir);
+    const StartTimes t = StartGame(dir);
+    if (t.homeMs < 0) {
+      state.SkipWithError("the game never reached home (PIXOLET_BENCH_LOG=1 shows its log)");
+      if (std::getenv("PIXOLET_BENCH_LOG")) std::fputs(t.log.c_str(), stderr);
+      break;
+    }
+    state.counters["home_ms"] = t.homeMs;
+    for (const char* flag : {"login", "attribution", "review", "pack", "entered at", "scene", "images", "home"}) {
+      std::string name = flag;
+      if (name == "entered at") name = "entered";
+      state.counters[name + "_ms"] = Seconds(t.log, flag) * 1000.0;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProcessToHome)
+    ->Name("ProcessToHome")
+    ->ArgName("first_launch")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Repetitions(5)  // mean, median and spread of the five
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -9,8 +9,9 @@
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/BusTrace.h"
 #include "app/dev/PlayViewsStandIn.h"
-#include "app/startup/MainPackStartup.h"
-#include "app/startup/ResourceStartup.h"
+#include "app/launch/DesignResolution.h"
+#include "app/launch/GameManager.h"
+#include "app/launch/HomeEntry.h"
 #include "core/image/AsyncImageDownload.h"
 #include "core/singleton/CoroMgr.h"
 #include "engine/app/LaunchOptions.h"
@@ -195,24 +196,7 @@ void AddTraceFormatters() {
 
 }  // namespace
 
-void PlayDriver::BuildScene() {
-  BoardSceneSetup::Install();
-  PlaySceneTools::Install();
-
-  auto* camObj = eng::SceneObject::Create("Main Camera");
-  camObj->KeepAcrossScenes();
-  auto* main = camObj->AddComponent<eng::Camera>();
-  main->SetAsMain();
-  main->SetClipPlanes(0.3f, 1000.0f);
-  main->SetBackgroundColor({0.93f, 0.9f, 0.86f, 1.0f});
-  auto* secondObj = eng::SceneObject::Create("Camera2", camObj);
-  auto* second = secondObj->AddComponent<eng::Camera>();
-  second->SetDepth(1.0f);
-  second->SetClearFlags(eng::ClearFlags::DepthOnly);
-  eng::GestureRecognizer::Get().AddCamera(main);
-  TouchMgr::Instance().Init();
-  CamMgr::Instance().camera = main;
-}
+void PlayDriver::BuildScene() { HomeEntry::BuildBoardScene(); }
 
 namespace {
 
@@ -237,12 +221,7 @@ GameAssetInfoPtr Resolve(const RunState& s, std::string* why) {
 }
 
 // The launcher's design resolution for the screen's shape.
-glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
-  const float ratio = screen.x > 0 ? static_cast<float>(screen.y) / screen.x : 0.0f;
-  if (ratio > 2.0f) return {1125.0f, 2436.0f};
-  if (ratio < 1.4f) return {2304.0f, 3072.0f};
-  return {1242.0f, 2208.0f};
-}
+glm::vec2 DesignResolutionFor(glm::ivec2 screen) { return DesignResolution::ForScreen(screen.x, screen.y).size; }
 
 // Opens home, then starts the picture the way a tap on its cell does.
 void StartGame(GameAssetInfoPtr info) {
@@ -297,8 +276,8 @@ eng::Step WalkSteps(GameAssetInfoPtr info);
 eng::Step RunSteps() {
   RunState& s = State();
   // The bundled pictures and vector assets come with the main pack.
-  co_await eng::WaitUntil([] { return ResourceStartup::Done() || MainPackStartup::Failed(); });
-  if (MainPackStartup::Failed()) {
+  co_await eng::WaitUntil([] { return GameManager::Instance().ManagersReady() || GameManager::Instance().Failed(); });
+  if (GameManager::Instance().Failed()) {
     Finish(3, "pixolet: --play: the main content pack could not be prepared");
     co_return;
   }

@@ -4,8 +4,8 @@
 
 #include "app/ads/RewardedAdHelper.h"
 #include "app/dev/PlayDriver.h"
-#include "app/startup/MainPackStartup.h"
-#include "app/startup/ResourceStartup.h"
+#include "app/launch/DesignResolution.h"
+#include "app/launch/GameManager.h"
 #include "core/singleton/CoroMgr.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
@@ -52,12 +52,7 @@ void Quit(int code, const std::string& message) {
 }
 
 // The launcher's design resolution for the screen's shape.
-glm::vec2 DesignResolutionFor(glm::ivec2 screen) {
-  const float ratio = screen.x > 0 ? static_cast<float>(screen.y) / screen.x : 0.0f;
-  if (ratio > 2.0f) return {1125.0f, 2436.0f};
-  if (ratio < 1.4f) return {2304.0f, 3072.0f};
-  return {1242.0f, 2208.0f};
-}
+glm::vec2 DesignResolutionFor(glm::ivec2 screen) { return DesignResolution::ForScreen(screen.x, screen.y).size; }
 
 // Every picture cell under the view shows its image, and no tween runs.
 bool Settled(eng::SceneObject* view) {
@@ -93,8 +88,8 @@ eng::Step AdvertOver() {
 
 eng::Step ShowSteps() {
   const Run& run = State();
-  co_await eng::WaitUntil([] { return ResourceStartup::Done() || MainPackStartup::Failed(); });
-  if (MainPackStartup::Failed()) {
+  co_await eng::WaitUntil([] { return GameManager::Instance().ManagersReady() || GameManager::Instance().Failed(); });
+  if (GameManager::Instance().Failed()) {
     Quit(3, "pixolet: --show-view: the main content pack could not be prepared");
     co_return;
   }
@@ -163,7 +158,9 @@ void ShowViewDriver::DefineOptions() {
            "show a view (a screen such as MainMenuView on the board scene, else a pop-up over the UI kit "
            "sample), draw it (see --screenshot, --layout-dump), exit");
   o.Define("--view-param", "TEXT", "with --show-view: the view's parameter (a dialog's message)");
-  o.Define("--layout-dump", "OUT.json", "with --show-view: write every interface element's screen rect, colour, text");
+  o.Define("--layout-dump", "OUT.json",
+           "with --show-view, or once a normal start reaches home: write every interface element's screen rect, "
+           "colour, text");
   o.Define("--show-advert", "", "with --show-view: a rewarded advert over the view when the outputs are written");
 }
 

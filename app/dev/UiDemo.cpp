@@ -141,7 +141,9 @@ void BuildDialog() {
 void UiDemo::DefineOptions() {
   auto& o = eng::LaunchOptions::Get();
   o.Define(kDemoOption, "", "draw the interface kit's demo screen and dialog (see --screenshot, --layout-dump), exit");
-  o.Define(kDumpOption, "OUT.json", "with --ui-demo or --show-view: write every drawn element's path, screen rect, colour (and text)");
+  o.Define(kDumpOption, "OUT.json",
+           "with --ui-demo, --show-view or a plain start (once home shows): write every drawn element's path, "
+           "screen rect, colour (and text)");
 }
 
 bool UiDemo::Requested() { return eng::LaunchOptions::Get().Has(kDemoOption); }

@@ -15,19 +15,26 @@
 #include "app/debug/DebugStartup.h"
 #include "app/dev/DevScenes.h"
 #include "app/dev/PlayDriver.h"
+#include "app/dev/PrintCatalogue.h"
 #include "app/dev/ShowBoard.h"
 #include "app/dev/ShowViewDriver.h"
 #include "app/dev/UiDemo.h"
+#include "app/launch/FirstScene.h"
+#include "app/launch/GameManager.h"
+#include "app/launch/LaunchRecords.h"
+#include "app/launch/Splash.h"
+#include "app/launch/StartupReport.h"
 #include "app/setup/GameSetup.h"
 #include "app/startup/BackendStartup.h"
-#include "app/startup/CatalogueStartup.h"
-#include "app/startup/MainPackStartup.h"
 #include "core/config/CoreOptions.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/base/ServiceRegistry.h"
+#include "engine/services/LocalNotifications.h"
 #include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayAnalytics.h"
@@ -40,6 +47,9 @@
 #include "engine/ui/OverlayGui.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/data/DataManager.h"
+#include "sdk/launch/GameSetupConfig.h"
+#include "sdk/network/BackendSettings.h"
 #include "sdk/remote/ZovConfigCache.h"
 #include "ui/UiComponents.h"
 #include "ui/dialogs/VibrationSetting.h"
@@ -53,7 +63,8 @@ void DefineOptions() {
   eng::DefineEngineOptions();
   eng::DefineWindowOptions();
   DefineCoreOptions();
-  CatalogueStartup::DefineOptions();
+  PrintCatalogue::DefineOptions();
+  StartupReport::DefineOptions();
   ShowBoard::DefineOptions();
   UiDemo::DefineOptions();
   PlayDriver::DefineOptions();
@@ -63,6 +74,20 @@ void DefineOptions() {
   DebugStartup::DefineOptions();
   AdsStartup::DefineOptions();
   DevScenes::DefineOptions();
+}
+
+// The SDK set-up: every outside service once, in its order. The launch screen
+// starts it; developer runs start it at once.
+void StartSdkSetup() {
+  AdsStartup::InstallStandIn();
+  GameSetup::StartSetup();
+}
+
+// The developer runs own the screen: no launch screen; the main pack, the
+// launch times and the catalogue downloads start at once.
+bool DeveloperRun() {
+  return PlayDriver::Requested() || ShowViewDriver::Requested() || PrintCatalogue::Requested() ||
+         DevScenes::Requested();
 }
 
 int Refuse(const std::string& message, int exitCode) {
@@ -149,17 +174,26 @@ int StartupShell::Run(int argc, char** argv) {
   BackendStartup::ApplySettings(config);
   DebugStartup::Begin(config);
 
-  // The start-up steps in launch order; the analytics sinks and the logger
-  // events first, until the launcher does this.
-  AnalyticsStartup::Begin();
   StartCoreServices();
-  // The SDK set-up (the advert SDK, the client name, event tracking, the
-  // launch login, attribution...), until the launch screen runs it.
-  AdsStartup::InstallStandIn();
-  GameSetup::StartSetup();
-  MainPackStartup::Begin();
-  // Launch records and the catalogue downloads, until the launch screen does this.
-  CatalogueStartup::Begin();
+  // The notification stand-in logs what has come due.
+  eng::FrameHooks::Get().AddFrameBegin([] { eng::LocalNotifications::Service().Update(); });
+
+  if (!DeveloperRun()) {
+    // The launcher, the launch screen and the home screen, as a player starts.
+    Splash::SetServices({.startSetup = [] { StartSdkSetup(); }});
+    FirstScene::Load();
+    StartupReport::Watch(options.ValueOr("--screenshot", ""), options.ValueOr("--layout-dump", ""));
+    return runtime.Run();
+  }
+  AnalyticsStartup::Begin();
+  StartSdkSetup();
+  FirstScene::RegisterComponents();
+  GameManager::Instance().InitGameManager();
+  GameManager::Instance().OnStartAppLoading();
+  LaunchRecords::WriteFirstLaunchTime(eng::Clock::Get().LocalWallSeconds());
+  LaunchRecords::WriteLastLaunchTime(eng::Clock::Get().LocalWallSeconds());
+  DataManager::Instance().InitDataManager();
+  if (PrintCatalogue::Requested()) PrintCatalogue::Begin();
   if (PlayDriver::Requested() && !PlayDriver::Begin(&error)) return Refuse(error, 2);
   if (ShowViewDriver::Requested() && !ShowViewDriver::Begin(&error)) return Refuse(error, 2);
   if (DevScenes::Requested() && !DevScenes::Begin(&error)) return Refuse(error, 2);

@@ -1,6 +1,7 @@
 #pragma once
 // Store-review mode: always off on Android. Elsewhere it follows the last
 // geolocation answer and the live version named by the remote switches.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,16 @@ class ReleaseModeTool : public eng::Component {
   static bool Decide(bool android, const std::string& appVersion);
   static void MatchEventLog() {}
 
+  // Asks the geolocation service (GET <base>/json?key=<key>) once and runs
+  // completeHandler when it answered or failed. Without a base or key nothing
+  // is sent and the handler runs at once, as after a network error. An answer
+  // that is not a JSON object ends the check without the handler.
+  void CheckXYZStatus(std::function<void()> completeHandler);
+  // The service's base address (https, or http to this machine) and access key; settings.
+  static void SetGeolocation(std::string base, std::string key);
+  static bool HasSyncOnce() { return hasSyncOnce_; }
+  static const std::string& IP() { return ip_; }
+
   // The geolocation answer of this process.
   static void SetCheckAnswer(bool specificIP, std::string ip);
   static void ResetRunState();
@@ -26,4 +37,6 @@ class ReleaseModeTool : public eng::Component {
   static inline bool specificIP_ = true;
   static inline std::string ip_;
   static inline std::string appVersion_ = "1.0";
+  static inline std::string geolocationBase_;
+  static inline std::string geolocationKey_;
 };

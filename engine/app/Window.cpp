@@ -70,6 +70,8 @@ Window* Window::Open(const WindowConfig& config, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(why);
   }
+  // The screen never sleeps while the game is up.
+  SDL_DisableScreenSaver();
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     std::string why = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
@@ -162,6 +164,9 @@ void Window::PumpEvents() {
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Runtime::Get().SetFocused(true);
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Runtime::Get().SetFocused(false);
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RenderSystem::Get().SetScreenSize(DrawableSize());
+        // A minimised window is the desktop's background: the game pauses until it comes back.
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) Runtime::Get().SetPaused(true);
+        if (ev.window.event == SDL_WINDOWEVENT_RESTORED && Runtime::Get().IsPaused()) Runtime::Get().SetPaused(false);
         break;
       case SDL_APP_WILLENTERBACKGROUND: Runtime::Get().SetPaused(true); break;
       case SDL_APP_DIDENTERFOREGROUND: Runtime::Get().SetPaused(false); break;

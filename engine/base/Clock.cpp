@@ -84,13 +84,42 @@ double Clock::UtcSeconds() const {
 LocalDate Clock::LocalNow() const {
   std::time_t secs = static_cast<std::time_t>(UtcSeconds());
   std::tm t{};
-  if (hasFakeDate_) {
+  if (zoneOffset_) {
+    secs += *zoneOffset_;
+    gmtime_r(&secs, &t);
+  } else if (hasFakeDate_) {
     // The fake day is the local day: read it without the host's zone offset.
     gmtime_r(&secs, &t);
   } else {
     localtime_r(&secs, &t);
   }
   return FromTm(t);
+}
+
+int64_t Clock::LocalWallSeconds() const {
+  const LocalDate now = LocalNow();
+  std::tm t{};
+  t.tm_year = now.year - 1900;
+  t.tm_mon = now.month - 1;
+  t.tm_mday = now.day;
+  t.tm_hour = now.hour;
+  t.tm_min = now.minute;
+  t.tm_sec = now.second;
+  return static_cast<int64_t>(timegm(&t));
+}
+
+int64_t Clock::LocalToUtcSeconds(const LocalDate& local) const {
+  std::tm t{};
+  t.tm_year = local.year - 1900;
+  t.tm_mon = local.month - 1;
+  t.tm_mday = local.day;
+  t.tm_hour = local.hour;
+  t.tm_min = local.minute;
+  t.tm_sec = local.second;
+  if (zoneOffset_) return static_cast<int64_t>(timegm(&t)) - *zoneOffset_;
+  if (hasFakeDate_) return static_cast<int64_t>(timegm(&t));
+  t.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&t));
 }
 
 LocalDate Clock::UtcNow() const {

@@ -3,6 +3,7 @@
 // reads it, so tests drive a fake clock frame by frame and never sleep.
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 namespace eng {
 
@@ -37,6 +38,14 @@ class Clock {
   int64_t UtcMilliseconds() const { return static_cast<int64_t>(UtcSeconds() * 1000.0); }
   LocalDate LocalNow() const;
   LocalDate UtcNow() const;
+  // Whole seconds from 1970-01-01 00:00 to the local wall-clock time now.
+  int64_t LocalWallSeconds() const;
+  // UTC epoch seconds of a local wall-clock time (fields past their range carry over).
+  int64_t LocalToUtcSeconds(const LocalDate& local) const;
+  // Tests: local time is UTC plus this offset in seconds; none is the host's
+  // zone (UTC on a fake date). Reset leaves it alone.
+  void SetTestZoneOffset(std::optional<int> seconds) { zoneOffset_ = seconds; }
+  std::optional<int> TestZoneOffset() const { return zoneOffset_; }
 
   // Fake mode: each frame advances real time by exactly 1/60 s.
   void UseFakeClock(bool fake) { fake_ = fake; }
@@ -71,6 +80,7 @@ class Clock {
   double timeScale_ = 1;
   int64_t frameCount_ = 0;
   int targetFrameRate_ = 60;
+  std::optional<int> zoneOffset_;
 };
 
 }  // namespace eng

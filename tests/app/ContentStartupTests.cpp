@@ -36,6 +36,8 @@ std::map<std::string, ino_t> ContentFiles(const fs::path& store) {
   std::map<std::string, ino_t> files;
   for (const auto& e : fs::recursive_directory_iterator(store)) {
     if (!e.is_regular_file() || e.path().filename().string().rfind("settings.db", 0) == 0) continue;
+    // The outside services' stand-ins keep their records there; they are no content.
+    if (fs::relative(e.path(), store).begin()->string() == "services") continue;
     struct stat st {};
     ::stat(e.path().c_str(), &st);
     files[fs::relative(e.path(), store).string()] = st.st_ino;

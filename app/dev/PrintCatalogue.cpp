@@ -1,11 +1,10 @@
-#include "app/startup/CatalogueStartup.h"
+#include "app/dev/PrintCatalogue.h"
 
 #include <cstdio>
 
-#include "app/startup/MainPackStartup.h"
+#include "app/launch/GameManager.h"
+#include "core/singleton/CoroMgr.h"
 #include "core/resources/ResourcesManager.h"
-#include "core/settings/LocalSetting.h"
-#include "core/util/CivilDays.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/PngCodec.h"
@@ -18,7 +17,7 @@
 namespace {
 
 eng::Logger& Log() {
-  static eng::Logger log = eng::GetLogger("CatalogueStartup");
+  static eng::Logger log = eng::GetLogger("PrintCatalogue");
   return log;
 }
 
@@ -54,27 +53,15 @@ std::string SizeOf(const GameAssetInfo& info) {
 
 }  // namespace
 
-void CatalogueStartup::DefineOptions() {
+void PrintCatalogue::DefineOptions() {
   eng::LaunchOptions::Get().Define(kPrintOption, "", "print the day's catalogue (metaId, category, kind, size) and exit");
 }
 
-void CatalogueStartup::WriteLaunchRecords() {
-  const int64_t now = LocalWallSeconds();
-  if (LocalSetting::GetString(DataManager::kFistLaunchTime).empty())
-    LocalSetting::SetString(DataManager::kFistLaunchTime, std::to_string(now));
-  LocalSetting::SetFloat(DataManager::kLastLaunchTime, static_cast<float>(now));
-}
+bool PrintCatalogue::Requested() { return eng::LaunchOptions::Get().Has(kPrintOption); }
 
-void CatalogueStartup::Begin() {
-  if (begun_) return;
-  begun_ = true;
-  WriteLaunchRecords();
-  auto& data = DataManager::Instance();
-  data.InitDataManager();
-  if (eng::LaunchOptions::Get().Has(kPrintOption)) data.StartStep(PrintWhenReady());
-}
+void PrintCatalogue::Begin() { CoroMgr::Instance().StartCoro(PrintWhenReady()); }
 
-std::string CatalogueStartup::CatalogueLines() {
+std::string PrintCatalogue::CatalogueLines() {
   std::string out;
   for (const auto& info : DataManager::Instance().AllGameAssets()) {
     const char* kind = info->MapType() == MapType::svg ? "svg" : "image";
@@ -83,15 +70,15 @@ std::string CatalogueStartup::CatalogueLines() {
   return out;
 }
 
-eng::Step CatalogueStartup::PrintWhenReady() {
+eng::Step PrintCatalogue::PrintWhenReady() {
   const double deadline = eng::Clock::Get().UnscaledTime() + kPrintWaitSeconds;
   co_await eng::WaitUntil([deadline] {
-    const bool packDone = MainPackStartup::Completed() || MainPackStartup::Failed();
+    const bool packDone = GameManager::Instance().ManagersReady() || GameManager::Instance().Failed();
     return (DataManager::Instance().PendingDownloads() == 0 && packDone) ||
            eng::Clock::Get().UnscaledTime() > deadline;
   });
   // The main pack's start-up has opened the bundles by now; without them sizes print "?".
-  if (!MainPackStartup::Completed()) Log()->error("main pack not ready; picture sizes unknown");
+  if (!GameManager::Instance().ManagersReady()) Log()->error("main pack not ready; picture sizes unknown");
   DataManager::Instance().LoadLocalConfigIfRemoteFailed(true);
   const std::string lines = CatalogueLines();
   std::fputs(lines.c_str(), stdout);

@@ -3,9 +3,12 @@
 // a 540 x 960 window: the play view of the first group, framed as play frames
 // it, and the whole-board view the finish zooms out to. Reports frames per
 // second (over all frames, and of the median frame, which a busy machine
-// disturbs less), the main thread's time per frame and draw calls per frame;
-// the whole-board cases also with coarse stand-ins for objects a few pixels
-// across (stand_ins:1); skips when no GL context can be made.
+// disturbs less), the main thread's time per frame, draw calls and triangles
+// per frame; each view with the lighter bead and tile meshes drawn where they
+// cover few pixels (far:1, as the game draws) and with the full meshes
+// throughout (far:0); skips when no GL context can be made. With
+// LP_NUM_THREADS=0 Mesa's software renderer shades on the main thread alone,
+// so main_ms is then the whole frame's work, whatever the machine's load.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_FrameBench
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,7 @@
 #include "engine/app/Window.h"
 #include "engine/base/Clock.h"
 #include "engine/bus/MessageBus.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
@@ -125,7 +129,7 @@ void ZoomOutToWholeBoard(Board& board) {
 void BM_Frame(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const auto view = static_cast<View>(state.range(1));
-  const bool standIns = state.range(2) != 0;
+  const bool farVersions = state.range(2) != 0;
   std::string error;
   if (!OpenWindow(error)) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
@@ -134,7 +138,7 @@ void BM_Frame(benchmark::State& state) {
     return;
   }
   auto board = BuildBoard(side);
-  eng::RenderSystem::Get().SetCoarseStandIns(standIns);
+  eng::FarVersions::SetEnabled(farVersions);
   if (view == View::WholeBoard) ZoomOutToWholeBoard(*board);
   RunFrames(3);  // uploads and first-use work outside the timing
   glFinish();
@@ -163,17 +167,17 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draws_per_frame"] = eng::RenderSystem::Get().LastFrameDrawCalls();
   state.counters["triangles"] = static_cast<double>(eng::RenderSystem::Get().LastFrameTriangles());
   state.counters["renderers"] = static_cast<double>(eng::RenderSystem::Get().RendererCount());
-  eng::RenderSystem::Get().SetCoarseStandIns(false);
+  eng::FarVersions::SetEnabled(true);
   board.reset();
   eng::World::Get().Clear();
   eng::ServiceRegistry::Reset();
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"side", "whole_board", "stand_ins"});
-  for (int side : {24, 64, 128, 256}) b->Args({side, 0, 0});
-  for (int standIns : {0, 1}) {
-    for (int side : {64, 128, 256}) b->Args({side, 1, standIns});
+  b->ArgNames({"side", "whole_board", "far"});
+  for (int far : {1, 0}) {
+    for (int side : {24, 64, 128, 256}) b->Args({side, 0, far});
+    for (int side : {64, 128, 256}) b->Args({side, 1, far});
   }
 }
 BENCHMARK(BM_Frame)->Name("Frame")->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(2.0);

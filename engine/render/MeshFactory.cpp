@@ -1,5 +1,7 @@
 #include "engine/render/MeshFactory.h"
 
+#include "engine/render/FarVersions.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -46,8 +48,11 @@ struct ProfilePoint {
   float r, z, nr, nz;
 };
 
-// A rounded rectangle in the (radius, height) plane, walked once around.
-std::vector<ProfilePoint> RoundedProfile(float inner, float outer, float height, float corner, int arcSteps) {
+// A rounded rectangle in the (radius, height) plane, walked once around:
+// the outer top corner first, then the inner top, the inner bottom and the
+// outer bottom. A corner of steps 0 is one point on its arc's middle.
+std::vector<ProfilePoint> RoundedProfile(float inner, float outer, float height, float corner, int topSteps,
+                                         int bottomSteps) {
   corner = std::min({corner, (outer - inner) * 0.5f, height * 0.5f});
   const float h = height * 0.5f;
   const std::array<glm::vec2, 4> centres = {glm::vec2(outer - corner, h - corner), glm::vec2(inner + corner, h - corner),
@@ -55,8 +60,10 @@ std::vector<ProfilePoint> RoundedProfile(float inner, float outer, float height,
                                             glm::vec2(outer - corner, -h + corner)};
   std::vector<ProfilePoint> out;
   for (int k = 0; k < 4; ++k) {
-    for (int s = 0; s <= arcSteps; ++s) {
-      float a = glm::half_pi<float>() * (k + static_cast<float>(s) / arcSteps);
+    const int steps = k < 2 ? topSteps : bottomSteps;
+    for (int s = 0; s <= steps; ++s) {
+      const float along = steps == 0 ? 0.5f : static_cast<float>(s) / steps;
+      float a = glm::half_pi<float>() * (k + along);
       float c = std::cos(a), sn = std::sin(a);
       out.push_back({centres[k].x + corner * c, centres[k].y + corner * sn, c, sn});
     }
@@ -64,18 +71,30 @@ std::vector<ProfilePoint> RoundedProfile(float inner, float outer, float height,
   return out;
 }
 
-// Sweeps a closed profile around the Z axis; squareness > 0 pulls the outline
-// towards a square (for fused beads that meet their neighbours).
-std::shared_ptr<Mesh> Sweep(const std::vector<ProfilePoint>& profile, int segments, float squareness,
-                            std::string name) {
+// The outline's stretch at angle t: 1 on the axes, up to 1 + squareness on the
+// diagonals (fused beads that meet their neighbours are nearly square).
+float Stretch(float squareness, float t) { return 1.0f + squareness * std::abs(std::sin(2.0f * t)); }
+
+// How a sweep goes round: segments, the angle of its first ring, a scale of
+// every radius, and whether the profile closes on itself.
+struct SweepShape {
+  int segments = 24;
+  float squareness = 0.0f;
+  float phase = 0.0f;
+  float radiusScale = 1.0f;
+  bool closed = true;
+};
+
+// Sweeps a profile around the Z axis.
+std::shared_ptr<Mesh> Sweep(const std::vector<ProfilePoint>& profile, const SweepShape& shape, std::string name) {
   Builder b;
+  const int segments = shape.segments;
   const int rings = segments + 1;
   const int count = static_cast<int>(profile.size());
   for (int j = 0; j < rings; ++j) {
-    float t = glm::two_pi<float>() * static_cast<float>(j) / segments;
+    float t = shape.phase + glm::two_pi<float>() * static_cast<float>(j) / segments;
     float c = std::cos(t), s = std::sin(t);
-    // Superellipse-like stretch: 1 on the axes, up to 1 + squareness on the diagonals.
-    float stretch = 1.0f + squareness * std::abs(std::sin(2.0f * t));
+    float stretch = Stretch(shape.squareness, t) * shape.radiusScale;
     for (int i = 0; i < count; ++i) {
       const ProfilePoint& p = profile[i];
       float r = p.r * stretch;
@@ -83,14 +102,38 @@ std::shared_ptr<Mesh> Sweep(const std::vector<ProfilePoint>& profile, int segmen
             {static_cast<float>(j) / segments, static_cast<float>(i) / count});
     }
   }
+  const int bands = shape.closed ? count : count - 1;
   for (int j = 0; j < segments; ++j) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < bands; ++i) {
       int i1 = (i + 1) % count;
       uint32_t a = j * count + i, bb = (j + 1) * count + i, cc = (j + 1) * count + i1, d = j * count + i1;
       b.Quad(a, bb, cc, d);
     }
   }
   return b.Build(std::move(name));
+}
+
+// The radius scale that gives an outline of few segments (turned by phase) the
+// area of the smooth one, as far as the smooth one's box allows: a coarse
+// bead then covers as many pixels as the fine one.
+float AreaMatchedScale(int segments, float squareness, float phase) {
+  auto polygonArea = [&](int n, float turn) {
+    float area = 0.0f;
+    for (int j = 0; j < n; ++j) {
+      const float a = turn + glm::two_pi<float>() * j / n, b = turn + glm::two_pi<float>() * (j + 1) / n;
+      area += 0.5f * Stretch(squareness, a) * Stretch(squareness, b) * std::sin(b - a);
+    }
+    return area;
+  };
+  constexpr int kSmooth = 96;
+  float scale = std::sqrt(polygonArea(kSmooth, 0.0f) / polygonArea(segments, phase));
+  // The smooth outline reaches its box on the axes, at radius 1.
+  for (int j = 0; j < segments; ++j) {
+    const float t = phase + glm::two_pi<float>() * j / segments;
+    const float reach = Stretch(squareness, t) * std::max(std::abs(std::cos(t)), std::abs(std::sin(t)));
+    scale = std::min(scale, 1.0f / reach);
+  }
+  return scale;
 }
 
 struct BeadShape {
@@ -115,16 +158,63 @@ BeadShape ShapeOf(BeadModel model) {
   return {s.inner * k, s.outer * k, s.height * k, s.corner * k, s.squareness, s.name};
 }
 
+std::shared_ptr<Mesh> BeadMesh(BeadModel model, int level) {
+  level = std::clamp(level, 0, MeshFactory::kBeadLevels - 1);
+  static constexpr int kSegments[MeshFactory::kBeadLevels] = {24, 12, 8};
+  static constexpr int kArcSteps[MeshFactory::kBeadLevels] = {4, 2, 1};
+  BeadShape s = ShapeOf(model);
+  auto profile = RoundedProfile(s.inner, s.outer, s.height, s.corner, kArcSteps[level], kArcSteps[level]);
+  SweepShape sweep;
+  sweep.segments = kSegments[level];
+  sweep.squareness = s.squareness;
+  return Sweep(profile, sweep, std::string(s.name) + "_LOD" + std::to_string(level));
+}
+
+// The lighter beads drawn where a bead covers few pixels. From above (as the
+// board is seen) a bead is its top ring: fewer segments first, then the
+// unseen bottom's rounding, and at a few pixels the outer wall and top ring
+// alone. Outlines of few segments keep the fine bead's area.
+struct FarBead {
+  float belowPixels;
+  int segments, topSteps, bottomSteps;
+  bool topOnly;
+};
+constexpr FarBead kFarBeads[] = {
+    {48.0f, 10, 1, 0, false},  // about thirty pixels a cell: the play view of a large board
+    {20.0f, 8, 0, 0, false},
+    {9.0f, 4, 0, 0, true},  // a few pixels a cell: a whole large board, seen from above
+};
+
+std::shared_ptr<Mesh> FarBeadMesh(BeadModel model, const FarBead& far) {
+  BeadShape s = ShapeOf(model);
+  std::vector<ProfilePoint> profile = RoundedProfile(s.inner, s.outer, s.height, s.corner, far.topSteps, far.bottomSteps);
+  // The outer wall and the top ring alone (what a slanted view shows of it),
+  // their rounded edges' slanted normals shading it as the fine bead is shaded.
+  // The hole keeps the fine bead's opening (its rounded rim would widen it).
+  if (far.topOnly) profile = {profile[3], profile[0], {s.inner, profile[1].z, profile[1].nr, profile[1].nz}};
+  SweepShape sweep;
+  sweep.segments = far.segments;
+  sweep.squareness = s.squareness;
+  sweep.phase = glm::pi<float>() / far.segments;  // flat sides face the board's rows
+  sweep.radiusScale = AreaMatchedScale(far.segments, s.squareness, sweep.phase);
+  sweep.closed = !far.topOnly;
+  return Sweep(profile, sweep, std::string(s.name) + "_Far" + std::to_string(far.segments));
+}
+
+// The shared beads' far versions: those lighter than the bead itself.
+FarVersions::List FarBeads(BeadModel model, int level) {
+  const size_t triangles = BeadMesh(model, level)->TriangleCount();
+  FarVersions::List versions;
+  for (const FarBead& far : kFarBeads) {
+    auto light = FarBeadMesh(model, far);
+    if (light->TriangleCount() < triangles) versions.push_back({far.belowPixels, std::move(light)});
+  }
+  return versions;
+}
+
 }  // namespace
 
-std::shared_ptr<Mesh> MeshFactory::Bead(BeadModel model, int level) {
-  level = std::clamp(level, 0, kBeadLevels - 1);
-  static constexpr int kSegments[kBeadLevels] = {24, 12, 8};
-  static constexpr int kArcSteps[kBeadLevels] = {4, 2, 1};
-  BeadShape s = ShapeOf(model);
-  auto profile = RoundedProfile(s.inner, s.outer, s.height, s.corner, kArcSteps[level]);
-  return Sweep(profile, kSegments[level], s.squareness, std::string(s.name) + "_LOD" + std::to_string(level));
-}
+std::shared_ptr<Mesh> MeshFactory::Bead(BeadModel model, int level) { return BeadMesh(model, level); }
 
 std::shared_ptr<const Mesh> MeshFactory::SharedBead(BeadModel model, int level) {
   static std::mutex mutex;
@@ -132,7 +222,10 @@ std::shared_ptr<const Mesh> MeshFactory::SharedBead(BeadModel model, int level) 
   level = std::clamp(level, 0, kBeadLevels - 1);
   std::lock_guard lock(mutex);
   auto& slot = cache[static_cast<int>(model)][level];
-  if (!slot) slot = Bead(model, level);
+  if (!slot) {
+    slot = Bead(model, level);
+    FarVersions::Set(*slot, FarBeads(model, level));
+  }
   return slot;
 }
 
@@ -200,16 +293,49 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float z0, float z1, in
   return b.Build("Cylinder");
 }
 
-std::shared_ptr<Mesh> MeshFactory::PegTile() {
-  // A thin plate with a peg on its top face (+Z); the bead slides over the peg.
-  auto plate = Box({0.96f, 0.96f, 0.1f});
-  auto peg = Cylinder(0.13f, 0.05f, 0.42f, 12);
-  auto mesh = Mesh::Combine({{plate, glm::mat4(1.0f)}, {peg, glm::mat4(1.0f)}}, true, "PegTile");
-  return mesh;
+namespace {
+constexpr float kPlate = 0.96f, kPlateThickness = 0.1f, kPegRadius = 0.13f, kPegBottom = 0.05f, kPegTop = 0.42f;
+
+std::shared_ptr<Mesh> PegTileWith(int pegSegments, std::string name) {
+  auto plate = MeshFactory::Box({kPlate, kPlate, kPlateThickness});
+  auto peg = MeshFactory::Cylinder(kPegRadius, kPegBottom, kPegTop, pegSegments);
+  return Mesh::Combine({{plate, glm::mat4(1.0f)}, {peg, glm::mat4(1.0f)}}, true, std::move(name));
 }
 
+// A tile a few pixels across: the plate's top and the peg's, as seen from above.
+std::shared_ptr<Mesh> FlatPegTile() {
+  Builder b;
+  const glm::vec3 up(0, 0, 1);
+  auto square = [&](float half, float z) {
+    const uint32_t first = b.Add({-half, -half, z}, up, {0, 0});
+    b.Add({half, -half, z}, up, {1, 0});
+    b.Add({half, half, z}, up, {1, 1});
+    b.Add({-half, half, z}, up, {0, 1});
+    b.Quad(first, first + 1, first + 2, first + 3);
+  };
+  square(kPlate * 0.5f, kPlateThickness * 0.5f);
+  square(kPegRadius * std::sqrt(glm::pi<float>()) * 0.5f, kPegTop);  // the peg's area
+  return b.Build("PegTile_Flat");
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFactory::PegTile() {
+  // A thin plate with a peg on its top face (+Z); the bead slides over the peg.
+  return PegTileWith(12, "PegTile");
+}
+
+namespace {
+FarVersions::List FarPegTiles() {
+  return {{48.0f, PegTileWith(8, "PegTile_Far8")}, {20.0f, PegTileWith(6, "PegTile_Far6")}, {9.0f, FlatPegTile()}};
+}
+}  // namespace
+
 std::shared_ptr<const Mesh> MeshFactory::SharedPegTile() {
-  static std::shared_ptr<const Mesh> tile = PegTile();
+  static std::shared_ptr<const Mesh> tile = [] {
+    std::shared_ptr<const Mesh> made = PegTile();
+    FarVersions::Set(*made, FarPegTiles());
+    return made;
+  }();
   return tile;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CoarseMesh.h"
 #include "engine/render/DetailLevels.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Layers.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,6 +75,7 @@ struct RenderSystem::Entry {
   uint64_t kept = 0;         // ... these submeshes
   const Material* material0 = nullptr;  // the renderer's first material, read at refresh
   const RendererBlock* block = nullptr;  // the renderer's block, kept up to date by it
+  const FarVersions::List* farVersions = nullptr;  // the mesh's, read at refresh
   uint64_t refreshStamp = 0;             // grows with every refresh
   bool dirty = false;
   bool mirrored = false;
@@ -134,6 +136,7 @@ void RenderSystem::ResetForTests() {
   culling_ = true;
   batching_ = true;
   coarseStandIns_ = false;
+  FarVersions::SetEnabled(true);
   pendingScreenshot.clear();
 }
 
@@ -290,6 +293,7 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   std::shared_ptr<const Mesh> mesh = r.GetMesh();
   e.mesh = mesh.get();
   e.meshVersion = mesh ? mesh->Version() : 0;
+  e.farVersions = mesh ? FarVersions::Of(*mesh) : nullptr;
   e.model = r.GetTransform().LocalToWorld();
   const glm::mat3 linear(e.model);
   e.mirrored = glm::determinant(linear) < 0.0f;
@@ -371,17 +375,22 @@ void RenderSystem::Collect(const CameraView& view, uint32_t mask) {
 
 const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& material, float pixelsPerUnit,
                                     bool orthographic, const glm::vec3& eye) {
-  // Textured or specially drawn objects keep their mesh: a stand-in's corners
-  // carry no sensible texture coordinates.
-  if (material.Properties().HasResources()) return e.mesh;
-  const RendererBlock* block = e.renderer->SharedBlock();
-  if (block && block->changesDrawState) return e.mesh;
+  // Versions the mesh's maker made go for any material; a mesh with versions
+  // of its own keeps itself while they are switched off.
+  const bool ownVersions = e.farVersions != nullptr;
+  if (ownVersions && !FarVersions::Enabled()) return e.mesh;
+  if (!ownVersions && !coarseStandIns_) return e.mesh;
   const Bounds& box = grid_.BoxOf(slot);
   const float across = glm::length(box.Size());
   const float distance = orthographic ? 1.0f : glm::length(box.Center() - eye);
   if (!(distance > 0.0f)) return e.mesh;
   const float pixels = across * pixelsPerUnit / distance;
-  if (!(pixels < CoarseMesh::kCoarsePixels)) return e.mesh;
+  if (ownVersions) return &FarVersions::ForPixels(*e.mesh, *e.farVersions, pixels);
+  // Textured or specially drawn objects keep their mesh: a stand-in's corners
+  // carry no sensible texture coordinates.
+  if (!(pixels < CoarseMesh::kCoarsePixels) || material.Properties().HasResources()) return e.mesh;
+  const RendererBlock* block = e.renderer->SharedBlock();
+  if (block && block->changesDrawState) return e.mesh;
   const Mesh* coarse = CoarseMesh::Of(*e.mesh, pixels);
   return coarse ? coarse : e.mesh;
 }
@@ -397,16 +406,19 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
     pixelsPerUnit = orthographic ? height / (2.0f * std::max(camera->OrthographicSize(), 1e-6f))
                                  : height / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
   }
-  // Stand-ins only when switched on, and where drawing shows (or is looked at).
-  const bool standIns = coarseStandIns_ && camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
+  // Lighter meshes by size only where drawing shows (or is looked at): the far
+  // versions of meshes that have them, coarse stand-ins of the others only
+  // when switched on.
+  const bool bySize = camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
   auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
-    return standIns ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
+    return bySize && e.mesh ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
   };
   // Kept keys stay while nothing they read changed: the entry (its refresh),
-  // orders and queues, and the view for distances and stand-in sizes.
+  // orders and queues, and the view for distances and sizes on screen.
   auto stampFor = [&](bool transparent) {
-    const uint64_t viewWord = state.viewStamp << 16 ^ static_cast<uint64_t>(view.viewport.w & 0xFFFF);
-    return std::array<uint64_t, 3>{sortEpoch_, Material::QueueEdits(), transparent || standIns ? viewWord : 0};
+    const uint64_t switches = (FarVersions::Enabled() ? 1u : 0u) | (coarseStandIns_ ? 2u : 0u);
+    const uint64_t viewWord = (state.viewStamp << 16 ^ static_cast<uint64_t>(view.viewport.w & 0xFFFF)) << 2 | switches;
+    return std::array<uint64_t, 3>{sortEpoch_, Material::QueueEdits(), transparent || bySize ? viewWord : 0};
   };
   for (bool transparent : {false, true}) {
     DrawQueue& queue = transparent ? state.transparent : state.opaque;

@@ -18,6 +18,7 @@
 #include "engine/render/CoarseMesh.h"
 #include "engine/render/DetailLevels.h"
 #include "engine/render/DrawQueue.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Layers.h"
 #include "engine/render/MeshFactory.h"
@@ -257,7 +258,10 @@ TEST_F(RenderCulling, AutomaticDetailLevelsFollowTheObjectAsWellAsTheCamera) {
 TEST_F(RenderCulling, FarSmallObjectsDrawACoarseStandInButTheGameSeesItsMesh) {
   // 720 x 1280 at 60 degrees: a loose bead's box (about 0.21 corner to corner)
   // covers 47 pixels at 5, 9 at 25 and 4 at 60.
-  auto bead = MeshFactory::SharedBead(BeadModel::Loose, 1);
+  // A mesh of its maker's with no lighter versions of its own.
+  std::shared_ptr<const Mesh> bead =
+      Mesh::Combine({{MeshFactory::SharedBead(BeadModel::Loose, 1), glm::mat4(1.0f)}}, true, "PlainBead");
+  ASSERT_EQ(FarVersions::Of(*bead), nullptr);
   auto textured = std::make_shared<Material>(shaders::kLit, "Textured");
   textured->SetTexture("_MainTex", Texture::Create(2, 2));
   struct Case {
@@ -286,6 +290,57 @@ TEST_F(RenderCulling, FarSmallObjectsDrawACoarseStandInButTheGameSeesItsMesh) {
     EXPECT_EQ(made[c.name]->GetMesh(), bead) << c.name;
   }
   EXPECT_LT(drawn["Far"]->TriangleCount(), drawn["Middle"]->TriangleCount());
+}
+
+TEST_F(RenderCulling, MeshesWithFarVersionsDrawTheOneMadeForTheirSizeOnScreen) {
+  // 720 x 1280 at 60 degrees: a loose bead's box (about 0.21 corner to corner)
+  // covers 117 pixels at 2, 39 at 6, 16 at 15 and 7 at 35.
+  auto bead = MeshFactory::SharedBead(BeadModel::Loose, 1);
+  ASSERT_NE(FarVersions::Of(*bead), nullptr);
+  const FarVersions::List& versions = *FarVersions::Of(*bead);
+  ASSERT_EQ(versions.size(), 3u);
+  auto textured = std::make_shared<Material>(shaders::kLit, "Textured");
+  textured->SetTexture("_MainTex", Texture::Create(2, 2));
+  struct Case {
+    const char* name;
+    float z;
+    std::shared_ptr<Material> material;
+    const Mesh* expected;
+  };
+  const std::vector<Case> cases = {{"Near", 2, lit_, bead.get()},
+                                   {"Play", 6, lit_, versions[0].mesh.get()},
+                                   {"Middle", 15, lit_, versions[1].mesh.get()},
+                                   {"Far", 35, lit_, versions[2].mesh.get()},
+                                   {"FarTextured", 35, textured, versions[2].mesh.get()}};
+  std::map<std::string, MeshRenderer*> made;
+  for (const Case& c : cases) {
+    made[c.name] = Make(c.name, {0, 0, c.z}, c.material);
+    made[c.name]->SetMesh(bead);
+  }
+  auto drawnMeshes = [&] {
+    std::map<std::string, const Mesh*> drawn;
+    for (const auto& d : Frame().draws) drawn[d.objectName] = d.mesh;
+    return drawn;
+  };
+  auto drawn = drawnMeshes();
+  for (const Case& c : cases) {
+    EXPECT_EQ(drawn[c.name], c.expected) << c.name;
+    EXPECT_EQ(made[c.name]->GetMesh(), bead) << c.name << ": the game sees its own mesh";
+  }
+  // The camera comes close: every bead is drawn in full again.
+  camera_->GetTransform().SetPosition({0, 0, -40});
+  camera_->SetClipPlanes(0.3f, 200.0f);
+  drawn = drawnMeshes();
+  EXPECT_EQ(drawn["Near"], versions[2].mesh.get()) << "now the farthest";
+  camera_->GetTransform().SetPosition({0, 0, 0});
+  FarVersions::SetEnabled(false);
+  drawn = drawnMeshes();
+  for (const Case& c : cases) EXPECT_EQ(drawn[c.name], bead.get()) << c.name << " with far versions off";
+  // Coarse stand-ins never replace a mesh whose maker made its own versions.
+  FarVersions::SetEnabled(true);
+  RenderSystem::Get().SetCoarseStandIns(true);
+  drawn = drawnMeshes();
+  for (const Case& c : cases) EXPECT_EQ(drawn[c.name], c.expected) << c.name << " with stand-ins on";
 }
 
 TEST(CoarseStandIns, StayInsideTheMeshAndKeepItsSubmeshes) {

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DetailLevels.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/InstanceSet.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -407,6 +408,50 @@ TEST_F(RenderData, BeadModelsGetCoarserWithLevelAndFaceOutwards) {
     }
   }
   EXPECT_GT(MeshFactory::PegTile()->TriangleCount(), 12u);
+}
+
+// The far versions of every shared bead and of the shared peg tile: lighter
+// as their limit falls, inside the fine mesh's box (its culling box), one
+// submesh, triangles that face along their normals, unit normals.
+TEST_F(RenderData, FarVersionsAreLighterInsideTheBoxAndFaceOutwards) {
+  std::vector<std::shared_ptr<const Mesh>> meshes = {MeshFactory::SharedPegTile()};
+  for (BeadModel model : {BeadModel::Loose, BeadModel::Fused, BeadModel::FusedCircle}) {
+    for (int level = 0; level < MeshFactory::kBeadLevels; ++level) meshes.push_back(MeshFactory::SharedBead(model, level));
+  }
+  for (const auto& mesh : meshes) {
+    SCOPED_TRACE(mesh->Name());
+    const FarVersions::List* versions = FarVersions::Of(*mesh);
+    ASSERT_NE(versions, nullptr);
+    ASSERT_FALSE(versions->empty());
+    size_t previous = mesh->TriangleCount();
+    float limit = 1e9f;
+    const Bounds& box = mesh->LocalBounds();
+    for (const FarVersions::Version& far : *versions) {
+      SCOPED_TRACE(far.mesh->Name());
+      EXPECT_LT(far.belowPixels, limit);
+      limit = far.belowPixels;
+      EXPECT_LT(far.mesh->TriangleCount(), previous);
+      previous = far.mesh->TriangleCount();
+      EXPECT_EQ(far.mesh->SubmeshCount(), mesh->SubmeshCount());
+      EXPECT_EQ(&FarVersions::ForPixels(*mesh, *versions, far.belowPixels - 0.5f), far.mesh.get());
+      const auto& v = far.mesh->Vertices();
+      const auto& n = far.mesh->Normals();
+      const auto& idx = far.mesh->Indices();
+      ASSERT_EQ(far.mesh->Uvs().size(), v.size());
+      for (const glm::vec3& p : v) {
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, box.min - 1e-5f)) && glm::all(glm::lessThanEqual(p, box.max + 1e-5f)));
+      }
+      int disagree = 0;
+      for (size_t i = 0; i < idx.size(); i += 3) {
+        glm::vec3 face = glm::cross(v[idx[i + 1]] - v[idx[i]], v[idx[i + 2]] - v[idx[i]]);
+        if (glm::dot(face, n[idx[i]] + n[idx[i + 1]] + n[idx[i + 2]]) < 0) ++disagree;
+      }
+      EXPECT_EQ(disagree, 0);
+      for (const glm::vec3& normal : n) EXPECT_NEAR(glm::length(normal), 1.0f, 1e-4f);
+    }
+    EXPECT_EQ(&FarVersions::ForPixels(*mesh, *versions, limit + 1000.0f), mesh.get());
+  }
+  EXPECT_EQ(FarVersions::Of(*MeshFactory::Bead(BeadModel::Loose, 0)), nullptr) << "a mesh of its own has none";
 }
 
 TEST_F(RenderData, ImmediateDrawsOnlyInsideAfterRender) {

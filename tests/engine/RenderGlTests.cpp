@@ -2,6 +2,7 @@
 // (Mesa's software renderer in CI). Skipped when no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "engine/app/Window.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/InstanceSet.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -157,6 +159,82 @@ TEST_F(RenderGl, LitBeadsAreShadedAndFaceTheCamera) {
 // culling and batching on and off, into one image each. The images must match
 // pixel for pixel: culling only drops what lies outside, and a run drawn
 // instanced shows what its renderers show drawn one by one.
+// A board of many colours seen at a slant from far, its beads and tiles a few
+// to a dozen pixels across: drawn with the lighter far versions of their
+// meshes and with the full meshes, the two images agree within a tolerance
+// (silhouettes move by a pixel, round outlines turn polygonal, shading
+// changes slightly): pixels differ on average by less than 16 of 255 per
+// channel, and the mean colour of every 16 x 16 block (about two cells) by
+// less than 60. Missing, misplaced or wrongly shaded geometry differs far more.
+TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
+  auto tileMaterial = std::make_shared<Material>(shaders::kLit, "Tile");
+  tileMaterial->SetColor({0.8f, 0.82f, 0.9f, 1});
+  auto beadMaterial = std::make_shared<Material>(shaders::kLit, "Bead");
+  const glm::vec3 upright(-90, 0, 0);
+  PropertyBlock block;
+  constexpr int kSide = 32;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      SceneObject* tile = SceneObject::Create("Tile");
+      tile->GetTransform().SetPosition({float(x), 0.62f, float(y)});
+      tile->GetTransform().SetEulerAngles(upright);
+      auto* tr = tile->AddComponent<MeshRenderer>();
+      tr->SetMesh(MeshFactory::SharedPegTile());
+      tr->SetMaterial(tileMaterial);
+      if ((x * 7 + y * 3) % 11 == 0) continue;  // some cells without a bead
+      SceneObject* bead = SceneObject::Create("Bead");
+      bead->GetTransform().SetPosition({float(x), 0.89f, float(y)});
+      bead->GetTransform().SetEulerAngles(upright);
+      bead->GetTransform().SetLocalScale(glm::vec3(MeshFactory::kBeadDrawScale));
+      auto* br = bead->AddComponent<MeshRenderer>();
+      br->SetMesh(MeshFactory::SharedBead(x < kSide / 2 ? BeadModel::Loose : BeadModel::Fused, 1));
+      br->SetMaterial(beadMaterial);
+      block.SetColor("_Color", {(x * 37 % 255) / 255.0f, (y * 53 % 255) / 255.0f, ((x + y) * 11 % 255) / 255.0f, 1});
+      block.SetFloat("_Glossiness", (x % 4) / 3.0f);
+      br->SetPropertyBlock(block);
+    }
+  }
+  camera_->SetProjection(Projection::Perspective);
+  camera_->GetTransform().SetPosition({kSide / 2.0f, 40, -2});
+  camera_->GetTransform().SetEulerAngles({70, 0, 0});
+  camera_->SetClipPlanes(0.3f, 100.0f);
+  auto draw = [&](bool far) {
+    FarVersions::SetEnabled(far);
+    RgbaImage image;
+    EXPECT_TRUE(RenderSystem::Get().Capture(*camera_, 256, 256, image));
+    return image;
+  };
+  const RgbaImage full = draw(false);
+  const RgbaImage light = draw(true);
+  ASSERT_EQ(full.rgba.size(), light.rgba.size());
+  ASSERT_EQ(full.rgba.size(), size_t{256} * 256 * 4);
+  double sum = 0;
+  int covered = 0;
+  for (size_t i = 0; i < full.rgba.size(); i += 4) {
+    covered += full.rgba[i + 3] != 0 ? 1 : 0;
+    for (int c = 0; c < 3; ++c) sum += std::abs(int(full.rgba[i + c]) - int(light.rgba[i + c]));
+  }
+  EXPECT_GT(covered, 256 * 256 / 3) << "the board fills much of the image";
+  EXPECT_LT(sum / (256.0 * 256 * 3), 16.0);
+  double worstBlock = 0;
+  for (int by = 0; by < 256; by += 16) {
+    for (int bx = 0; bx < 256; bx += 16) {
+      for (int c = 0; c < 3; ++c) {
+        double a = 0, b = 0;
+        for (int y = by; y < by + 16; ++y) {
+          for (int x = bx; x < bx + 16; ++x) {
+            const size_t i = (static_cast<size_t>(y) * 256 + x) * 4 + c;
+            a += full.rgba[i];
+            b += light.rgba[i];
+          }
+        }
+        worstBlock = std::max(worstBlock, std::abs(a - b) / 256.0);
+      }
+    }
+  }
+  EXPECT_LT(worstBlock, 60.0);
+}
+
 TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
   auto tileMaterial = std::make_shared<Material>(shaders::kLit, "Tile");
   tileMaterial->SetColor({0.8f, 0.82f, 0.9f, 1});

@@ -116,7 +116,10 @@ void TileProxy::UpdateTheme() {
   if (path.empty() || !MeshRenderer) return;
   auto material = Loader() ? Loader()(path) : nullptr;
   if (!material) {
-    Log()->warn("tile material missing: {}", path);
+    // Every tile of a board asks for the same material: one line per missing path.
+    static std::string lastMissing;
+    if (path != lastMissing) Log()->warn("tile material missing: {}", path);
+    lastMissing = path;
     return;
   }
   MeshRenderer->SetMaterial(std::move(material));

@@ -12,6 +12,7 @@
 #include "sdk/events/EventSettings.h"
 #include "sdk/launch/GameSetupConfig.h"
 #include "sdk/network/BackendSettings.h"
+#include "sdk/network/SettingsFile.h"
 
 void BackendStartup::DefineOptions() {
   auto& options = eng::LaunchOptions::Get();
@@ -77,15 +78,18 @@ void BackendStartup::ApplySettings(const eng::RuntimeConfig& config) {
   begun = true;
   auto& settings = ZovNetwork::BackendSettings::Current();
   ZovNetwork::BackendSettings::Reset();
-  if (!config.dataDir.empty()) {
-    const std::string file = (std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string();
-    settings.OverlayFile(file);
-    ZovLaunch::GameSetupConfig::UseSettingsFile(file);
-  }
   auto& events = ZovEventSystem::EventSettings::Current();
   ZovEventSystem::EventSettings::Reset();
   if (!config.dataDir.empty()) {
-    events.OverlayFile((std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string());
+    // Read once; each reader takes its own members of it.
+    const std::string file = (std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string();
+    if (const auto doc = ZovNetwork::ReadSettingsObject(file, "back-end, event and set-up settings")) {
+      settings.Overlay(*doc, file);
+      events.Overlay(*doc, file);
+      ZovLaunch::GameSetupConfig::UseSettings(*doc, file);
+    } else {
+      ZovLaunch::GameSetupConfig::UseNoSettings();
+    }
   }
   const auto& options = eng::LaunchOptions::Get();
   if (auto base = options.Value("--backend")) {

@@ -1,11 +1,9 @@
 #include "sdk/events/EventSettings.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/base/Log.h"
 #include "engine/json/JsonBinding.h"
 #include "sdk/network/BackendSettings.h"
+#include "sdk/network/SettingsFile.h"
 #include "sdk/events/ZovEventSystemLogger.h"
 
 namespace ZovEventSystem {
@@ -26,21 +24,17 @@ bool EventSettings::IsUsableKey(const std::string& key) {
 }
 
 bool EventSettings::OverlayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  eng::json::Json doc = eng::json::Json::parse(text, nullptr, false);
-  if (!doc.is_object()) {
-    // The reader's message would quote the file, key included: not logged.
-    ZovEventSystemLogger::LogError(fmt::format("{} is not a JSON object; the built-in event settings stand", path));
-    return false;
-  }
+  const auto doc = ZovNetwork::ReadSettingsObject(path, "event settings");
+  return doc && Overlay(*doc, path);
+}
+
+bool EventSettings::Overlay(const eng::json::Json& doc, const std::string& source) {
   bool clean = true;
   auto take = [&](const char* name, std::string& field, auto usable) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
     if (!it->is_string() || !usable(it->get<std::string>())) {
-      ZovEventSystemLogger::LogError(fmt::format("{}: {} is not usable and is skipped", path, name));
+      ZovEventSystemLogger::LogError(fmt::format("{}: {} is not usable and is skipped", source, name));
       clean = false;
       return;
     }

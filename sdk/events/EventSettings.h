@@ -7,6 +7,8 @@
 // else --backend URL, sets both hosts for one run. The key is never logged.
 #include <string>
 
+#include "engine/json/JsonBinding.h"
+
 namespace ZovEventSystem {
 
 struct EventSettings {
@@ -23,6 +25,8 @@ struct EventSettings {
   // As BackendSettings::OverlayFile, for the members above; a member that is
   // not usable is logged by name and skipped. False when anything was refused.
   bool OverlayFile(const std::string& path);
+  // As OverlayFile, for an object already read; source names it in log lines.
+  bool Overlay(const eng::json::Json& settings, const std::string& source);
 
   // Sixteen printable ASCII characters (AES-128 takes them as its key bytes).
   static bool IsUsableKey(const std::string& key);

@@ -1,7 +1,5 @@
 #include "sdk/launch/GameSetupConfig.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <type_traits>
 
@@ -9,6 +7,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Log.h"
 #include "engine/json/JsonBinding.h"
+#include "sdk/network/SettingsFile.h"
 
 namespace ZovLaunch {
 namespace {
@@ -37,7 +36,9 @@ namespace {
 struct BuiltInState {
   std::optional<GameSetupConfig> config;
   std::string readFrom;
-  std::string settingsFile;
+  // The settings file's object and where it came from (for log lines).
+  std::optional<eng::json::Json> settings;
+  std::string settingsSource;
 };
 
 BuiltInState& State() {
@@ -53,35 +54,47 @@ const GameSetupConfig& GameSetupConfig::BuiltIn() {
   if (!state.config || state.readFrom != root) {
     state.config.emplace(kAndroidConfigName);
     state.readFrom = root;
-    if (!state.settingsFile.empty()) state.config->OverlayFile(state.settingsFile);
+    if (state.settings) state.config->Overlay(*state.settings, state.settingsSource);
   }
   return *state.config;
 }
 
 bool GameSetupConfig::UseSettingsFile(const std::string& path) {
+  if (path.empty()) {
+    UseNoSettings();
+    return true;
+  }
+  const auto doc = ZovNetwork::ReadSettingsObject(path, "set-up values");
+  if (!doc) {
+    UseNoSettings();
+    return false;
+  }
+  return UseSettings(*doc, path);
+}
+
+bool GameSetupConfig::UseSettings(const eng::json::Json& settings, const std::string& source) {
   auto& state = State();
-  state.settingsFile = path;
+  state.settings = settings;
+  state.settingsSource = source;
   state.config.emplace(kAndroidConfigName);
   state.readFrom = eng::BuiltinResources::Root();
-  return path.empty() || state.config->OverlayFile(path);
+  return state.config->Overlay(settings, source);
+}
+
+void GameSetupConfig::UseNoSettings() {
+  auto& state = State();
+  state.settings.reset();
+  state.settingsSource.clear();
+  state.config.emplace(kAndroidConfigName);
+  state.readFrom = eng::BuiltinResources::Root();
 }
 
 bool GameSetupConfig::OverlayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  eng::json::Json doc;
-  try {
-    doc = eng::json::Json::parse(text);
-  } catch (const eng::json::Json::exception&) {
-    // The parser's message quotes what it read, which may be a key: not logged.
-    Log()->error("{} is not JSON; the built-in set-up values stand", path);
-    return false;
-  }
-  if (!doc.is_object()) {
-    Log()->error("{} is not a JSON object; the built-in set-up values stand", path);
-    return false;
-  }
+  const auto doc = ZovNetwork::ReadSettingsObject(path, "set-up values");
+  return doc && Overlay(*doc, path);
+}
+
+bool GameSetupConfig::Overlay(const eng::json::Json& doc, const std::string& source) {
   bool clean = true;
   auto take = [&](const char* name, auto& field) {
     auto it = doc.find(name);
@@ -89,7 +102,7 @@ bool GameSetupConfig::OverlayFile(const std::string& path) {
     using Field = std::decay_t<decltype(field)>;
     const bool fits = std::is_same_v<Field, bool> ? it->is_boolean() : it->is_string();
     if (!fits) {
-      Log()->error("{}: {} is of the wrong kind and is skipped", path, name);
+      Log()->error("{}: {} is of the wrong kind and is skipped", source, name);
       clean = false;
       return;
     }

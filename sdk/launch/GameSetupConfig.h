@@ -7,6 +7,8 @@
 // and key, empty unless set there). Keys are never logged.
 #include <string>
 
+#include "engine/json/JsonBinding.h"
+
 namespace ZovLaunch {
 
 class GameSetupConfig {
@@ -17,17 +19,24 @@ class GameSetupConfig {
   explicit GameSetupConfig(const std::string& configFileName);
 
   // The game's asset, read once per built-in content folder, with the settings
-  // file of UseSettingsFile over it.
+  // of UseSettings or UseSettingsFile over it.
   static const GameSetupConfig& BuiltIn();
-  // From now on BuiltIn() is the asset with this JSON object file over it; an
-  // empty path: the asset alone. Returns what OverlayFile returned.
+  // From now on BuiltIn() is the asset with this settings object over it
+  // (source names it in log lines). Returns what Overlay returned.
+  static bool UseSettings(const eng::json::Json& settings, const std::string& source);
+  // As UseSettings, with the object of this file; an empty path or a file that
+  // is not a JSON object: the asset alone. Returns what OverlayFile returned.
   static bool UseSettingsFile(const std::string& path);
+  // From now on BuiltIn() is the asset alone.
+  static void UseNoSettings();
 
   // Overlays the members of a JSON object file named as in Fields. A missing
   // file changes nothing; a file that is not a JSON object is logged and
   // changes nothing; a member of the wrong kind is logged by name and skipped;
   // other members are left to other readers. False when anything was refused.
   bool OverlayFile(const std::string& path);
+  // As OverlayFile, for an object already read; source names it in log lines.
+  bool Overlay(const eng::json::Json& settings, const std::string& source);
 
   std::string ClientName;
   bool InDebugMode = false;

@@ -1,12 +1,11 @@
 #include "sdk/network/BackendSettings.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/json/JsonBinding.h"
 #include "engine/net/SecureAddress.h"
+#include "sdk/network/SettingsFile.h"
 
 namespace ZovNetwork {
 namespace {
@@ -58,27 +57,17 @@ bool BackendSettings::IsUsableBase(const std::string& base, std::string* why) {
 }
 
 bool BackendSettings::OverlayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  eng::json::Json doc;
-  try {
-    doc = eng::json::Json::parse(text);
-  } catch (const eng::json::Json::exception&) {
-    // The parser's message quotes what it read, which may be a key: not logged.
-    Log()->error("{} is not JSON; the built-in back-end settings stand", path);
-    return false;
-  }
-  if (!doc.is_object()) {
-    Log()->error("{} is not a JSON object; the built-in back-end settings stand", path);
-    return false;
-  }
+  const auto doc = ReadSettingsObject(path, "back-end settings");
+  return doc && Overlay(*doc, path);
+}
+
+bool BackendSettings::Overlay(const eng::json::Json& doc, const std::string& source) {
   bool clean = true;
   auto take = [&](const char* name, std::string& field, auto usable) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
     if (!it->is_string() || !usable(it->get<std::string>())) {
-      Log()->error("{}: {} is not usable and is skipped", path, name);
+      Log()->error("{}: {} is not usable and is skipped", source, name);
       clean = false;
       return;
     }

@@ -7,6 +7,8 @@
 // never logged: a file's faults are reported by member name only.
 #include <string>
 
+#include "engine/json/JsonBinding.h"
+
 namespace ZovNetwork {
 
 struct BackendSettings {
@@ -33,6 +35,8 @@ struct BackendSettings {
   // and changes nothing; a member of the wrong kind or an unusable value is
   // logged by name and skipped. False when anything was refused.
   bool OverlayFile(const std::string& path);
+  // As OverlayFile, for an object already read; source names it in log lines.
+  bool Overlay(const eng::json::Json& settings, const std::string& source);
 
   // A base the client can use: an http or https address with a host and no
   // query, fragment or user part; plain http only to this machine.

@@ -8,6 +8,7 @@
 
 #include "sdk/events/EventSettings.h"
 #include "sdk/network/BackendSettings.h"
+#include "sdk/network/SettingsFile.h"
 #include "tools/testsupport/LoopbackBackend.h"
 #include "tools/testsupport/StopSignal.h"
 
@@ -63,12 +64,15 @@ int main(int argc, char** argv) {
     }
   }
   ZovNetwork::BackendSettings settings;
-  if (!settingsFile.empty() && !settings.OverlayFile(settingsFile)) {
-    std::fprintf(stderr, "pixolet-backend: %s could not be read in full\n", settingsFile.c_str());
-  }
   ZovEventSystem::EventSettings events;
-  if (!settingsFile.empty() && !events.OverlayFile(settingsFile)) {
-    std::fprintf(stderr, "pixolet-backend: the event settings of %s could not be read in full\n", settingsFile.c_str());
+  if (!settingsFile.empty()) {
+    const auto doc = ZovNetwork::ReadSettingsObject(settingsFile, "back-end and event settings");
+    if (!doc || !settings.Overlay(*doc, settingsFile)) {
+      std::fprintf(stderr, "pixolet-backend: %s could not be read in full\n", settingsFile.c_str());
+    }
+    if (doc && !events.Overlay(*doc, settingsFile)) {
+      std::fprintf(stderr, "pixolet-backend: the event settings of %s could not be read in full\n", settingsFile.c_str());
+    }
   }
   options.key = settings.signatureKey;
   options.eventKey = events.key;

@@ -1,18 +1,11 @@
 #include "app/startup/BackendStartup.h"
 
-#include <cmath>
 #include <filesystem>
-#include <charconv>
 
+#include "app/setup/ServiceSettings.h"
 #include "engine/app/LaunchOptions.h"
-#include "engine/app/Runtime.h"
-#include "engine/base/BackgroundWriter.h"
-#include "engine/net/HttpClient.h"
 #include "engine/services/AttributionSdkStandIn.h"
-#include "sdk/events/EventSettings.h"
-#include "sdk/launch/GameSetupConfig.h"
 #include "sdk/network/BackendSettings.h"
-#include "sdk/network/SettingsFile.h"
 
 void BackendStartup::DefineOptions() {
   auto& options = eng::LaunchOptions::Get();
@@ -30,12 +23,6 @@ void BackendStartup::DefineOptions() {
   options.Define("--attribution-delay", "S", "seconds until the attribution stand-in answers (default 0.3)");
 }
 
-namespace {
-
-bool ParseDelay(const std::string& text, double& out) { return eng::ParseDecimalNumber(text, 0, 3600, out); }
-
-}  // namespace
-
 bool BackendStartup::CheckOptions(std::string& error) {
   const auto& options = eng::LaunchOptions::Get();
   eng::AttributionSdkStandIn::Outcome outcome;
@@ -44,7 +31,7 @@ bool BackendStartup::CheckOptions(std::string& error) {
     return false;
   }
   double delay = 0;
-  if (auto seconds = options.Value("--attribution-delay"); seconds && !ParseDelay(*seconds, delay)) {
+  if (auto seconds = options.Value("--attribution-delay"); seconds && !ServiceSettings::ParseAttributionDelay(*seconds, delay)) {
     error = "--attribution-delay needs seconds from 0 to 3600, not '" + *seconds + "'";
     return false;
   }
@@ -70,45 +57,4 @@ bool BackendStartup::CheckOptions(std::string& error) {
     }
   }
   return true;
-}
-
-void BackendStartup::ApplySettings(const eng::RuntimeConfig& config) {
-  static bool begun = false;
-  if (begun) return;
-  begun = true;
-  auto& settings = ZovNetwork::BackendSettings::Current();
-  ZovNetwork::BackendSettings::Reset();
-  auto& events = ZovEventSystem::EventSettings::Current();
-  ZovEventSystem::EventSettings::Reset();
-  if (!config.dataDir.empty()) {
-    // Read once; each reader takes its own members of it.
-    const std::string file = (std::filesystem::path(config.dataDir) / ZovNetwork::BackendSettings::kFileName).string();
-    if (const auto doc = ZovNetwork::ReadSettingsObject(file, "back-end, event and set-up settings")) {
-      settings.Overlay(*doc, file);
-      events.Overlay(*doc, file);
-      ZovLaunch::GameSetupConfig::UseSettings(*doc, file);
-    } else {
-      ZovLaunch::GameSetupConfig::UseNoSettings();
-    }
-  }
-  const auto& options = eng::LaunchOptions::Get();
-  if (auto base = options.Value("--backend")) {
-    settings.developmentBase = *base;
-    settings.productionBase = *base;
-  }
-  if (auto base = options.Value("--events").has_value() ? options.Value("--events") : options.Value("--backend")) {
-    events.developmentHost = *base;
-    events.productionHost = *base;
-  }
-  if (auto ca = options.Value("--backend-ca")) settings.caFile = *ca;
-  auto outcome = eng::AttributionSdkStandIn::Outcome::Organic;
-  double delay = 0.3;
-  if (auto kind = options.Value("--attribution")) eng::AttributionSdkStandIn::ParseOutcome(*kind, outcome);
-  if (auto seconds = options.Value("--attribution-delay")) ParseDelay(*seconds, delay);
-  eng::AttributionSdkStandIn::SetScript(outcome, delay);
-  eng::HttpClient::SetCaFile(settings.caFile);
-  if (config.fakeClock) {
-    eng::BackgroundWriter::InstallFakeClockSettle();
-    eng::HttpClient::InstallFakeClockSettle();
-  }
 }

@@ -25,6 +25,7 @@
 #include "app/launch/Splash.h"
 #include "app/launch/StartupReport.h"
 #include "app/setup/GameSetup.h"
+#include "app/setup/ServiceSettings.h"
 #include "app/startup/BackendStartup.h"
 #include "core/config/CoreOptions.h"
 #include "engine/app/DataFolder.h"
@@ -171,7 +172,7 @@ int StartupShell::Run(int argc, char** argv) {
 
   InstallFrameSystems();
   // The outside services' settings first: the debug tools read the set-up's debug mode.
-  BackendStartup::ApplySettings(config);
+  ServiceSettings::ApplyOnce(config);
   DebugStartup::Begin(config);
 
   StartCoreServices();

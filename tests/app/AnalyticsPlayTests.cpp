@@ -27,9 +27,9 @@ struct GameRun {
   std::string output;
 };
 
-GameRun PlayLadybug(const fs::path& dataDir, const fs::path& log) {
-  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
-                              "/app/pixolet' --headless --fake-clock --play ladybug0509 --autoplay --data-dir '" +
+// The game binary on a data folder with these options, its output in log.
+GameRun RunGame(const std::string& options, const fs::path& dataDir, const fs::path& log) {
+  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' " + options + " --data-dir '" +
                               dataDir.string() + "' > '" + log.string() + "' 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
@@ -41,22 +41,12 @@ GameRun PlayLadybug(const fs::path& dataDir, const fs::path& log) {
   return run;
 }
 
+// The picture played by the autoplayer.
+constexpr const char* kPlayLadybug = "--headless --fake-clock --play ladybug0509 --autoplay";
 // The whole loop by taps, as the walker plays it: home, the picture's cell, the
 // play, the finish screen's home button.
-GameRun WalkLadybug(const fs::path& dataDir, const fs::path& log) {
-  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
-                              "/app/pixolet' --headless --fake-clock --fake-date 20260310 --ad-show-seconds 0 "
-                              "--log-level warning --walk ladybug0509 --data-dir '" +
-                              dataDir.string() + "' > '" + log.string() + "' 2>&1";
-  GameRun run;
-  const int status = std::system(command.c_str());
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
+constexpr const char* kWalkLadybug =
+    "--headless --fake-clock --fake-date 20260310 --ad-show-seconds 0 --log-level warning --walk ladybug0509";
 
 std::vector<ordered_json> Lines(const fs::path& file) {
   std::vector<ordered_json> lines;
@@ -145,7 +135,7 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   // The social SDK is set up only with an app id.
   fs::create_directories(data);
   std::ofstream(data / "sdk-settings.json") << R"({"SocialAppId":"1234567890"})";
-  const GameRun first = PlayLadybug(data, root / "first.log");
+  const GameRun first = RunGame(kPlayLadybug, data, root / "first.log");
   ASSERT_EQ(first.code, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
   const auto attribution = EventLines(services / "attribution.jsonl");
   const auto social = EventLines(services / "social.jsonl");
@@ -203,7 +193,7 @@ TEST(AnalyticsPlayTest, APlayLeavesItsEventsInTheServiceRecordsAndASecondLacksTh
   }
   EXPECT_EQ(progress, (std::vector<double>{0.25, 0.5, 0.75}));
 
-  const GameRun second = PlayLadybug(data, root / "second.log");
+  const GameRun second = RunGame(kPlayLadybug, data, root / "second.log");
   ASSERT_EQ(second.code, 0) << second.output.substr(second.output.size() > 3000 ? second.output.size() - 3000 : 0);
   const auto again = EventLines(services / "attribution.jsonl");
   const std::vector<ordered_json> secondPlay(again.begin() + static_cast<long>(attribution.size()), again.end());
@@ -230,7 +220,7 @@ TEST(AnalyticsPlayTest, AWalkHomeLeavesTheFinishedLevelAfterBackHomeInTheService
 
   fs::create_directories(root / "data");
   std::ofstream(root / "data" / "sdk-settings.json") << R"({"SocialAppId":"1234567890"})";
-  const GameRun walk = WalkLadybug(root / "data", root / "walk.log");
+  const GameRun walk = RunGame(kWalkLadybug, root / "data", root / "walk.log");
   ASSERT_EQ(walk.code, 0) << walk.output.substr(walk.output.size() > 3000 ? walk.output.size() - 3000 : 0);
   const auto attribution = EventLines(services / "attribution.jsonl");
   const auto social = EventLines(services / "social.jsonl");

@@ -16,21 +16,17 @@
 #include "engine/base/Clock.h"
 #include "engine/base/MainThread.h"
 #include "engine/services/AdMediationStandIn.h"
+#include "tests/engine/StandInFixture.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AdStandInTest : public ::testing::Test {
+class AdStandInTest : public standin_test::StandInFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pixolet_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    AppPaths::Set(AppPaths::ContentDir(), dir_.string());
+    StandInFolderTest::SetUp();
     Clock::Get().Reset();
     Clock::Get().UseFakeClock(true);
     MainThread::Drain();
@@ -48,8 +44,7 @@ class AdStandInTest : public ::testing::Test {
     ads.reset();
     MainThread::Drain();
     Clock::Get().UseFakeClock(false);
-    AppPaths::Set(AppPaths::ContentDir(), "");
-    fs::remove_all(dir_);
+    StandInFolderTest::TearDown();
   }
   // Frames on the fake clock: the stand-in's work, then the notices.
   void RunFor(double seconds) {
@@ -65,15 +60,8 @@ class AdStandInTest : public ::testing::Test {
     MainThread::Drain();
     notices.clear();
   }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(dir_ / "services" / "ads.jsonl");
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> Lines() const { return RawLines("ads.jsonl"); }
 
-  fs::path dir_;
   std::unique_ptr<AdMediationStandIn> ads;
   std::vector<std::string> notices;
 };

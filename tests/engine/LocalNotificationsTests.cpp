@@ -15,21 +15,17 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/services/LocalNotificationsStandIn.h"
+#include "tests/engine/StandInFixture.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LocalNotificationsTest : public ::testing::Test {
+class LocalNotificationsTest : public standin_test::StandInFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pixolet_notifications_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    AppPaths::Set(AppPaths::ContentDir(), dir_.string());
+    StandInFolderTest::SetUp();
     Clock::Get().Reset();
     Clock::Get().UseFakeClock(true);
     Clock::Get().SetFakeDate(2026, 3, 10);  // noon UTC
@@ -38,15 +34,9 @@ class LocalNotificationsTest : public ::testing::Test {
   void TearDown() override {
     Clock::Get().ClearFakeDate();
     Clock::Get().SetTestZoneOffset(std::nullopt);
-    AppPaths::Set(AppPaths::ContentDir(), "");
-    fs::remove_all(dir_);
+    StandInFolderTest::TearDown();
   }
-  std::vector<nlohmann::json> Calls() const {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(dir_ / "services" / LocalNotificationsStandIn::kRecordFile);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-  }
+  std::vector<nlohmann::ordered_json> Calls() const { return Lines(LocalNotificationsStandIn::kRecordFile); }
   static LocalNotification Reminder(int id, int64_t delaySeconds, std::string message) {
     LocalNotification n;
     n.id = id;
@@ -55,7 +45,6 @@ class LocalNotificationsTest : public ::testing::Test {
     n.delayMilliseconds = delaySeconds * 1000;
     return n;
   }
-  fs::path dir_;
 };
 
 TEST_F(LocalNotificationsTest, TheScheduleOutlivesTheRunAndEachIsShownOnceWhenDue) {

@@ -19,6 +19,7 @@
 #include "engine/services/NativeLoggerStandIn.h"
 #include "engine/services/SocialSdkStandIn.h"
 #include "engine/services/StatsSdkStandIn.h"
+#include "tests/engine/StandInFixture.h"
 
 namespace eng {
 namespace {
@@ -26,37 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class StandInTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pixolet_standins_" + std::string(::testing::UnitTest::GetInstance()
-                                                                                ->current_test_info()
-                                                                                ->name()) +
-                                        "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    AppPaths::Set(AppPaths::ContentDir(), dir_.string());
-  }
-  void TearDown() override {
-    AppPaths::Set(AppPaths::ContentDir(), "");
-    fs::remove_all(dir_);
-  }
-  std::vector<Json> Lines(const std::string& file) const {
-    std::vector<Json> lines;
-    std::ifstream in(dir_ / "services" / file);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(Json::parse(line));
-    return lines;
-  }
-  std::vector<std::string> RawLines(const std::string& file) const {
-    std::vector<std::string> lines;
-    std::ifstream in(dir_ / "services" / file);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-  }
-  fs::path dir_;
-};
+using StandInTest = standin_test::StandInFolderTest;
 
 TEST_F(StandInTest, AttributionAndSocialEventsAsTypedOrderedLines) {
   AttributionSdkStandIn attribution;

@@ -22,6 +22,7 @@
 #include "engine/services/CrashReporterStandIn.h"
 #include "engine/services/SocialSdkStandIn.h"
 #include "engine/services/TrackingPromptStandIn.h"
+#include "tests/engine/StandInFixture.h"
 
 namespace eng {
 namespace {
@@ -29,15 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class SetupStandInTest : public ::testing::Test {
+class SetupStandInTest : public standin_test::StandInFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pixolet_setup_standins_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    AppPaths::Set(AppPaths::ContentDir(), dir_.string());
+    StandInFolderTest::SetUp();
     Clock::Get().Reset();
     Clock::Get().UseFakeClock(true);
     MainThread::Drain();
@@ -47,21 +43,12 @@ class SetupStandInTest : public ::testing::Test {
     MainThread::Drain();
     AttributionSdkStandIn::SetScript(AttributionSdkStandIn::Outcome::Organic, 0.3);
     SocialSdkStandIn::RefuseEventsBeforeInit(false);
-    AppPaths::Set(AppPaths::ContentDir(), "");
-    fs::remove_all(dir_);
+    StandInFolderTest::TearDown();
   }
   static void Frame() {
     Clock::Get().BeginFrame();
     MainThread::Drain();
   }
-  std::vector<std::string> RawLines(const std::string& file) const {
-    std::vector<std::string> lines;
-    std::ifstream in(dir_ / "services" / file);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-  }
-  fs::path dir_;
 };
 
 // Records what reaches it and how many frames in.

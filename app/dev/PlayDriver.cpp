@@ -438,7 +438,10 @@ eng::SceneObject* FinishButton(const char* path) {
 }
 eng::SceneObject* NormalButton() { return FinishButton("Buttons/NormalBtn"); }
 eng::SceneObject* DoubleButton() { return FinishButton("Buttons/AdBtn"); }
+// A replay's finish screen pays nothing: Continue alone leads home.
+eng::SceneObject* ContinueButton() { return FinishButton("Buttons/ContinueBtn"); }
 bool NormalButtonReady() { return ScreenCentreOf(NormalButton()).has_value(); }
+bool ContinueButtonReady() { return ScreenCentreOf(ContinueButton()).has_value(); }
 bool AdvertUp() { return eng::ServiceRegistry::Get<IAdsPlayController>().AdvertOnScreen(); }
 eng::SceneObject* OkButton() {
   eng::SceneObject* dialog = WindowManagerV2::GetView("OKDialog", WindowManagerV2::PopUpWindowDistance);
@@ -568,9 +571,10 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
   if (s.player) eng::Destroy(&s.player->Object());
   s.player = nullptr;
   by = WalkDeadline();
-  co_await eng::WaitUntil([by] { return NormalButtonReady() || Past(by); });
-  if (!NormalButtonReady()) {
-    stalled("the finish screen's normal button never showed");
+  co_await eng::WaitUntil([by] { return NormalButtonReady() || ContinueButtonReady() || Past(by); });
+  const bool replay = !NormalButtonReady() && ContinueButtonReady();
+  if (!NormalButtonReady() && !replay) {
+    stalled("the finish screen's normal or continue button never showed");
     co_return;
   }
   {
@@ -582,12 +586,17 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
     co_await step;
   }
   bool doubled = false;
-  if (s.walkDouble) {
+  if (replay) {
+    Log()->info("walk: a replay of {}: its reward was taken before; Continue instead", id);
+    std::printf("walk: replay, no reward (ContinueBtn)\n");
+  } else if (s.walkDouble) {
     eng::Step step = TapDoubleReward(&doubled);
     co_await step;
   }
+  // The button a player leaves by: the normal reward's, or a replay's Continue.
+  eng::SceneObject* (*leave)() = replay ? ContinueButton : NormalButton;
   for (int tries = 0; !doubled && tries < PlayDriver::kWalkTapTries; ++tries) {
-    const std::optional<glm::vec2> at = ScreenCentreOf(NormalButton());
+    const std::optional<glm::vec2> at = ScreenCentreOf(leave());
     if (!at) break;
     const glm::vec2 point = *at;
     {
@@ -595,7 +604,7 @@ eng::Step WalkSteps(GameAssetInfoPtr info) {
       co_await step;
     }
     const double retryAt = eng::Clock::Get().Time() + 1.0;
-    co_await eng::WaitUntil([retryAt] { return !NormalButton() || Past(retryAt); });
+    co_await eng::WaitUntil([leave, retryAt] { return !leave() || Past(retryAt); });
   }
   by = WalkDeadline();
   co_await eng::WaitUntil([by] { return HomeAlone() || Past(by); });
@@ -636,7 +645,8 @@ void PlayDriver::DefineOptions() {
   o.Define("--daily", "", "with --play: play it as a daily picture");
   o.Define("--autoplay", "", "with --play: play it to the end with synthetic touches");
   o.Define("--walk", "METAID",
-           "from home tap the picture's cell, play it to the end, take the normal reward, wait for home; prints "
+           "from home tap the picture's cell, play it to the end, take the normal reward (a replay: Continue), wait "
+           "for home; prints "
            "\"walk picture=<id> coins=<a>-><b> stack=MainMenuView\"");
   o.Define("--walk-reward", "normal|double",
            "with --walk: the finish screen's button to take (double: the rewarded advert first; not available, normal)");

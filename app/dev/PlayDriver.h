@@ -7,7 +7,8 @@
 // writes the last frame. --walk METAID taps the cell on home, autoplays, takes
 // the normal reward and ends with home alone ("walk picture=<id> coins=<a>-><b>
 // stack=MainMenuView"); --walk-reward double takes the rewarded double reward
-// instead (not available: the pop-up is closed and the normal reward taken);
+// instead (not available: the pop-up is closed and the normal reward taken); a
+// replay, its reward taken before, leaves by Continue and pays nothing;
 // --screenshot-dir DIR keeps both screens and the first advert card over play.
 #include <memory>
 #include <string>

@@ -75,16 +75,11 @@ std::string MissingGame() {
     }                                                  \
   } while (false)
 
-// seed, when given, prepares the data folder before the run.
-Played Play(const std::string& name, const std::string& args, const std::string& env = "",
-            const std::function<void(const fs::path& data)>& seed = {}) {
-  const fs::path dir = TempDir(name + "_run");
-  if (seed) {
-    fs::create_directories(dir / "data");
-    seed(dir / "data");
-  }
-  const fs::path trace = dir / "trace.jsonl";
-  const fs::path log = dir / "out.txt";
+// One run on dir's data folder; its trace and output are "<run>-trace.jsonl"
+// and "<run>-out.txt" beside it.
+Played RunIn(const fs::path& dir, const std::string& run, const std::string& args, const std::string& env = "") {
+  const fs::path trace = dir / (run + "-trace.jsonl");
+  const fs::path log = dir / (run + "-out.txt");
   std::string command = env + " '" + GameBinary().string() + "' --fake-clock --data-dir '" +
                         (dir / "data").string() + "' --bus-trace '" + trace.string() + "' " + args + " > '" +
                         log.string() + "' 2>&1";
@@ -102,6 +97,17 @@ Played Play(const std::string& name, const std::string& args, const std::string&
     if (!line.empty()) p.trace.push_back(json::parse(line));
   }
   return p;
+}
+
+// A run on a fresh data folder; seed, when given, prepares it first.
+Played Play(const std::string& name, const std::string& args, const std::string& env = "",
+            const std::function<void(const fs::path& data)>& seed = {}) {
+  const fs::path dir = TempDir(name + "_run");
+  if (seed) {
+    fs::create_directories(dir / "data");
+    seed(dir / "data");
+  }
+  return RunIn(dir, "first", args, env);
 }
 
 void WritePng(const fs::path& path, int w, int h, const std::function<std::array<uint8_t, 4>(int, int)>& pixel) {
@@ -270,16 +276,25 @@ TEST(AutoplayTest, RefusedPictureExitsNonZeroWithAReason) {
 }
 
 // The whole loop by taps on fresh data: home, the free picture's cell, the
-// play to its end, the finish screen's normal reward, home alone again.
+// play to its end, the finish screen's normal reward, home alone again. A
+// second walk on the same folder is a replay: Continue, nothing paid, home alone.
 TEST(AutoplayTest, AWalkFromHomePaysTheNormalRewardOnceAndEndsAtHome) {
   REQUIRE_GAME();
-  Played p = Play("walk", "--headless --log-level warning --fake-date 20260310 --ad-show-seconds 0 --walk ladybug0509");
+  const std::string walk = "--headless --log-level warning --fake-date 20260310 --ad-show-seconds 0 --walk ladybug0509";
+  Played p = Play("walk", walk);
   ASSERT_EQ(p.code, 0) << p.output.substr(p.output.size() > 3000 ? p.output.size() - 3000 : 0);
   EXPECT_EQ(p.LastLine(), "walk picture=ladybug0509 coins=0->50 stack=MainMenuView");
   EXPECT_NE(p.output.find("walk: reward=1 displayed=ladybug0509 unlockProgress=1 playOvers=1 finishViews=1\n"),
             std::string::npos)
       << p.output;
   EXPECT_EQ(Count(p, "PlayOver"), 1);
+  EXPECT_EQ(p.output.find("walk: replay"), std::string::npos) << p.output;
+
+  Played again = RunIn(p.dir, "second", walk);
+  ASSERT_EQ(again.code, 0) << again.output.substr(again.output.size() > 3000 ? again.output.size() - 3000 : 0);
+  EXPECT_NE(again.output.find("walk: replay, no reward (ContinueBtn)\n"), std::string::npos) << again.output;
+  EXPECT_EQ(again.LastLine(), "walk picture=ladybug0509 coins=50->50 stack=MainMenuView");
+  EXPECT_EQ(Count(again, "PlayOver"), 1);
 }
 
 // Stored switches that let an interstitial follow the last advert at once; the

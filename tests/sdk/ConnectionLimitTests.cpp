@@ -1,5 +1,5 @@
-// The process-wide connection limit as the stand-in sees it: six requests
-// held, never more open at once than the limit in force.
+// The process-wide connection limit as the stand-in sees it: of six requests
+// sent at once, as many as the limit in force are held, never more.
 #include <gtest/gtest.h>
 
 #include "sdk/network/NetworkConst.h"
@@ -11,7 +11,10 @@ using Fault = testsupport::LoopbackBackend::Fault;
 
 class ConnectionLimit : public BackendTest {
  protected:
-  // Sends six held requests, lets them through one at a time, returns the peak.
+  // Sends six requests the stand-in holds, waits until the limit's worth are
+  // held, lets them go, and returns the most held at once. Held requests are
+  // counted inside the handler, so a connection the server is still closing
+  // after its answer is not counted against the next one.
   int PeakOfSixHeld(int limit) {
     backend_->ResetCounts();
     backend_->SetFault("/tbc/sync_time/", {Fault::Hold});
@@ -19,16 +22,14 @@ class ConnectionLimit : public BackendTest {
     for (int i = 0; i < 6; ++i) {
       ZovClient::Client::SyncTime([&](const auto&) { ++done; }, [&](const auto&) { ++done; });
     }
-    EXPECT_TRUE(backend_->WaitForHeld(limit));
-    int released = 0;
+    // The bound only ends a failing run: the wait returns once they are held.
+    EXPECT_TRUE(backend_->WaitForHeld(limit, 60));
     backend_->ClearFaults();
-    while (done < 6 && released < 6) {
-      backend_->ReleaseHeld();
-      ++released;
-      PumpUntil([&] { return done >= released; }, 120);
-    }
+    backend_->ReleaseHeld();
+    // A request past the limit that came before the faults were cleared waits for a second release.
+    if (!PumpUntil([&] { return done == 6; }, 10)) backend_->ReleaseHeld();
     EXPECT_TRUE(PumpUntil([&] { return done == 6; }));
-    return backend_->PeakOpenConnections();
+    return backend_->PeakHeld();
   }
 };
 

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -133,6 +134,7 @@ struct LoopbackBackend::Impl {
   std::condition_variable changed;
   uint64_t releaseGeneration = 0;
   int held = 0;
+  int peakHeld = 0;
   bool stopping = false;
   struct Rule {
     FaultSpec spec;
@@ -162,6 +164,7 @@ struct LoopbackBackend::Impl {
   void Hold() {
     std::unique_lock lock(mutex);
     ++held;
+    peakHeld = std::max(peakHeld, held);
     changed.notify_all();
     const uint64_t generation = releaseGeneration;
     changed.wait(lock, [&] { return stopping || releaseGeneration != generation; });
@@ -591,11 +594,17 @@ std::vector<LoopbackBackend::Seen> LoopbackBackend::Requests() const {
 
 int LoopbackBackend::PeakOpenConnections() const { return impl_->peak.load(); }
 
+int LoopbackBackend::PeakHeld() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->peakHeld;
+}
+
 void LoopbackBackend::ResetCounts() {
   std::lock_guard lock(impl_->mutex);
   impl_->seen.clear();
   impl_->batches.clear();
   impl_->peak = impl_->open.load();
+  impl_->peakHeld = impl_->held;
 }
 
 }  // namespace testsupport

@@ -91,6 +91,10 @@ class LoopbackBackend {
   // Blocks (bounded) until at least count requests are held.
   bool WaitForHeld(int count, double maxSeconds = 10);
   int HeldCount() const;
+  // The most requests held at once since ResetCounts. A held request keeps its
+  // connection open and is let go before its answer is written, so this is the
+  // client's own concurrency, whatever connections the server is still closing.
+  int PeakHeld() const;
 
   // The switchers_config of login replies (default: a small record of its own).
   void SetSwitchers(nlohmann::json switchers);

@@ -49,7 +49,8 @@ World& World::Get() {
 
 void World::Register(std::shared_ptr<SceneObject> object) {
   SceneObject* raw = object.get();
-  objects_[raw->InstanceId()] = std::move(object);
+  raw->objectSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
   AddRoot(raw);
 }
 
@@ -340,10 +341,15 @@ void World::DestroyNow(SceneObject* object) {
   } else {
     RemoveRoot(object);
   }
-  auto it = objects_.find(object->InstanceId());
-  if (it != objects_.end()) {
-    graveyard_.push_back(it->second);
-    objects_.erase(it);
+  const size_t slot = object->objectSlot_;
+  if (slot < objects_.size() && objects_[slot].get() == object) {
+    graveyard_.push_back(std::move(objects_[slot]));
+    if (slot + 1 != objects_.size()) {
+      objects_[slot] = std::move(objects_.back());
+      objects_[slot]->objectSlot_ = slot;
+    }
+    objects_.pop_back();
+    object->objectSlot_ = SIZE_MAX;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/board/BoardPieces.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/ports/IGameQueries.h"
@@ -155,8 +156,15 @@ void TileProxy::HideText() {
   if (BeadLOD && BeadLOD->Object().ActiveSelf()) BeadLOD->Object().SetActive(false);
 }
 
+eng::DetailLevels* TileProxy::GhostModel() {
+  if (BeadLOD || !HasObject()) return BeadLOD;
+  BeadLOD = BoardPieces::AddGhostModel(Object())->GetComponent<eng::DetailLevels>();
+  if (BeadLOD && PlanarShadow) PlanarShadow->RenderersAdded();
+  return BeadLOD;
+}
+
 void TileProxy::ShowText() {
-  if (!IsSVG || !BeadLOD || !DominoNodeProxy) return;
+  if (!IsSVG || !DominoNodeProxy || !GhostModel()) return;
   BeadLOD->Object().SetActive(true);
   BeadLOD->ForceLevel(NodeProxy::DetailLevelForBoard());
   auto block = AlphaBlock();

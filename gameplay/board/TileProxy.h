@@ -36,7 +36,8 @@ class TileProxy : public RecycleMono {
   static constexpr glm::vec3 kColliderSize{1.0f, 0.2f, 1.0f};
 
   // Parts found on the object: the ghost bead (child "Ghost"), the planar
-  // shadow, the box collider and the tile renderer.
+  // shadow, the box collider and the tile renderer. The ghost may be missing
+  // until it is first shown (GhostModel builds it).
   eng::DetailLevels* BeadLOD = nullptr;
   IPlanarShadow* PlanarShadow = nullptr;
   int Pic_X = -1, Pic_Y = -1;
@@ -80,6 +81,8 @@ class TileProxy : public RecycleMono {
   void HideText();
   void StopFade();
   void ShowText();
+  // The ghost bead, built hidden on first use.
+  eng::DetailLevels* GhostModel();
   void RayClick();
   bool IsCanHitDown();
 

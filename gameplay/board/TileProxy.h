@@ -2,6 +2,8 @@
 // The peg tile of one board cell. Its pick handler turns a tweezer touch or a
 // pass of the iron into a placed, removed or ironed bead and reports it on the
 // bus to the play loop.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,7 +99,8 @@ class TileProxy : public RecycleMono {
   void FinishPut(bool daily, const glm::vec3& position, const glm::vec3& rotation);
   bool IroningClick();
 
-  bool themeSubscribed_ = false;
+  friend struct ThemeListeners;
+  size_t themeSlot_ = SIZE_MAX;  // place among the tiles told of a new theme
 };
 
 }  // namespace DedodiZavo

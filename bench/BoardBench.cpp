@@ -2,7 +2,8 @@
 // and the allocations it makes (counted by the global operator new below).
 // Tiles and beads come from a pool that is warmed up first, as in the game.
 // BoardMemory builds a 256² board from a cold pool with every bead placed, of
-// a few colours and of one colour per cell: its peak and the bytes a cell keeps.
+// a few colours and of one colour per cell: its peak and the bytes a cell keeps
+// (its pieces carry the planar shadow the game gives them).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "gameplay/board/ProceduralBoardPool.h"
 #include "gameplay/board/TileProxy.h"
 #include "gameplay/picture/PictureColors.h"
+#include "gameplay/scene/PlanarShadow.h"
 
 namespace {
 std::atomic<long long> gAllocs{0};
@@ -137,6 +139,7 @@ void BM_BoardMemory(benchmark::State& state) {
     gPeak.store(live0);
     {
       ProceduralBoardPool pool;
+      pool.onMade = [](eng::SceneObject& obj) { obj.AddComponent<PlanarShadow>(); };
       eng::ServiceRegistry::Register<IBoardPool>(&pool);
       auto board = std::make_unique<DedodiZavo::PicutreContent>(0);
       board->Picture.ColorTypes = palette;

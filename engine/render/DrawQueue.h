@@ -49,6 +49,8 @@ class DrawQueue {
     items_.resize(out);
   }
   void AddNewcomer(const QueueItem& item) { newcomers_.push_back(item); }
+  // Room for n newcomers at once (a big board's first frame queues every piece).
+  void ReserveNewcomers(size_t n) { newcomers_.reserve(n); }
   // Puts the kept items in order and merges the newcomers in.
   void Order();
 

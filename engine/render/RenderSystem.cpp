@@ -446,6 +446,9 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
     });
     queue.keyStamp = stamp;
   }
+  // The first frame of a big board queues every piece: room for all at once,
+  // not a doubling (and a copy of them all) per power of two.
+  if (state.opaque.Items().empty()) state.opaque.ReserveNewcomers(visible_.size());
   for (uint32_t slot : visible_) {
     Entry& e = At(slot);
     uint64_t fresh = e.keptMark == mark ? e.drawable & ~e.kept : e.drawable;

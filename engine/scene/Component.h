@@ -86,17 +86,22 @@ class Component : public std::enable_shared_from_this<Component> {
     return idle;
   }
 
+  // Indices fit 32 bits: a world holds far fewer than four billion components,
+  // and a board's hundreds of thousands each save the difference.
+  using Slot = uint32_t;
+  static constexpr Slot kNoSlot = UINT32_MAX;
+
   SceneObject* object_ = nullptr;
+  uint64_t passOrder_ = 0;  // creation order, which the passes keep
+  Slot worldSlot_ = kNoSlot;
+  // Where this component sits in the world's update, after-update and end-of-frame
+  // lists; it is listed only while active and not idle in that pass.
+  Slot passSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool activeNotified_ = false;  // OnActivated sent without a matching OnDeactivated
   bool destroyed_ = false;
-  size_t worldSlot_ = SIZE_MAX;
-  // Where this component sits in the world's update, after-update and end-of-frame
-  // lists; it is listed only while active and not idle in that pass.
-  size_t passSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
-  uint64_t passOrder_ = 0;  // creation order, which the passes keep
   uint8_t idlePasses_ = 0;
 };
 

@@ -71,6 +71,12 @@ SceneObject* SceneObject::Child(size_t index) const {
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  // Grown a little at a time: most objects keep two to six components, and a
+  // board has a hundred thousand objects, where doubling to eight wastes three.
+  if (components_.size() == components_.capacity()) {
+    const size_t n = components_.size();
+    components_.reserve(n < 4 ? n + 1 : n + n / 2);
+  }
   components_.push_back(std::move(component));
   World::Get().AddComponentSlot(raw);
   if (activeInHierarchy_) World::Get().ActivateComponent(raw);

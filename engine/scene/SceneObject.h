@@ -2,10 +2,14 @@
 // A scene object: a named node of the scene with a transform and components.
 // Objects are owned by the World; hold a std::weak_ptr (Weak()) to keep a handle
 // that reads empty once the object is destroyed.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -16,6 +20,37 @@ namespace eng {
 class SceneObject;
 void Destroy(SceneObject* object, double delaySeconds = 0);
 void DestroyImmediate(SceneObject* object);
+
+// The T inside a component, or null: dynamic_cast once per component class,
+// then the remembered offset. Every object of one most-derived class has the
+// same layout, so the offset from its Component part to its T part is fixed.
+// A failed dynamic_cast walks the whole class tree, and a big board asks its
+// pieces for their parts hundreds of thousands of times.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    struct Known {
+      const std::type_info* type;
+      std::ptrdiff_t offset;  // kNotA: the class holds no T
+    };
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    // Per thread, though only the main thread touches scene objects.
+    thread_local std::vector<Known> known;  // by type address
+    const std::type_info* type = &typeid(*c);
+    auto it = std::lower_bound(known.begin(), known.end(), type,
+                               [](const Known& k, const std::type_info* t) { return k.type < t; });
+    if (it == known.end() || it->type != type) {
+      T* t = dynamic_cast<T*>(c);
+      const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+      known.insert(it, Known{type, offset});
+      return t;
+    }
+    if (it->offset == kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->offset);
+  }
+}
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
@@ -68,7 +103,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -76,7 +111,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::shared_ptr<T> GetComponentShared() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return std::shared_ptr<T>(c, t);
     }
     return nullptr;
   }
@@ -99,7 +134,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     for (Transform* child : transform_.Children()) child->Object().GetComponentsInChildren<T>(out, includeInactive);
   }
@@ -127,6 +162,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool destroyed_ = false;
   bool destroyQueued_ = false;
   size_t rootSlot_ = SIZE_MAX;  // index in the world's root list while a root
+  size_t objectSlot_ = SIZE_MAX;  // index in the world's list of live objects
 };
 
 // A handle that reads empty once its object or component is destroyed.

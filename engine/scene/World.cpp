@@ -49,7 +49,8 @@ World& World::Get() {
 
 void World::Register(std::shared_ptr<SceneObject> object) {
   SceneObject* raw = object.get();
-  objects_[raw->InstanceId()] = std::move(object);
+  raw->objectSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
   AddRoot(raw);
 }
 
@@ -79,12 +80,13 @@ const std::vector<SceneObject*>& World::Roots() const {
 }
 
 namespace {
-constexpr size_t kJoining = SIZE_MAX - 1;  // waiting in a pass's joining list
-constexpr size_t kMerging = SIZE_MAX - 2;  // taken from the joining list this merge
+// Beside a component's "no slot" (UINT32_MAX), two marks of its own.
+constexpr uint32_t kJoining = UINT32_MAX - 1;  // waiting in a pass's joining list
+constexpr uint32_t kMerging = UINT32_MAX - 2;  // taken from the joining list this merge
 }  // namespace
 
 void World::AddComponentSlot(Component* component) {
-  component->worldSlot_ = slots_.size();
+  component->worldSlot_ = static_cast<Component::Slot>(slots_.size());
   component->passOrder_ = ++nextOrder_;
   slots_.push_back(component);
 }
@@ -94,13 +96,13 @@ void World::RemoveComponentSlot(Component* component) {
     slots_[component->worldSlot_] = nullptr;
     ++holes_;
   }
-  component->worldSlot_ = SIZE_MAX;
+  component->worldSlot_ = Component::kNoSlot;
   LeavePasses(component);
 }
 
 void World::JoinPasses(Component* c) {
   for (int p = 0; p < kPassCount; ++p) {
-    if ((c->idlePasses_ & (1u << p)) || c->passSlot_[p] != SIZE_MAX) continue;
+    if ((c->idlePasses_ & (1u << p)) || c->passSlot_[p] != Component::kNoSlot) continue;
     c->passSlot_[p] = kJoining;
     passes_[p].joining.push_back(c->weak_from_this());
   }
@@ -108,12 +110,12 @@ void World::JoinPasses(Component* c) {
 
 void World::LeavePass(Pass pass, Component* c) {
   PassList& list = passes_[pass];
-  size_t& slot = c->passSlot_[pass];
+  Component::Slot& slot = c->passSlot_[pass];
   if (slot < list.items.size() && list.items[slot].component == c) {
     list.items[slot].component = nullptr;
     ++list.holes;
   }
-  slot = SIZE_MAX;  // a joining entry left behind is skipped by the merge
+  slot = Component::kNoSlot;  // a joining entry left behind is skipped by the merge
 }
 
 void World::LeavePasses(Component* c) {
@@ -128,7 +130,7 @@ void World::MergeJoining(Pass pass) {
     auto c = weak.lock();
     if (!c || c->destroyed_ || c->passSlot_[pass] != kJoining) continue;
     if (!c->activeNotified_) {
-      c->passSlot_[pass] = SIZE_MAX;
+      c->passSlot_[pass] = Component::kNoSlot;
       continue;
     }
     c->passSlot_[pass] = kMerging;  // a second entry for it is skipped
@@ -149,7 +151,7 @@ void World::MergeJoining(Pass pass) {
   for (; in != list.items.end(); ++in) {
     if (in->component) merged.push_back(*in);
   }
-  for (size_t i = 0; i < merged.size(); ++i) merged[i].component->passSlot_[pass] = i;
+  for (size_t i = 0; i < merged.size(); ++i) merged[i].component->passSlot_[pass] = static_cast<Component::Slot>(i);
   list.items = std::move(merged);
   list.holes = 0;
 }
@@ -158,7 +160,7 @@ void World::CompactPass(Pass pass) {
   PassList& list = passes_[pass];
   if (!WorthCompacting(list.holes, list.items.size())) return;
   DropHoles(list.items, [](const PassEntry& e) { return e.component != nullptr; },
-            [pass](const PassEntry& e, size_t i) { e.component->passSlot_[pass] = i; });
+            [pass](const PassEntry& e, size_t i) { e.component->passSlot_[pass] = static_cast<Component::Slot>(i); });
   list.holes = 0;
 }
 
@@ -278,7 +280,7 @@ void World::EndOfFramePass() {
 void World::Compact() {
   for (int p = 0; p < kPassCount; ++p) CompactPass(static_cast<Pass>(p));
   if (!WorthCompacting(holes_, slots_.size())) return;
-  DropHoles(slots_, [](Component* c) { return c != nullptr; }, [](Component* c, size_t i) { c->worldSlot_ = i; });
+  DropHoles(slots_, [](Component* c) { return c != nullptr; }, [](Component* c, size_t i) { c->worldSlot_ = static_cast<Component::Slot>(i); });
   holes_ = 0;
 }
 
@@ -340,10 +342,15 @@ void World::DestroyNow(SceneObject* object) {
   } else {
     RemoveRoot(object);
   }
-  auto it = objects_.find(object->InstanceId());
-  if (it != objects_.end()) {
-    graveyard_.push_back(it->second);
-    objects_.erase(it);
+  const size_t slot = object->objectSlot_;
+  if (slot < objects_.size() && objects_[slot].get() == object) {
+    graveyard_.push_back(std::move(objects_[slot]));
+    if (slot + 1 != objects_.size()) {
+      objects_[slot] = std::move(objects_.back());
+      objects_[slot]->objectSlot_ = slot;
+    }
+    objects_.pop_back();
+    object->objectSlot_ = SIZE_MAX;
   }
 }
 

@@ -88,7 +88,7 @@ class World {
   void CompactRoots() const;
 
   std::string sceneName_;
-  std::unordered_map<uint64_t, std::shared_ptr<SceneObject>> objects_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;  // each knows its slot; no order
   std::vector<std::shared_ptr<void>> graveyard_;  // destroyed this frame, freed after the frame
   mutable std::vector<SceneObject*> roots_;  // null where removed, compacted lazily
   mutable size_t rootHoles_ = 0;

@@ -38,9 +38,6 @@ eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
   auto* box = obj->AddComponent<eng::BoxCollider>();
   box->SetSize(DedodiZavo::TileProxy::kColliderSize);
   box->SetTrigger(true);
-  auto* ghost = Model(obj, "Ghost", eng::BeadModel::Loose);
-  ghost->GetTransform().SetLocalScale(glm::vec3(eng::MeshFactory::kBeadDrawScale));  // a one-cell bead on a 1-scale tile
-  ghost->SetActive(false);
   obj->AddComponent<DedodiZavo::TileProxy>();
   return obj;
 }
@@ -58,4 +55,12 @@ eng::SceneObject* BoardPieces::AddFusedModel(eng::SceneObject& node, bool circle
   eng::SceneObject* model = Model(&node, name, circle ? eng::BeadModel::FusedCircle : eng::BeadModel::Fused);
   model->SetActive(false);
   return model;
+}
+
+eng::SceneObject* BoardPieces::AddGhostModel(eng::SceneObject& tile) {
+  if (eng::SceneObject* existing = tile.FindChild("Ghost")) return existing;
+  auto* ghost = Model(&tile, "Ghost", eng::BeadModel::Loose);
+  ghost->GetTransform().SetLocalScale(glm::vec3(eng::MeshFactory::kBeadDrawScale));  // a one-cell bead on a 1-scale tile
+  ghost->SetActive(false);
+  return ghost;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Tile and bead objects built in code with the parts their components look for:
-// the tile with its renderer, box collider and hidden ghost bead ("Ghost"); the
-// bead with its loose model ("Base") and its levels. The fused models ("Finish",
-// "CircleFinish") are added when a bead is first ironed: most beads of a big
-// board never need one, and each costs an object, a renderer and its levels.
-// Used where no pool template is at hand (tests, benchmarks, tools).
+// the tile with its renderer and box collider; the bead with its loose model
+// ("Base") and its levels. The tile's ghost bead ("Ghost") is added when it is
+// first shown, and the fused models ("Finish", "CircleFinish") when a bead is
+// first ironed: most pieces of a big board never need them, and each costs an
+// object, a renderer and its levels. The board's pool makes its pieces here.
 namespace eng {
 class SceneObject;
 }
@@ -16,4 +16,6 @@ class BoardPieces {
   // The bead's fused model ("CircleFinish" when circle, else "Finish"), added
   // inactive under node when it has none yet.
   static eng::SceneObject* AddFusedModel(eng::SceneObject& node, bool circle);
+  // The tile's ghost bead ("Ghost"), added hidden under tile when it has none yet.
+  static eng::SceneObject* AddGhostModel(eng::SceneObject& tile);
 };

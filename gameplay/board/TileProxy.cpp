@@ -1,5 +1,7 @@
 #include "gameplay/board/TileProxy.h"
 
+#include <vector>
+
 #include "core/resources/ResourcesManager.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/base/ServiceRegistry.h"
+#include "gameplay/board/BoardPieces.h"
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/ports/IGameQueries.h"
@@ -49,6 +52,45 @@ bool IsIroning() {
 
 }  // namespace
 
+// Every tile hears of a new theme through one subscription: a big board has
+// tens of thousands of tiles, and a subscription each weighs more than a tile.
+struct ThemeListeners {
+  std::vector<TileProxy*> tiles;
+  eng::MessageBus::Token token = 0;
+  std::weak_ptr<int> live;  // empty once the bus has dropped the subscription (a cleared bus)
+
+  static ThemeListeners& Get() {
+    static ThemeListeners listeners;
+    return listeners;
+  }
+  void Join(TileProxy* tile) {
+    if (live.expired()) {
+      auto ticket = std::make_shared<int>(0);
+      live = ticket;
+      token = eng::MessageBus::Get().Subscribe<>("UpdateTheme", [ticket] { Get().TellAll(); }, this);
+    }
+    if (tile->themeSlot_ != SIZE_MAX) return;
+    tile->themeSlot_ = tiles.size();
+    tiles.push_back(tile);
+  }
+  void Leave(TileProxy* tile) {
+    const size_t slot = tile->themeSlot_;
+    if (slot >= tiles.size() || tiles[slot] != tile) return;
+    tiles[slot] = tiles.back();
+    tiles[slot]->themeSlot_ = slot;
+    tiles.pop_back();
+    tile->themeSlot_ = SIZE_MAX;
+    if (tiles.empty()) {
+      eng::MessageBus::Get().Unsubscribe(token);
+      live.reset();
+    }
+  }
+  void TellAll() {
+    // By index: a tile that goes away meanwhile leaves the list in place.
+    for (size_t i = 0; i < tiles.size(); ++i) tiles[i]->UpdateTheme();
+  }
+};
+
 std::shared_ptr<eng::PropertyBlock> TileProxy::SharedBlock() {
   static auto block = std::make_shared<eng::PropertyBlock>();
   return block;
@@ -73,7 +115,10 @@ std::string TileProxy::ThemeMaterialPath(int themeId) {
 
 void TileProxy::OnCreated() { FindParts(); }
 
-void TileProxy::OnDestroyed() { eng::MessageBus::Get().UnsubscribeOwner(this); }
+void TileProxy::OnDestroyed() {
+  ThemeListeners::Get().Leave(this);
+  eng::MessageBus::Get().UnsubscribeOwner(this);
+}
 
 void TileProxy::FindParts() {
   if (!BeadLOD) {
@@ -104,10 +149,7 @@ void TileProxy::Despawn() {
 void TileProxy::Init() {
   SetShadow(true);
   // A reused tile is initialised once per board but listens once for its life.
-  if (!themeSubscribed_) {
-    eng::MessageBus::Get().Subscribe<>("UpdateTheme", [this] { UpdateTheme(); }, this);
-    themeSubscribed_ = true;
-  }
+  ThemeListeners::Get().Join(this);
   UpdateTheme();
 }
 
@@ -155,8 +197,15 @@ void TileProxy::HideText() {
   if (BeadLOD && BeadLOD->Object().ActiveSelf()) BeadLOD->Object().SetActive(false);
 }
 
+eng::DetailLevels* TileProxy::GhostModel() {
+  if (BeadLOD || !HasObject()) return BeadLOD;
+  BeadLOD = BoardPieces::AddGhostModel(Object())->GetComponent<eng::DetailLevels>();
+  if (BeadLOD && PlanarShadow) PlanarShadow->RenderersAdded();
+  return BeadLOD;
+}
+
 void TileProxy::ShowText() {
-  if (!IsSVG || !BeadLOD || !DominoNodeProxy) return;
+  if (!IsSVG || !DominoNodeProxy || !GhostModel()) return;
   BeadLOD->Object().SetActive(true);
   BeadLOD->ForceLevel(NodeProxy::DetailLevelForBoard());
   auto block = AlphaBlock();

@@ -2,6 +2,8 @@
 // The peg tile of one board cell. Its pick handler turns a tweezer touch or a
 // pass of the iron into a placed, removed or ironed bead and reports it on the
 // bus to the play loop.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +38,8 @@ class TileProxy : public RecycleMono {
   static constexpr glm::vec3 kColliderSize{1.0f, 0.2f, 1.0f};
 
   // Parts found on the object: the ghost bead (child "Ghost"), the planar
-  // shadow, the box collider and the tile renderer.
+  // shadow, the box collider and the tile renderer. The ghost may be missing
+  // until it is first shown (GhostModel builds it).
   eng::DetailLevels* BeadLOD = nullptr;
   IPlanarShadow* PlanarShadow = nullptr;
   int Pic_X = -1, Pic_Y = -1;
@@ -80,6 +83,8 @@ class TileProxy : public RecycleMono {
   void HideText();
   void StopFade();
   void ShowText();
+  // The ghost bead, built hidden on first use.
+  eng::DetailLevels* GhostModel();
   void RayClick();
   bool IsCanHitDown();
 
@@ -94,7 +99,8 @@ class TileProxy : public RecycleMono {
   void FinishPut(bool daily, const glm::vec3& position, const glm::vec3& rotation);
   bool IroningClick();
 
-  bool themeSubscribed_ = false;
+  friend struct ThemeListeners;
+  size_t themeSlot_ = SIZE_MAX;  // place among the tiles told of a new theme
 };
 
 }  // namespace DedodiZavo

@@ -295,3 +295,74 @@ TEST_F(SceneLifecycleTest, TransformWatchersHearEveryMoveOfTheirTransformAndItsP
   other->GetTransform().SetPosition({3, 3, 3});
   EXPECT_EQ(log.moves, 0) << "removed";
 }
+
+namespace {
+
+// Components whose interfaces sit at different places in the object: the
+// lookup remembers a class's offsets, and every object of it must still get
+// its own parts.
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+  virtual std::string Tag() const = 0;
+};
+class Padded {
+ public:
+  virtual ~Padded() = default;
+  double pad[3] = {};
+};
+class PaddedFirst : public Padded, public eng::Component, public Tagged {
+ public:
+  std::string Tag() const override { return "padded"; }
+};
+class Plain : public eng::Component {};
+class PlainTagged : public Plain, public Tagged {
+ public:
+  std::string Tag() const override { return "plain"; }
+};
+
+}  // namespace
+
+TEST_F(SceneLifecycleTest, ComponentsAreFoundThroughEveryBaseOnEveryObjectOfTheirClass) {
+  std::vector<PaddedFirst*> padded;
+  std::vector<eng::SceneObject*> objects;
+  for (int i = 0; i < 3; ++i) {
+    auto* obj = eng::SceneObject::Create("O" + std::to_string(i));
+    obj->AddComponent<Plain>();
+    padded.push_back(obj->AddComponent<PaddedFirst>());
+    objects.push_back(obj);
+  }
+  for (int round = 0; round < 2; ++round) {  // the second round reads what the first remembered
+    for (int i = 0; i < 3; ++i) {
+      eng::SceneObject* obj = objects[i];
+      EXPECT_EQ(obj->GetComponent<Tagged>(), static_cast<Tagged*>(padded[i])) << i;
+      EXPECT_EQ(obj->GetComponent<Padded>(), static_cast<Padded*>(padded[i])) << i;
+      EXPECT_EQ(obj->GetComponent<PaddedFirst>(), padded[i]) << i;
+      EXPECT_EQ(obj->GetComponent<Tagged>()->Tag(), "padded");
+      EXPECT_EQ(obj->GetComponent<PlainTagged>(), nullptr);
+      auto shared = obj->GetComponentShared<Tagged>();
+      ASSERT_EQ(shared.get(), static_cast<Tagged*>(padded[i]));
+      EXPECT_EQ(shared.use_count(), padded[i]->weak_from_this().use_count()) << "owned with the component";
+    }
+  }
+  auto* other = eng::SceneObject::Create("Other", objects[0]);
+  auto* plainTagged = other->AddComponent<PlainTagged>();
+  EXPECT_EQ(other->GetComponent<Tagged>(), static_cast<Tagged*>(plainTagged));
+  EXPECT_EQ(other->GetComponent<Plain>(), static_cast<Plain*>(plainTagged));
+  EXPECT_EQ(other->GetComponent<Padded>(), nullptr);
+  std::vector<Tagged*> found;
+  objects[0]->GetComponentsInChildren<Tagged>(found);
+  EXPECT_EQ(found, (std::vector<Tagged*>{padded[0], plainTagged}));
+}
+
+TEST_F(SceneLifecycleTest, DestroyedObjectsLeaveTheWorldsCountAndTheRestStayLive) {
+  const size_t before = eng::World::Get().ObjectCount();
+  std::vector<eng::Ref<eng::SceneObject>> refs;
+  for (int i = 0; i < 100; ++i) refs.emplace_back(eng::SceneObject::Create("N" + std::to_string(i)));
+  for (int i = 0; i < 100; i += 3) eng::DestroyImmediate(refs[i].Get());
+  EXPECT_EQ(eng::World::Get().ObjectCount(), before + 100 - 34);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(static_cast<bool>(refs[i]), i % 3 != 0) << i;
+  for (int i = 1; i < 100; i += 3) eng::DestroyImmediate(refs[i].Get());
+  EXPECT_EQ(eng::World::Get().ObjectCount(), before + 100 - 34 - 33);
+  EXPECT_EQ(eng::World::Get().Find("N2"), refs[2].Get());
+}

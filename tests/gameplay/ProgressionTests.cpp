@@ -310,12 +310,12 @@ TEST_F(ProgressionTest, EnteringAGroupHidesTheLastGroupsGhostsAndArmsItsOwnTiles
   Start(Picture({top, bottom}, {{'A', kA}}));
   ASSERT_EQ(board->group_count, 3);
   ASSERT_TRUE(board->TileAtCell(20, 1)->Collider->IsTrigger());
-  auto ghostShown = [](const TileProxy* t) { return t->BeadLOD->Object().ActiveSelf(); };
+  auto ghostShown = [](const TileProxy* t) { return t->BeadLOD && t->BeadLOD->Object().ActiveSelf(); };
   for (int group = 1; group < 3; ++group) {
     const auto list = *board->FindList(group - 1, 0);
     for (size_t i = 0; i + 1 < list.size(); ++i) list[i]->RayClick();
     TileProxy* shown = list.front();
-    shown->BeadLOD->Object().SetActive(true);  // a ghost left showing in the group
+    shown->GhostModel()->Object().SetActive(true);  // a ghost left showing in the group
     list.back()->RayClick();
     ASSERT_EQ(board->currentGroup, group);
     EXPECT_FALSE(ghostShown(shown)) << "group " << group;

@@ -98,7 +98,7 @@ TEST_F(BeadSize, BoardBeadsCoverOneCellInEveryModelAndLevel) {
     // The tile under it is one cell at scale 1, and so is its ghost bead.
     ASSERT_NE(tile->MeshRenderer, nullptr);
     EXPECT_NEAR(tile->MeshRenderer->WorldBounds().Size().x, 0.96f, 0.01f);
-    ASSERT_NE(tile->BeadLOD, nullptr);
+    ASSERT_NE(tile->GhostModel(), nullptr);  // built on first showing
     const float ghost = WidthAt(*tile->BeadLOD, 0);
     EXPECT_GE(ghost, 0.85f);
     EXPECT_LE(ghost, 1.0f);

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DetailLevels.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/board/BoardPieces.h"
 
 using namespace boardtest;
@@ -257,6 +258,62 @@ TEST_F(TileTest, ThemeMaterialsAndRecycling) {
   eng::MessageBus::Get().Send("UpdateTheme");
   EXPECT_EQ(tile->MeshRenderer->GetMaterial()->Name(), "Main/Material/BeadOcean.mat");
 
+}
+
+// Tiles listen for a new theme through one subscription between them, made
+// again after the bus was cleared, and a destroyed tile is no longer told.
+TEST_F(TileTest, EveryTileHearsANewThemeThroughOneSubscription) {
+  auto& bus = eng::MessageBus::Get();
+  const size_t before = bus.SubscriberCount("UpdateTheme");
+  BuildSmall();
+  EXPECT_EQ(bus.SubscriberCount("UpdateTheme"), before + 1) << "four tiles, one subscription";
+  auto choose = [](int theme) {
+    DataManager::Instance().UnlockProp(EProp::Theme, theme);
+    DataManager::Instance().SetCurrentThemeId(theme);
+  };
+  auto* gone = BoardPieces::MakeTile()->GetComponent<TileProxy>();
+  gone->Init();
+  eng::DestroyImmediate(&gone->Object());
+  Frames(1);  // freed: telling it now would be a use after free
+  choose(3);
+  bus.Send("UpdateTheme");
+  for (TileProxy* tile : board->Tiles) EXPECT_EQ(tile->MeshRenderer->GetMaterial()->Name(), "Main/Material/BeadPink.mat");
+  bus.Clear();
+  TileProxy* kept = board->TileAtCell(0, 0);
+  kept->Init();  // a board built after the clear listens again
+  choose(1);
+  bus.Send("UpdateTheme");
+  EXPECT_EQ(kept->MeshRenderer->GetMaterial()->Name(), "Main/Material/BeadWood.mat");
+  EXPECT_EQ(bus.SubscriberCount("UpdateTheme"), 1u);
+}
+
+// The ghost bead is built only when first shown: a bitmap board never shows
+// one, and a big board would otherwise carry a hidden model per cell.
+TEST_F(TileTest, TheGhostBeadIsBuiltWhenFirstShownInItsBeadsColour) {
+  BuildSmall();
+  TileProxy* tile = board->TileAtCell(1, 1);
+  EXPECT_EQ(tile->BeadLOD, nullptr);
+  EXPECT_EQ(tile->Object().FindChild("Ghost"), nullptr);
+  tile->HideText();  // nothing to hide
+  tile->ShowText();  // bitmap tiles show none
+  EXPECT_EQ(tile->BeadLOD, nullptr);
+  tile->IsSVG = true;
+  Ready(tile);
+  tile->ShowText();
+  ASSERT_NE(tile->BeadLOD, nullptr);
+  EXPECT_EQ(&tile->BeadLOD->Object(), tile->Object().FindChild("Ghost"));
+  EXPECT_TRUE(tile->BeadLOD->Object().ActiveSelf());
+  EXPECT_TRUE(tile->isPlayAlpha);
+  const auto* ghost = tile->BeadLOD->Object().GetComponent<eng::MeshRenderer>();
+  ASSERT_NE(ghost, nullptr);
+  const glm::vec4 blue(0.0f, 0.0f, 1.0f, 1.0f);
+  EXPECT_TRUE(glm::all(glm::equal(ghost->Block().GetColor("_Color"), blue)));
+  tile->HideText();
+  EXPECT_FALSE(tile->BeadLOD->Object().ActiveSelf());
+  eng::DetailLevels* first = tile->BeadLOD;
+  tile->ShowText();
+  EXPECT_EQ(tile->BeadLOD, first) << "shown again, not built again";
+  EXPECT_EQ(tile->Object().ChildCount(), 1u);
 }
 
 TEST_F(TileTest, DespawnAndSpawnResetTheTile) {

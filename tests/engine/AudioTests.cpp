@@ -189,7 +189,7 @@ TEST_F(AudioTest, TemplatesFindTheSourceByName) {
 TEST_F(AudioTest, MixerDecodesTheGameSounds) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
-  auto mixer = SdlAudioBackend::Open(error);
+  auto mixer = SdlAudioBackend::Open(error, false);
   if (!mixer) GTEST_SKIP() << "no mixer: " << error;
   AudioSystem::Get().UseBackend(std::move(mixer));
   for (const char* name : kClipFiles) {

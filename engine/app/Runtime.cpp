@@ -121,16 +121,18 @@ void Runtime::RunFrame() {
   if (framesRun_ == 0) StartupTimeline::FrameShown();
   steps.EndOfFramePass();
   world.EndOfFramePass();
-  // The sound device opens on a worker once the first frame shows (its
-  // library and the drivers' probing cost tens of milliseconds); the music
-  // starts much later, at home.
-  if (framesRun_ == 0 && !config_.headless) AudioSystem::Get().OpenInBackground();
   ++framesRun_;
   if (config_.frames >= 0 && framesRun_ >= config_.frames) quit_ = true;
 }
 
 int Runtime::Run() {
-  while (!quit_) RunFrame();
+  while (!quit_) {
+    RunFrame();
+    // The sound device opens on a worker once the first frame shows (its
+    // library and the drivers' probing cost tens of milliseconds; the music
+    // starts much later, at home). Only the loop does it: Shutdown waits for it.
+    if (framesRun_ == 1 && !config_.headless) AudioSystem::Get().OpenInBackground();
+  }
   Shutdown();
   return exitCode_;
 }

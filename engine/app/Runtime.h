@@ -3,8 +3,7 @@
 // fake-clock run), clock, main-thread queue, frame-begin hooks (input,
 // physics), start pass, update pass, steps, after-update pass, render hooks,
 // end-of-frame steps, end-of-frame pass (deferred destruction). The hooks are
-// FrameHooks, installed by the start-up shell. A windowed Run opens the sound
-// device on a worker after its first frame, so that frame never waits for it.
+// FrameHooks, installed by the start-up shell.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -9,17 +9,23 @@
 // empty data folder) and a later one (the main pack already unpacked): the
 // time to home and, from the game's log, when each launch flag was set and
 // what each step of entering home took (seconds after the launch screen started).
+// And a warm windowed start (the second on one data folder) to the first frame
+// the window showed: the wall time from the process start to it, when each
+// phase before it ended by the game's own clock (its start-up timeline), and
+// the wall time to home and to the process's end.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_StartupBench
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/app/Window.h"
 #include "engine/audio/AudioSystem.h"
@@ -82,13 +88,18 @@ BENCHMARK(BM_WindowToFirstFrame)->Name("WindowToFirstFrame")->Iterations(3)->Uni
 
 struct StartTimes {
   double homeMs = -1;
+  double firstFrameMs = -1;  // the game's timeline line arrived
+  double exitMs = -1;
+  std::string timeline;      // "window 60.1 ms, GL context 75.0 ms, ..."
   std::string log;
 };
 
-// Runs the binary until it quits at home; the wall time until it said so.
-StartTimes StartGame(const std::filesystem::path& dataDir) {
-  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) +
-                              "/app/pixolet' --headless --quit-at-home --log-level info --data-dir '" +
+constexpr const char* kTimelineLine = "startup timeline: ";
+
+// Runs the binary until it quits at home; the wall times until it said so and until it ended.
+StartTimes StartGame(const std::filesystem::path& dataDir, bool windowed = false) {
+  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' " +
+                              (windowed ? "" : "--headless ") + "--quit-at-home --log-level info --data-dir '" +
                               dataDir.string() + "' 2>&1";
   StartTimes out;
   const auto t0 = std::chrono::steady_clock::now();
@@ -96,10 +107,16 @@ StartTimes StartGame(const std::filesystem::path& dataDir) {
   if (!game) return out;
   char line[4096];
   while (std::fgets(line, sizeof line, game)) {
-    if (out.homeMs < 0 && std::string(line).rfind("startup home=MainMenuView", 0) == 0) out.homeMs = MillisecondsSince(t0);
-    out.log += line;
+    const std::string text(line);
+    if (out.homeMs < 0 && text.rfind("startup home=MainMenuView", 0) == 0) out.homeMs = MillisecondsSince(t0);
+    if (const size_t at = text.find(kTimelineLine); out.firstFrameMs < 0 && at != std::string::npos) {
+      out.firstFrameMs = MillisecondsSince(t0);
+      out.timeline = text.substr(at + std::char_traits<char>::length(kTimelineLine));
+    }
+    out.log += text;
   }
   pclose(game);
+  out.exitMs = MillisecondsSince(t0);
   return out;
 }
 
@@ -141,6 +158,44 @@ BENCHMARK(BM_ProcessToHome)
     ->Arg(0)
     ->Iterations(1)
     ->Repetitions(5)  // mean, median and spread of the five
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A warm windowed start: the main pack unpacked and the GL driver's shader
+// cache filled by an earlier start on the same data folder.
+void BM_WarmWindowedStart(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pixolet_windowed_bench_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  StartGame(dir, true);
+  for (auto _ : state) {
+    const StartTimes t = StartGame(dir, true);
+    if (t.firstFrameMs < 0 || t.homeMs < 0) {
+      state.SkipWithError("no window or no home (PIXOLET_BENCH_LOG=1 shows the game's log)");
+      if (std::getenv("PIXOLET_BENCH_LOG")) std::fputs(t.log.c_str(), stderr);
+      break;
+    }
+    state.counters["first_frame_ms"] = t.firstFrameMs;
+    state.counters["home_ms"] = t.homeMs;
+    state.counters["exit_ms"] = t.exitMs;
+    // Each phase's end by the game's clock (from just before main): "GL context 75.0 ms" -> GL_context_ms.
+    static const std::regex phase("([A-Za-z][A-Za-z ]*) (-?[0-9.]+) ms");
+    for (auto it = std::sregex_iterator(t.timeline.begin(), t.timeline.end(), phase); it != std::sregex_iterator();
+         ++it) {
+      std::string name = (*it)[1];
+      std::replace(name.begin(), name.end(), ' ', '_');
+      state.counters["game_" + name + "_ms"] = std::stod((*it)[2]);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WarmWindowedStart)
+    ->Name("WarmWindowedStart")
+    ->Iterations(1)
+    ->Repetitions(5)  // mean, median, spread, min and max of the five
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

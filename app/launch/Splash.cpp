@@ -17,6 +17,8 @@
 #include "core/pool/MonoPoolMgr.h"
 #include "core/settings/LocalSetting.h"
 #include "core/thread/MainThreadDispatcher.h"
+#include "engine/app/StartupTimeline.h"
+#include "engine/app/Window.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
@@ -61,6 +63,22 @@ float Splash::WholeSecondsSince(double start) {
 float Splash::Seconds() const { return WholeSecondsSince(splashStartTime); }
 
 void Splash::OnStart() {
+  // In a window the launch screen is the first frame the player sees: its
+  // starting sequence (the launch records' save, the SDK set-up) waits until
+  // that frame is shown, and still runs in it.
+  if (eng::Window::Current() && !eng::StartupTimeline::FirstFrameShown()) {
+    StartStep(BeginOnceShown());
+    return;
+  }
+  Begin();
+}
+
+eng::Step Splash::BeginOnceShown() {
+  co_await eng::EndOfFrame();
+  Begin();
+}
+
+void Splash::Begin() {
   splashStartTime = eng::Clock::Get().Time();
   auto& bus = eng::MessageBus::Get();
   bus.Subscribe<>(EventsDefine::FinishAppLoading, [this] { OnComplete(); }, this);
@@ -108,6 +126,7 @@ void Splash::OnStart() {
   if (Current().startSetup) Current().startSetup();
 
   StartStep(Watchdog(Global::IsFirstLaunch ? kFirstLaunchWatchdog : kLaterLaunchWatchdog));
+  eng::StartupTimeline::Mark("launch screen");
 }
 
 void Splash::RecordLaunch() {

@@ -72,6 +72,9 @@ class Splash : public eng::Component {
   static void ReportLogin(float seconds, bool success, const std::string& message);
   static void ReportAttribution(float seconds);
   static float WholeSecondsSince(double start);
+  // The starting sequence.
+  void Begin();
+  eng::Step BeginOnceShown();
   void RecordLaunch();
   eng::Step UpdateVersion();
   eng::Step Watchdog(double seconds);

@@ -4,6 +4,7 @@
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/StartupTimeline.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiLayoutDump.h"
@@ -50,6 +51,9 @@ eng::Step Capture(std::string screenshot, std::string layoutDump) {
 eng::Step WatchSteps(std::string screenshot, std::string layoutDump) {
   co_await eng::WaitUntil([] { return StartupReport::HomeShown() == Global::MainMenuViewName(); });
   g_frame = eng::Clock::Get().FrameCount();
+  eng::StartupTimeline::Mark("home");
+  Log()->info("startup home at {:.1f} ms (frame {}): {}", eng::StartupTimeline::MillisecondsSinceStart(), g_frame,
+              eng::StartupTimeline::Describe());
   std::printf("startup home=%s frame=%lld\n", Global::MainMenuViewName().c_str(), static_cast<long long>(g_frame));
   std::fflush(stdout);
   if (!screenshot.empty() || !layoutDump.empty()) {

@@ -31,6 +31,7 @@
 #include "engine/app/DataFolder.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/StartupTimeline.h"
 #include "engine/app/Window.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FrameHooks.h"
@@ -137,6 +138,7 @@ void StartupShell::InstallFrameSystems() {
 }
 
 int StartupShell::Run(int argc, char** argv) {
+  eng::StartupTimeline::Mark("main");
   auto& options = eng::LaunchOptions::Get();
   DefineOptions();
   std::string error;
@@ -183,6 +185,7 @@ int StartupShell::Run(int argc, char** argv) {
     // The launcher, the launch screen and the home screen, as a player starts.
     Splash::SetServices({.startSetup = [] { StartSdkSetup(); }});
     FirstScene::Load();
+    eng::StartupTimeline::Mark("first scene");
     StartupReport::Watch(options.ValueOr("--screenshot", ""), options.ValueOr("--layout-dump", ""));
     return runtime.Run();
   }

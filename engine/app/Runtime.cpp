@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/app/LaunchOptions.h"
+#include "engine/app/StartupTimeline.h"
 #include "engine/base/AppPaths.h"
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Clock.h"
@@ -83,8 +84,9 @@ void Runtime::Init(const RuntimeConfig& config) {
   } else {
     clock.ClearFakeDate();
   }
-  // Headless runs and tests stay silent: the recording backend.
-  AudioSystem::Get().Open(!config.headless);
+  // Silent until the first frame is up: a window opens the device after it
+  // (RunFrame); headless runs and tests keep the recording backend.
+  AudioSystem::Get().Open(false);
   if (!config.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
@@ -95,10 +97,16 @@ void Runtime::Init(const RuntimeConfig& config) {
       storeHooked_ = true;
     }
   }
+  StartupTimeline::Mark("store");
 }
 
 void Runtime::RunFrame() {
   FrameHooks::Get().RunBeforeFrame();
+  AudioSystem& audio = AudioSystem::Get();
+  if (audio.Opening()) {
+    audio.TakeOpenedDevice();
+    if (!audio.Opening()) StartupTimeline::Mark("audio");
+  }
   Clock::Get().BeginFrame();
   MainThread::Drain();
   FrameHooks::Get().RunFrameBegin();
@@ -110,6 +118,7 @@ void Runtime::RunFrame() {
   TweenEngine::Get().Update(Clock::Get().DeltaTime(), Clock::Get().UnscaledDeltaTime());
   world.AfterUpdatePass();
   FrameHooks::Get().RunRender();
+  if (framesRun_ == 0) StartupTimeline::FrameShown();
   steps.EndOfFramePass();
   world.EndOfFramePass();
   ++framesRun_;
@@ -117,7 +126,13 @@ void Runtime::RunFrame() {
 }
 
 int Runtime::Run() {
-  while (!quit_) RunFrame();
+  while (!quit_) {
+    RunFrame();
+    // The sound device opens on a worker once the first frame shows (its
+    // library and the drivers' probing cost tens of milliseconds; the music
+    // starts much later, at home). Only the loop does it: Shutdown waits for it.
+    if (framesRun_ == 1 && !config_.headless) AudioSystem::Get().OpenInBackground();
+  }
   Shutdown();
   return exitCode_;
 }
@@ -130,6 +145,8 @@ void Runtime::RequestQuit(int exitCode) {
 void Runtime::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  // SDL's subsystems start and stop on one thread at a time: the window closes below.
+  AudioSystem::Get().FinishOpening();
   World::Get().BroadcastQuit();
   FrameHooks::Get().RunQuit();
   StepScheduler::Get().Clear();

@@ -8,6 +8,7 @@
 
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/StartupTimeline.h"
 #include "engine/base/FrameHooks.h"
 #include "engine/base/LowMemoryNotice.h"
 #include "engine/base/Clock.h"
@@ -70,6 +71,8 @@ Window* Window::Open(const WindowConfig& config, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(why);
   }
+  // The window brings up the GL driver: on a software renderer this is most of a start.
+  StartupTimeline::Mark("window");
   // The screen never sleeps while the game is up.
   SDL_DisableScreenSaver();
   impl->context = SDL_GL_CreateContext(impl->window);
@@ -79,6 +82,7 @@ Window* Window::Open(const WindowConfig& config, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(why);
   }
+  StartupTimeline::Mark("GL context");
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   auto* window = new Window();
   window->impl_ = std::move(impl);
@@ -91,6 +95,7 @@ Window* Window::Open(const WindowConfig& config, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(why);
   }
+  StartupTimeline::Mark("renderer");
   current = window;
   RenderSystem::Get().SetScreenSize(window->DrawableSize());
   RenderSystem::Get().SetBackend(std::move(backend));

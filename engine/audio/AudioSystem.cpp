@@ -22,6 +22,7 @@ AudioSystem& AudioSystem::Get() {
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 
 void AudioSystem::Open(bool useDevice) {
+  FinishOpening();
   if (!useDevice) {
     if (device_ || !Recorder()) UseBackend(std::make_unique<NullAudioBackend>());
     return;
@@ -34,24 +35,52 @@ void AudioSystem::Open(bool useDevice) {
   }
   ++deviceTries_;
   std::string error;
-  auto sdl = SdlAudioBackend::Open(error);
-  if (!sdl) {
+  auto sdl = SdlAudioBackend::Open(error, false);
+  Adopt(std::move(sdl), error);
+}
+
+void AudioSystem::OpenInBackground() {
+  if (device_ || deviceMissing_ || worker_.joinable()) return;
+  ++deviceTries_;
+  workerDone_ = false;
+  opened_.reset();
+  openError_.clear();
+  worker_ = std::thread([this] {
+    opened_ = SdlAudioBackend::Open(openError_, true);
+    workerDone_ = true;
+  });
+}
+
+void AudioSystem::TakeOpenedDevice() {
+  if (worker_.joinable() && workerDone_) FinishOpening();
+}
+
+void AudioSystem::FinishOpening() {
+  if (!worker_.joinable()) return;
+  worker_.join();
+  Adopt(std::move(opened_), openError_);
+}
+
+void AudioSystem::Adopt(std::unique_ptr<AudioBackend> device, const std::string& error) {
+  if (!device) {
     deviceMissing_ = true;
     Log()->warn("no audio device, playing silently: {}", error);
     if (!Recorder()) UseBackend(std::make_unique<NullAudioBackend>());
     return;
   }
-  UseBackend(std::move(sdl));
+  UseBackend(std::move(device));
   device_ = true;
   Log()->info("audio device open");
 }
 
 void AudioSystem::Close() {
+  FinishOpening();
   if (!device_) return;
   UseBackend(std::make_unique<NullAudioBackend>());
 }
 
 void AudioSystem::ResetForTests() {
+  FinishOpening();
   UseBackend(std::make_unique<NullAudioBackend>());
   deviceMissing_ = false;
   deviceTries_ = 0;

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include "engine/audio/MixerLibrary.h"
 
 namespace eng {
 namespace {
@@ -14,6 +15,8 @@ constexpr int kVoiceShift = 8;  // voice id = generation << 8 | channel
 
 // Clips may outlive the device; their chunks are then freed without asking channels.
 bool mixerOpen = false;
+// Set by the first open that found the library; chunks exist only after it.
+const MixerLibrary* mix = nullptr;
 
 // SDL's audio subsystem is started once and never stopped: stopping it waits
 // for its device-watching thread, up to a tenth of a second, on every machine
@@ -37,24 +40,30 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error, bool stopAudioWhenMissing) {
+  const MixerLibrary* library = MixerLibrary::Load(error);
+  if (!library) return nullptr;
+  mix = library;
   if (!StartAudioSubsystem(error)) return nullptr;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    error = Mix_GetError();
+  if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = SDL_GetError();
+    // A thread of SDL's, at the lowest priority, would otherwise have to be
+    // scheduled before the process can end: on a busy machine that is a slow quit.
+    if (stopAudioWhenMissing) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-  Mix_QuerySpec(&backend->frequency_, &backend->format_, &backend->channels_);
-  Mix_AllocateChannels(kChannels);
+  mix->QuerySpec(&backend->frequency_, &backend->format_, &backend->channels_);
+  mix->AllocateChannels(kChannels);
   backend->generation_.assign(kChannels, 0);
   mixerOpen = true;
   return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-  Mix_HaltChannel(-1);
+  mix->HaltChannel(-1);
   mixerOpen = false;
-  Mix_CloseAudio();  // the device closes; the subsystem stays for a later open
+  mix->CloseAudio();  // the device closes; the subsystem stays for a later open
 }
 
 std::shared_ptr<void> SdlAudioBackend::Decode(const uint8_t* data, size_t size, double& seconds, std::string& error) {
@@ -64,9 +73,9 @@ std::shared_ptr<void> SdlAudioBackend::Decode(const uint8_t* data, size_t size, 
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? mix->LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
-    error = Mix_GetError();
+    error = SDL_GetError();
     return nullptr;
   }
   const int bytesPerFrame = std::max(1, (SDL_AUDIO_BITSIZE(format_) / 8) * std::max(channels_, 1));
@@ -75,11 +84,11 @@ std::shared_ptr<void> SdlAudioBackend::Decode(const uint8_t* data, size_t size, 
   return std::shared_ptr<void>(chunk, [](void* p) {
     auto* c = static_cast<Mix_Chunk*>(p);
     if (mixerOpen) {
-      for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
-        if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+      for (int ch = 0; ch < mix->AllocateChannels(-1); ++ch) {
+        if (mix->GetChunk(ch) == c) mix->HaltChannel(ch);
       }
     }
-    Mix_FreeChunk(c);
+    mix->FreeChunk(c);
   });
 }
 
@@ -87,9 +96,9 @@ int SdlAudioBackend::Start(const std::shared_ptr<void>& clip, const std::string&
                            float volume) {
   if (!clip) return -1;
   auto* chunk = static_cast<Mix_Chunk*>(clip.get());
-  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  const int channel = mix->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
   if (channel < 0 || channel >= static_cast<int>(generation_.size())) return -1;
-  Mix_Volume(channel, MixVolume(volume));
+  mix->Volume(channel, MixVolume(volume));
   const int generation = ++generation_[channel] & 0x3fffff;
   return generation << kVoiceShift | channel;
 }
@@ -104,19 +113,19 @@ int SdlAudioBackend::ChannelOf(int voice) const {
 
 void SdlAudioBackend::Stop(int voice) {
   const int channel = ChannelOf(voice);
-  if (channel >= 0) Mix_HaltChannel(channel);
+  if (channel >= 0) mix->HaltChannel(channel);
 }
 
 void SdlAudioBackend::SetVolume(int voice, float volume) {
   const int channel = ChannelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (channel >= 0) mix->Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudioBackend::IsPlaying(int voice) const {
   const int channel = ChannelOf(voice);
-  return channel >= 0 && Mix_Playing(channel) != 0;
+  return channel >= 0 && mix->Playing(channel) != 0;
 }
 
-void SdlAudioBackend::StopAll() { Mix_HaltChannel(-1); }
+void SdlAudioBackend::StopAll() { mix->HaltChannel(-1); }
 
 }  // namespace eng

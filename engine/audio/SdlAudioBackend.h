@@ -12,8 +12,10 @@ namespace eng {
 
 class SdlAudioBackend : public AudioBackend {
  public:
-  // Null with error when there is no audio device.
-  static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
+  // Null with error when there is no audio device; stopAudioWhenMissing also
+  // stops SDL's audio then (it waits for SDL's device-watching thread, up to a
+  // tenth of a second: only for a worker thread).
+  static std::unique_ptr<SdlAudioBackend> Open(std::string& error, bool stopAudioWhenMissing);
   ~SdlAudioBackend() override;
 
   const char* Name() const override { return "sdl_mixer"; }

@@ -7,6 +7,9 @@
 #include "app/launch/LaunchRecords.h"
 #include "core/config/Global.h"
 #include "core/settings/LocalSetting.h"
+#include "engine/app/StartupTimeline.h"
+#include "engine/app/Window.h"
+#include "engine/base/FrameHooks.h"
 #include "engine/store/KeyValueStore.h"
 #include "gameplay/data/DataManager.h"
 #include "tests/app/LaunchFixture.h"
@@ -81,6 +84,42 @@ TEST_F(LaunchScreenTest, FirstSecondAndThirdLaunchEnterOnTheLastFlagAndLogTheirO
   EXPECT_NEAR(third, 0.4, kAfterPack);
   EXPECT_EQ(Count("SecondLaunch"), 0);
   EXPECT_EQ(Count("FirstLaunchUserState"), 0);
+}
+
+// What the set-up count was when the frame was drawn (the render hooks run before the end of the frame).
+int* g_setupsWhenDrawn = nullptr;
+int g_seenWhenDrawn = -1;
+
+// In a window the launch screen is the first frame shown: its starting
+// sequence (the launch records' save, the set-up) waits until that frame is
+// drawn and still runs in it, so the launch keeps its times. Headless it starts at once.
+TEST_F(LaunchScreenTest, InAWindowTheLaunchScreenIsDrawnBeforeItsStartingSequenceRuns) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    eng::FrameHooks::Get().AddRender([] {
+      if (g_setupsWhenDrawn) g_seenWhenDrawn = *g_setupsWhenDrawn;
+    });
+  }
+  for (const bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed ? "window" : "headless");
+    std::string error;
+    if (windowed && !eng::Window::OpenOffscreen(64, 64, &error)) GTEST_SKIP() << "no OpenGL context: " << error;
+    NextRun();
+    eng::StartupTimeline::ResetForTests();
+    setups = 0;
+    g_seenWhenDrawn = -1;
+    g_setupsWhenDrawn = &setups;
+    Splash* splash = StartLaunch();
+    g_setupsWhenDrawn = nullptr;
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(g_seenWhenDrawn, windowed ? 0 : 1);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(splash->splashStartTime, eng::Clock::Get().Time());
+    Run(eng::Ref<Splash>(splash), {LoginOk(0.1), Attribution(0.2), PackLoaded(0.4)}, 3.0);
+    EXPECT_NEAR(entryAt, 0.4, kAfterPack);
+    if (windowed) eng::Window::Close();
+  }
 }
 
 TEST_F(LaunchScreenTest, TheWatchdogEntersOnceThePackIsThereWhateverElseIsMissing) {

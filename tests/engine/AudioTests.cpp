@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/assets/SoundData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -189,7 +191,7 @@ TEST_F(AudioTest, TemplatesFindTheSourceByName) {
 TEST_F(AudioTest, MixerDecodesTheGameSounds) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
-  auto mixer = SdlAudioBackend::Open(error);
+  auto mixer = SdlAudioBackend::Open(error, false);
   if (!mixer) GTEST_SKIP() << "no mixer: " << error;
   AudioSystem::Get().UseBackend(std::move(mixer));
   for (const char* name : kClipFiles) {
@@ -226,6 +228,48 @@ TEST_F(AudioTest, AMissingDeviceIsAskedForOnce) {
   AudioSystem::Get().Open(true);
   EXPECT_EQ(AudioSystem::Get().DeviceTries(), 1);
   EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  AudioSystem::Get().ResetForTests();
+}
+
+// A windowed start asks for the device on a worker: the game stays silent
+// meanwhile, takes the device up when the worker is done, and asks only once
+// whatever the answer. Without a device SDL's audio is stopped again, so no
+// thread of SDL's is left to hold up the process's end.
+TEST_F(AudioTest, TheBackgroundOpenHandsOverItsAnswerOnce) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  struct Case {
+    const char* driver;
+    bool device;  // the answer expected; alsa depends on the machine's sound card
+    bool known;
+  } cases[] = {{"dummy", true, true}, {"no-such-driver", false, true}, {"alsa", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    AudioSystem::Get().ResetForTests();
+    AudioSystem::Get().OpenInBackground();
+    ASSERT_NE(AudioSystem::Get().Recorder(), nullptr);  // silent until taken up
+    AudioSystem::Get().FinishOpening();
+    EXPECT_FALSE(AudioSystem::Get().Opening());
+    if (c.known) EXPECT_EQ(AudioSystem::Get().HasDevice(), c.device);
+    if (AudioSystem::Get().HasDevice()) {
+      EXPECT_STREQ(AudioSystem::Get().Backend().Name(), "sdl_mixer");
+    } else {
+      EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
+      EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    AudioSystem::Get().OpenInBackground();
+    AudioSystem::Get().TakeOpenedDevice();
+    AudioSystem::Get().Open(true);
+    EXPECT_EQ(AudioSystem::Get().DeviceTries(), 1);
+    AudioSystem::Get().Close();
+    EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
+  }
   if (before) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   } else {

@@ -63,6 +63,8 @@ class MainMenuView : public WindowViewController, public IHomeScroll {
   // The open home screen, or none.
   static MainMenuView* Find();
 
+  // Opaque over the whole screen: the board scene need not draw under it.
+  bool CoversScene() const override { return true; }
   void ViewDidInit(const ViewParams& param) override;
   void ViewDidAppear(const WindowViewInfo* previousView) override;
   void ViewWillClose() override;
@@ -76,6 +78,9 @@ class MainMenuView : public WindowViewController, public IHomeScroll {
   void OnShopToggle(bool isOn);
   void OnMyWorkToggle(bool isOn);
   void refreshCollection();
+  // The Home page is shown only while neither the Daily nor the My work page
+  // covers it: hidden, its grid neither draws nor updates its cells.
+  void ShowChosenPage();
   void GetCurrentGameItem(int& row, int& slot);
   // The shelf list back at the stored row and offset (nothing calls it yet).
   void loadLastPos();

@@ -265,6 +265,8 @@ TEST_F(MainMenuTest, OnlyTheChosenTabsPageDrawsAndAHiddenGridLeavesItsCellsAlone
         EXPECT_EQ(DrawnUnder(page), 0) << page->Name();
       }
     }
+    // The backdrop behind the Home page's lists goes with it.
+    EXPECT_EQ(DrawnUnder(home->Object().FindChild("Background")) > 0, c.page == pages[0]);
     // Hidden, the grid is out of the frame's updates and its cells with it.
     EXPECT_EQ(home->HomeGameListView->IsActiveAndEnabled(), c.page == pages[0]);
   }

@@ -115,6 +115,7 @@ void MainMenuView::ViewDidInit(const ViewParams& param) {
   const bool daily = Global::RemoteConfig().showDailyModule;
   Show(ButtonGroup4.Get(), daily);
   Show(ButtonGroup3.Get(), !daily);
+  homeBackdrop = Object().FindChild("Background");
   Show(HomePage.Get(), true);
   Show(DailyPage.Get(), false);
   Show(CollectionPage.Get(), false);
@@ -388,7 +389,9 @@ void MainMenuView::OnMyWorkToggle(bool isOn) {
 
 void MainMenuView::ShowChosenPage() {
   const auto shown = [](const eng::Ref<eng::SceneObject>& page) { return page && page->ActiveSelf(); };
-  Show(HomePage.Get(), !shown(DailyPage) && !shown(CollectionPage));
+  const bool home = !shown(DailyPage) && !shown(CollectionPage);
+  Show(HomePage.Get(), home);
+  Show(homeBackdrop.Get(), home);
 }
 
 void MainMenuView::OnBtnStartNext() {

@@ -4,7 +4,10 @@
 // warm (the images in memory). Counters: mean, p95 and worst frame in ms, and
 // the interface's fill: the area of every triangle drawn, in screens a frame
 // (what a software rasteriser pays for, whatever else the machine runs). And
-// the home screen from ShowView to its first drawn frame. Skips when no GL
+// the home screen from ShowView to its first drawn frame. And each tab (Home,
+// Daily, My work) while its list scrolls: frame times, fill, the interface's
+// draw calls and what the board scene's cameras still draw under the screen.
+// The board scene stands as the game builds it before home. Skips when no GL
 // context can be made.
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/bench_HomeGridBench
 #include <benchmark/benchmark.h>
@@ -42,8 +45,14 @@
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
+#include "gameplay/camera/CamMgr.h"
+#include "gameplay/camera/TouchMgr.h"
 #include "gameplay/data/DataManager.h"
 #include "gameplay/data/GameAssetRecord.h"
+#include "gameplay/play/PlaySceneTools.h"
+#include "gameplay/scene/BoardSceneSetup.h"
 #include "ui/UiComponents.h"
 #include "ui/home/MainMenuView.h"
 #include "ui/window/WindowManagerV2.h"
@@ -65,6 +74,23 @@ struct World {
   fs::path dir;
   bool ok = false;
 };
+
+// The board scene and its two cameras, as the game has them under home.
+void BuildBoardScene() {
+  BoardSceneSetup::Install();
+  PlaySceneTools::Install();
+  auto* camObj = eng::SceneObject::Create("Main Camera");
+  camObj->KeepAcrossScenes();
+  auto* main = camObj->AddComponent<eng::Camera>();
+  main->SetAsMain();
+  main->SetClipPlanes(0.3f, 1000.0f);
+  main->SetBackgroundColor({0.93f, 0.9f, 0.86f, 1.0f});
+  auto* second = eng::SceneObject::Create("Camera2", camObj)->AddComponent<eng::Camera>();
+  second->SetDepth(1.0f);
+  second->SetClearFlags(eng::ClearFlags::DepthOnly);
+  TouchMgr::Instance().Init();
+  CamMgr::Instance().camera = main;
+}
 
 // A content store holding the home screen's templates, the built-in catalogue,
 // and every picture's images in the disk cache.
@@ -128,6 +154,7 @@ World& Setup() {
     cache(p->iconURL, kSource / "content/cdn/icon" / f);
     cache(p->imageURL, kSource / "content/cdn/img" / f);
   }
+  BuildBoardScene();
   world.ok = !data.AllGameAssets().empty();
   return world;
 }
@@ -158,9 +185,28 @@ double UiFillScreens() {
   return screens;
 }
 
+// Screen cameras drawn this frame (the interface draws after them, on its own).
+int SceneCamerasDrawn() {
+  int n = 0;
+  for (const eng::Camera* camera : eng::Camera::AllEnabled()) n += camera->Target() ? 0 : 1;
+  return n;
+}
+
 struct Frames {
   std::vector<double> ms;
   std::vector<double> fill;
+  std::vector<double> uiDraws, sceneDraws, cameras;
+  void Sample() {
+    fill.push_back(UiFillScreens());
+    uiDraws.push_back(eng::UiSystem::Get().Stats().drawCalls);
+    sceneDraws.push_back(eng::RenderSystem::Get().LastFrameDrawCalls());
+    cameras.push_back(SceneCamerasDrawn());
+  }
+  static double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+  }
   void Report(benchmark::State& state, const std::string& prefix = "") const {
     if (ms.empty()) return;
     std::vector<double> sorted = ms;
@@ -172,11 +218,10 @@ struct Frames {
     state.counters[prefix + "worst_ms"] = sorted.back();
     state.counters[prefix + "frames"] = static_cast<double>(ms.size());
     state.counters[prefix + "over_16_7ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; }));
-    if (!fill.empty()) {
-      double f = 0;
-      for (double v : fill) f += v;
-      state.counters[prefix + "ui_fill_screens"] = f / static_cast<double>(fill.size());
-    }
+    if (!fill.empty()) state.counters[prefix + "ui_fill_screens"] = Mean(fill);
+    if (!uiDraws.empty()) state.counters[prefix + "ui_draws"] = Mean(uiDraws);
+    if (!sceneDraws.empty()) state.counters[prefix + "scene_draws"] = Mean(sceneDraws);
+    if (!cameras.empty()) state.counters[prefix + "scene_cameras"] = Mean(cameras);
   }
 };
 
@@ -195,7 +240,7 @@ void Drag(MainMenuView& home, Frames& frames) {
       const glm::vec2 before = grid->ContentPosition();
       grid->SetContentPosition(before + glm::vec2(0, step * static_cast<float>(dir)));
       frames.ms.push_back(TimedFrame());
-      frames.fill.push_back(UiFillScreens());
+      frames.Sample();
       if (grid->ContentPosition() == before) break;
     }
   }
@@ -249,8 +294,55 @@ void BM_HomeFirstFrame(benchmark::State& state) {
   frames.Report(state);
 }
 
+void SetDailyModule(bool on) {
+  ZovClient::ZovSwitcherConfig config = Global::RemoteConfig();
+  config.showDailyModule = on;
+  Global::SetRemoteConfig(config);
+}
+
+// A tab chosen by its toggle (the four-tab bar), then its list scrolled down
+// and back up at 20 units a frame, at most 120 frames each way.
+void BM_HomeTab(benchmark::State& state) {
+  World& world = Setup();
+  if (!world.ok) {
+    state.SkipWithError("no GL context or content");
+    return;
+  }
+  const int tab = static_cast<int>(state.range(0));
+  SetDailyModule(true);
+  Frames frames;
+  for (auto _ : state) {
+    MainMenuView* home = OpenHome();
+    if (!home) {
+      state.SkipWithError("the home screen did not open");
+      return;
+    }
+    for (int i = 0; i < 30; ++i) eng::Runtime::Get().RunFrame();
+    eng::Toggle* toggle = tab == 0 ? home->HomeToggle1.Get() : tab == 1 ? home->DailyToggle1.Get() : home->MyWorkToggle1.Get();
+    eng::ScrollView* list = tab == 0   ? static_cast<eng::ScrollView*>(home->HomeGameListView.Get())
+                            : tab == 1 ? static_cast<eng::ScrollView*>(home->DailyList.Get())
+                                       : static_cast<eng::ScrollView*>(home->ListView.Get());
+    if (!toggle || !list) {
+      state.SkipWithError("the tab or its list is missing");
+      return;
+    }
+    toggle->SetIsOn(true);
+    for (int i = 0; i < 30; ++i) eng::Runtime::Get().RunFrame();
+    for (int dir : {1, -1}) {
+      for (int i = 0; i < 120; ++i) {
+        list->SetContentPosition(list->ContentPosition() + glm::vec2(0, 20.0f * static_cast<float>(dir)));
+        frames.ms.push_back(TimedFrame());
+        frames.Sample();
+      }
+    }
+  }
+  SetDailyModule(false);
+  frames.Report(state);
+}
+
 BENCHMARK(BM_HomeGridDrag)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeTab)->ArgName("tab")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -65,6 +65,29 @@ class MainMenuTest : public HomeTest {
                                      glm::vec2(camera->WorldToScreenPoint(t.Position() - right)));
     EXPECT_NEAR(across, std::min(rect->size.x, rect->size.y), 2.0f);
   }
+  // Interface graphics drawn this frame under that object.
+  static int DrawnUnder(const eng::SceneObject* root) {
+    int n = 0;
+    for (const eng::UiLayer* layer : eng::UiSystem::Get().LayersInDrawOrder()) {
+      for (const auto& graphic : layer->graphics) {
+        for (const eng::SceneObject* o = graphic ? &graphic->Object() : nullptr; o; o = o->Parent()) {
+          if (o != root) continue;
+          ++n;
+          break;
+        }
+      }
+    }
+    return n;
+  }
+  // The board scene's two cameras draw.
+  bool SceneCamerasOn() const {
+    const eng::Camera* second = camera->Object().Child(0)->GetComponent<eng::Camera>();
+    return camera->Enabled() && second->Enabled();
+  }
+  bool SceneCamerasOff() const {
+    const eng::Camera* second = camera->Object().Child(0)->GetComponent<eng::Camera>();
+    return !camera->Enabled() && !second->Enabled();
+  }
   static void SetDailyModule(bool on) {
     ZovClient::ZovSwitcherConfig config = Global::RemoteConfig();
     config.showDailyModule = on;
@@ -214,6 +237,60 @@ TEST_F(MainMenuTest, TabsByTheDailySwitchAndTheShopEmbeddedOneDistanceNearer) {
   }
 }
 
+TEST_F(MainMenuTest, OnlyTheChosenTabsPageDrawsAndAHiddenGridLeavesItsCellsAlone) {
+  CacheImages(DataManager::Instance().AllGameAssets());
+  BuildBoardScene();
+  SetDailyModule(true);
+  MainMenuView* home = OpenHome();
+  ASSERT_TRUE(home);
+  eng::SceneObject* const pages[] = {home->HomePage.Get(), home->DailyPage.Get(), home->CollectionPage.Get()};
+  struct Case {
+    const char* tab;
+    eng::Toggle* toggle;
+    eng::SceneObject* page;
+  };
+  const Case cases[] = {{"Daily", home->DailyToggle1.Get(), pages[1]},
+                        {"My work", home->MyWorkToggle1.Get(), pages[2]},
+                        {"Home", home->HomeToggle1.Get(), pages[0]},
+                        {"My work again", home->MyWorkToggle1.Get(), pages[2]}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    Frames(40);
+    Tap(ScreenCentre(&c.toggle->Object()));
+    Frames(2);
+    for (eng::SceneObject* page : pages) {
+      if (page == c.page) {
+        EXPECT_GT(DrawnUnder(page), 0) << page->Name();
+      } else {
+        EXPECT_EQ(DrawnUnder(page), 0) << page->Name();
+      }
+    }
+    // The backdrop behind the Home page's lists goes with it.
+    EXPECT_EQ(DrawnUnder(home->Object().FindChild("Background")) > 0, c.page == pages[0]);
+    // Hidden, the grid is out of the frame's updates and its cells with it.
+    EXPECT_EQ(home->HomeGameListView->IsActiveAndEnabled(), c.page == pages[0]);
+  }
+
+  // A picture finished from My work still flies into its grid cell; the page
+  // goes back under the shelves afterwards.
+  const std::string target = home->SelectedList()[7]->metaId;
+  eng::SceneObject* flip = eng::SceneObject::Create("FlipRoot");
+  flip->GetTransform().SetLocalScale(glm::vec3(1.0f));
+  home->flipRootSource = [flip] { return flip; };
+  run.CurrentMapSize = 32;
+  const double start = eng::Clock::Get().Time();
+  home->StartStep(home->ScrollToItem(target));
+  Frames(1);
+  eng::RecycledItem* item = home->HomeGameListView->ShownItemOf(7);
+  ASSERT_TRUE(item);
+  RunUntil(start + 0.85);
+  ExpectFlownInto(*flip, item->Object(), 32);
+  RunFor(0.5);
+  EXPECT_FALSE(home->HomePage->ActiveSelf());
+  EXPECT_EQ(DrawnUnder(pages[0]), 0);
+  EXPECT_GT(DrawnUnder(pages[2]), 0);
+}
+
 TEST_F(MainMenuTest, TheShelvesHoldFinishedPicturesInRowsOfThreeWithBackgroundPages) {
   auto& data = DataManager::Instance();
   struct Case {
@@ -292,8 +369,12 @@ TEST_F(MainMenuTest, ScrollToItemShowsTheCellAndFliesTheBoardIntoIt) {
   // Up by 0.15 in 0.5 s; then, from 0.51 s, to the cell in 0.3 s.
   RunUntil(start + 0.5);
   EXPECT_NEAR(flip->GetTransform().LocalScale().x, 1.15f, 1e-3);
+  // The board is drawn while it flies, home or no home over the scene.
+  EXPECT_TRUE(SceneCamerasOn());
   RunUntil(start + 0.85);
   ExpectFlownInto(*flip, cell->Object(), 32);
+  Frames(2);
+  EXPECT_TRUE(SceneCamerasOff());
   // The cell redraws as the finished picture.
   ASSERT_TRUE(RunUntilTrue([cell] { return cell->isIconReady; }, 60));
   EXPECT_TRUE(Showing(cell->icon));
@@ -345,19 +426,30 @@ TEST_F(MainMenuTest, ATapOnAFreeCellOpensThePlayScreenAndItsBackReturnsHome) {
   CacheImages(DataManager::Instance().AllGameAssets());
   BuildBoardScene();
   MainMenuView* home = OpenHome();
+  // The opaque home screen hides the board scene: its cameras do not draw.
+  EXPECT_TRUE(SceneCamerasOff());
   HomeItemView* cell = CellOf(*home, "cat0112");
   ASSERT_TRUE(cell);
   ASSERT_TRUE(RunUntilTrue([cell] { return cell->isIconReady; }, 60));
   Tap(ScreenCentre(&cell->Object()));
   EXPECT_TRUE(Open(LoadingView::kDialogName, -1));
-  ASSERT_TRUE(RunUntilTrue([] { return Open(LoadingView::kGameViewName, 5); }));
+  // On from the tap: the board is made while the loading dialog shows.
+  EXPECT_TRUE(SceneCamerasOn());
+  bool onThroughout = true;
+  ASSERT_TRUE(RunUntilTrue([this, &onThroughout] {
+    onThroughout = onThroughout && SceneCamerasOn();
+    return Open(LoadingView::kGameViewName, 5);
+  }));
+  EXPECT_TRUE(onThroughout);
   eng::SceneObject* game = WindowManagerV2::GetView(LoadingView::kGameViewName, 5);
   EXPECT_FALSE(home->Object().GetComponent<eng::Canvas>()->Enabled());
   Frames(40);
+  EXPECT_TRUE(SceneCamerasOn());
   Tap(ScreenCentre(game->FindChild("Back")));
   Frames(2);
   EXPECT_FALSE(Open(LoadingView::kGameViewName, 5));
   EXPECT_TRUE(home->Object().GetComponent<eng::Canvas>()->Enabled());
+  EXPECT_TRUE(SceneCamerasOff());
 }
 
 TEST_F(MainMenuTest, AnAdvertCellStartsThroughTheUnlockDialogAndTheReward) {

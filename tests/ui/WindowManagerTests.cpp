@@ -12,6 +12,7 @@
 #include "engine/ui/PointerRaycaster.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiImage.h"
+#include "ui/window/SceneCameraSwitch.h"
 #include "ui/window/WindowPlayViews.h"
 
 namespace {
@@ -30,15 +31,18 @@ std::string NameOf(const WindowViewInfo* entry) { return entry ? entry->Name : "
 class LogView : public WindowViewController {
  public:
   bool opaque = true;
+  bool coversScene = false;
   std::string throwIn;
   std::string closeOnWillClose;  // "self", or the name of a view at distance 5
 
   void ReadFields(eng::TemplateFields& f) override {
     f.Read("opaque", opaque);
+    f.Read("coversScene", coversScene);
     f.Read("throwIn", throwIn);
     f.Read("closeOnWillClose", closeOnWillClose);
   }
   bool IsOpaque() override { return opaque; }
+  bool CoversScene() const override { return coversScene; }
   void ViewDidInit(const ViewParams& param) override {
     Note("init", param.empty() ? "" : std::to_string(param.size()));
   }
@@ -87,6 +91,7 @@ class WindowManagerTest : public ViewTest {
     std::map<std::string, std::string> t;
     for (const char* name : {"A", "B", "C", "Main", "Game", "Finish", "Mask", "Top", "P1", "P2"}) t[name] = LogTemplate();
     t["Glass"] = LogTemplate(R"({"opaque": false})");
+    t["Cover"] = LogTemplate(R"({"coversScene": true})");
     t["Again"] = LogTemplate(R"({"closeOnWillClose": "self"})");
     t["Closer"] = LogTemplate(R"({"closeOnWillClose": "Top"})");
     t["Thrower"] = LogTemplate(R"({"throwIn": "init"})");
@@ -473,6 +478,68 @@ TEST_F(WindowManagerTest, WindowsAreMadeOncePerDistanceOnTheUiCameraWhenItIsOrth
   WindowManagerV2::GetWindow(4, true, 7);
   EXPECT_EQ(WindowManagerV2::GetWindowCanvas(4)->SortingOrder(), 7);
   EXPECT_FALSE(WindowManagerV2::GetWindowCanvas(3));
+}
+
+TEST_F(WindowManagerTest, TheScenesCamerasStopWhileAViewCoversTheScreenAndStartTheMomentItDoesNot) {
+  auto* ui = eng::SceneObject::Create("UICamera")->AddComponent<eng::Camera>();
+  ui->SetProjection(eng::Projection::Orthographic);
+  WindowManagerV2::SetUICamera(ui);
+  auto* scene = eng::SceneObject::Create("Main Camera")->AddComponent<eng::Camera>();
+  auto* second = eng::SceneObject::Create("Camera2", &scene->Object())->AddComponent<eng::Camera>();
+  auto* texture = eng::SceneObject::Create("Display")->AddComponent<eng::Camera>();
+  texture->SetTarget(eng::RenderTarget::Create(64, 64, 24, "Display"));
+  auto* capture = eng::SceneObject::Create("Capture")->AddComponent<eng::Camera>();
+  capture->SetEnabled(false);  // its owner's: drawn only when asked
+  const auto sceneOn = [&] { return scene->Enabled() && second->Enabled(); };
+  const auto othersAsTheyWere = [&] { return ui->Enabled() && texture->Enabled() && !capture->Enabled(); };
+
+  WindowManagerV2::ShowView("A", {});
+  EXPECT_TRUE(sceneOn());
+  WindowManagerV2::ShowView("Cover", false, {});
+  EXPECT_FALSE(scene->Enabled());
+  EXPECT_FALSE(second->Enabled());
+  EXPECT_TRUE(othersAsTheyWere());
+  // A screen over it that hides it: on in the same call, before any frame.
+  WindowManagerV2::ShowView("Game", true, {});
+  EXPECT_TRUE(sceneOn());
+  WindowManagerV2::CloseView(5);
+  EXPECT_FALSE(sceneOn());
+  // Pop-ups and nearer windows over it change nothing.
+  WindowManagerV2::ShowPopUpView("P1", {});
+  WindowManagerV2::ShowView("B", 4, true, true, true, 0, {});
+  EXPECT_FALSE(sceneOn());
+  WindowManagerV2::CloseAllViews(-1);
+  WindowManagerV2::CloseAllViews(4);
+
+  // A camera made while covered is stopped before it draws a frame.
+  auto* late = eng::SceneObject::Create("Late Camera")->AddComponent<eng::Camera>();
+  Frames(1);
+  EXPECT_FALSE(late->Enabled());
+  {
+    const SceneCameraSwitch::Hold hold;
+    EXPECT_TRUE(sceneOn());
+    EXPECT_TRUE(late->Enabled());
+    Frames(1);
+    EXPECT_TRUE(sceneOn());
+  }
+  Frames(1);
+  EXPECT_FALSE(sceneOn());
+
+  // Fading, the view lets the scene show through.
+  auto* group = View("Cover")->AddComponent<eng::CanvasGroup>();
+  group->SetAlpha(0.5f);
+  Frames(1);
+  EXPECT_TRUE(sceneOn());
+  group->SetAlpha(1.0f);
+  Frames(1);
+  EXPECT_FALSE(sceneOn());
+
+  WindowManagerV2::CloseView(View("Cover"), 5);
+  EXPECT_TRUE(sceneOn());
+  EXPECT_TRUE(late->Enabled());
+  EXPECT_TRUE(othersAsTheyWere());
+  Frames(1);
+  EXPECT_TRUE(sceneOn());
 }
 
 TEST_F(WindowManagerTest, ThePlayLoopsViewsAnswerFromTheWindowManager) {

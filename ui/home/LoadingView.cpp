@@ -18,6 +18,7 @@
 #include "gameplay/ports/IBoardPool.h"
 #include "ui/dialogs/LoadingDialog.h"
 #include "ui/ports/IHomeAnalytics.h"
+#include "ui/window/SceneCameraSwitch.h"
 #include "ui/window/WindowManagerV2.h"
 
 namespace {
@@ -111,6 +112,9 @@ void LoadingView::GotoGame(GameAssetInfoPtr gameAsset) {
 }
 
 eng::Step LoadingView::Steps(GameAssetInfoPtr gameAsset) {
+  // The board is built under the home screen: the scene's cameras stay on
+  // (the board takes the main camera as it is made) until the play screen shows.
+  const SceneCameraSwitch::Hold scene;
   eng::Ref<eng::SceneObject> dialog = WindowManagerV2::ShowPopUpView(kDialogName, {});
   // A refused picture or an image given up on ends the flow from inside; the
   // cancel button also stops these steps.

@@ -26,6 +26,7 @@
 #include "ui/home/PlateformWidget.h"
 #include "ui/home/ViewItemTemplates.h"
 #include "ui/ports/IHomeAnalytics.h"
+#include "ui/window/SceneCameraSwitch.h"
 #include "ui/window/WindowManagerV2.h"
 
 namespace {
@@ -48,6 +49,23 @@ T* Live(const std::weak_ptr<eng::Component>& self) {
 }
 
 int CeilDiv(int n, int d) { return (n + d - 1) / d; }
+
+// The Home page shown for the while of a scroll (a hidden grid lays out
+// nothing, so its cell would have no place), then the tabs' choice again.
+class HomePageShown {
+ public:
+  explicit HomePageShown(MainMenuView& menu) : menu_(menu.weak_from_this()) {
+    if (menu.HomePage) menu.HomePage->SetActive(true);
+  }
+  ~HomePageShown() {
+    if (auto* menu = Live<MainMenuView>(menu_)) menu->ShowChosenPage();
+  }
+  HomePageShown(const HomePageShown&) = delete;
+  HomePageShown& operator=(const HomePageShown&) = delete;
+
+ private:
+  std::weak_ptr<eng::Component> menu_;
+};
 
 // The first-launch day as stored (seconds since 1970), else today, logged.
 eng::LocalDate FirstLaunchDay(const eng::LocalDate& today) {
@@ -97,6 +115,7 @@ void MainMenuView::ViewDidInit(const ViewParams& param) {
   const bool daily = Global::RemoteConfig().showDailyModule;
   Show(ButtonGroup4.Get(), daily);
   Show(ButtonGroup3.Get(), !daily);
+  homeBackdrop = Object().FindChild("Background");
   Show(HomePage.Get(), true);
   Show(DailyPage.Get(), false);
   Show(CollectionPage.Get(), false);
@@ -341,6 +360,7 @@ void MainMenuView::OnHomeToggle(bool isOn) {
 
 void MainMenuView::OnDailyToggle(bool isOn) {
   Show(DailyPage.Get(), isOn);
+  ShowChosenPage();
   if (isOn) Analytics().EnterDaily();
 }
 
@@ -363,7 +383,15 @@ void MainMenuView::OnShopToggle(bool isOn) {
 
 void MainMenuView::OnMyWorkToggle(bool isOn) {
   Show(CollectionPage.Get(), isOn);
+  ShowChosenPage();
   if (isOn) Analytics().ClickCollectionPage();
+}
+
+void MainMenuView::ShowChosenPage() {
+  const auto shown = [](const eng::Ref<eng::SceneObject>& page) { return page && page->ActiveSelf(); };
+  const bool home = !shown(DailyPage) && !shown(CollectionPage);
+  Show(HomePage.Get(), home);
+  Show(homeBackdrop.Get(), home);
 }
 
 void MainMenuView::OnBtnStartNext() {
@@ -448,6 +476,7 @@ eng::Step MainMenuView::ScrollToItem(std::string metaId) {
   refreshCollection();
   eng::RecyclingGridView* grid = HomeGameListView.Get();
   if (!grid) co_return;
+  const HomePageShown page(*this);
   grid->RefreshAllShownItem();
   const auto& list = SelectedList();
   int index = 0;
@@ -463,6 +492,8 @@ eng::Step MainMenuView::ScrollToItem(std::string metaId) {
   if (!cell) co_return;
   eng::SceneObject* flip = FlipRoot();
   if (flip) {
+    // The board is seen flying, whatever lies over the scene.
+    const SceneCameraSwitch::Hold scene;
     eng::Tweens::Scale(flip->GetTransform(), glm::vec3(0.15f), 0.5f).SetRelative();
     co_await eng::WaitSeconds(0.51);
     if (cell) {
@@ -495,6 +526,7 @@ eng::Step MainMenuView::ScrollToCustomItem(std::string customId) {
   if (!widget) co_return;
   eng::SceneObject* flip = FlipRoot();
   if (flip) {
+    const SceneCameraSwitch::Hold scene;
     eng::Tweens::Scale(flip->GetTransform(), glm::vec3(0.15f), 0.5f).SetRelative();
     co_await eng::WaitSeconds(0.51);
     if (widget) {

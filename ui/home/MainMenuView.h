@@ -57,12 +57,16 @@ class MainMenuView : public WindowViewController, public IHomeScroll {
   int plateform_count = 0, bg_count = 0;
   std::vector<int> items;
   eng::Ref<eng::SceneObject> shopView;
+  // The backdrop behind the Home page's lists ("Background").
+  eng::Ref<eng::SceneObject> homeBackdrop;
   // Where the finished board is (the board scene's flip root, when there is one).
   std::function<eng::SceneObject*()> flipRootSource;
 
   // The open home screen, or none.
   static MainMenuView* Find();
 
+  // Opaque over the whole screen: the board scene need not draw under it.
+  bool CoversScene() const override { return true; }
   void ViewDidInit(const ViewParams& param) override;
   void ViewDidAppear(const WindowViewInfo* previousView) override;
   void ViewWillClose() override;
@@ -76,6 +80,10 @@ class MainMenuView : public WindowViewController, public IHomeScroll {
   void OnShopToggle(bool isOn);
   void OnMyWorkToggle(bool isOn);
   void refreshCollection();
+  // The Home page and the screen's backdrop are shown only while neither the
+  // Daily nor the My work page (each opaque over both) is: hidden, the grid
+  // neither draws nor updates its cells.
+  void ShowChosenPage();
   void GetCurrentGameItem(int& row, int& slot);
   // The shelf list back at the stored row and offset (nothing calls it yet).
   void loadLastPos();

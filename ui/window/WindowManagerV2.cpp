@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/PointerRaycaster.h"
 #include "engine/ui/UiRect.h"
+#include "ui/window/SceneCameraSwitch.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ void SetDisplay(eng::SceneObject* view, bool visible) {
 
 void SetDisplay(const WindowViewInfoPtr& entry, bool visible) {
   if (entry) SetDisplay(entry->View.Get(), visible);
+}
+
+// Drawn this frame, and nothing of it faded.
+bool DisplayedWhole(const WindowViewInfoPtr& entry) {
+  eng::SceneObject* view = entry ? entry->View.Get() : nullptr;
+  if (!view || entry->Closing() || !view->ActiveInHierarchy()) return false;
+  const auto* canvas = view->GetComponent<eng::Canvas>();
+  return canvas && canvas->Enabled() && eng::GroupAlphaOf(*view) >= 1.0f;
 }
 
 void SetRaycaster(const WindowViewInfoPtr& entry, bool on) {
@@ -281,6 +290,7 @@ eng::SceneObject* WindowManagerV2::State::ShowLoaded(const std::string& viewName
     }
   }
   stack.push_back(entry);
+  SceneCameraSwitch::Refresh();
   return view;
 }
 
@@ -350,6 +360,7 @@ void WindowManagerV2::CloseView(int distance) {
   Entries* stack = S().Find(distance);
   if (!stack || stack->empty()) return;
   S().CloseEntry(distance, stack->back());
+  SceneCameraSwitch::Refresh();
 }
 
 void WindowManagerV2::CloseView(eng::SceneObject* view, int distance) {
@@ -359,6 +370,7 @@ void WindowManagerV2::CloseView(eng::SceneObject* view, int distance) {
     if (entry->View.Get() == view) {
       const WindowViewInfoPtr keep = entry;
       S().CloseEntry(distance, keep);
+      SceneCameraSwitch::Refresh();
       return;
     }
   }
@@ -380,6 +392,7 @@ void WindowManagerV2::CloseAllViews(int distance) {
   }
   // Entries still closing belong to a close that has not finished.
   if (Entries* stack = S().Find(distance); stack && stack->empty()) S().viewStacks.erase(distance);
+  SceneCameraSwitch::Refresh();
 }
 
 void WindowManagerV2::CloseToView(const std::string& name, int distance) {
@@ -405,6 +418,7 @@ void WindowManagerV2::CloseToView(const std::string& name, int distance) {
   if (!remembered) return;  // it was already on top
   SetDisplay(target, true);
   SetRaycaster(target, true);
+  SceneCameraSwitch::Refresh();
   if (!S().StillOpen(distance, target)) return;
   Call(target, "ViewIsUncovered", [&remembered](WindowViewController& c) { c.ViewIsUncovered(remembered.get()); });
   if (Opaque(remembered) && S().StillOpen(distance, target)) {
@@ -459,6 +473,35 @@ std::vector<WindowViewInfoPtr> WindowManagerV2::Stack(int distance) {
   return stack ? *stack : Entries{};
 }
 
+bool WindowManagerV2::SceneCovered() {
+  State& s = S();
+  for (auto& [distance, ref] : s.windows) {
+    const eng::SceneObject* window = ref.Get();
+    const auto* canvas = window ? window->GetComponent<eng::Canvas>() : nullptr;
+    if (!canvas || !canvas->Enabled() || !window->ActiveInHierarchy()) continue;
+    Entries* stack = s.Find(distance);
+    if (!stack) continue;
+    for (const WindowViewInfoPtr& entry : *stack) {
+      if (!DisplayedWhole(entry)) continue;
+      bool covers = false;
+      Call(entry, "CoversScene", [&covers](WindowViewController& c) { covers = c.CoversScene(); });
+      if (covers) return true;
+    }
+  }
+  return false;
+}
+
+bool WindowManagerV2::DrawsWindows(const eng::Camera& camera) {
+  State& s = S();
+  if (s.mainCamera.Get() == &camera) return true;
+  for (const auto& [distance, ref] : s.windows) {
+    const eng::SceneObject* window = ref.Get();
+    const auto* canvas = window ? window->GetComponent<eng::Canvas>() : nullptr;
+    if (canvas && canvas->Space() == eng::CanvasSpace::Camera && canvas->GetCamera() == &camera) return true;
+  }
+  return false;
+}
+
 eng::SceneObject* WindowManagerV2::GetWindow(int distance, bool isScreenMatchWidth, int orderLayer) {
   const float match = isScreenMatchWidth ? 0.0f : 1.0f;
   State& s = S();
@@ -505,6 +548,7 @@ eng::SceneObject* WindowManagerV2::GetWindow(int distance, bool isScreenMatchWid
   scaler->SetMatchWidthOrHeight(match);
   window->AddComponent<eng::PointerRaycaster>();
   window->AddComponent<eng::CanvasGroup>();
+  SceneCameraSwitch::Watch(*window);
   s.windows[distance] = eng::Ref<eng::SceneObject>(window);
   return window;
 }
@@ -540,6 +584,7 @@ void WindowManagerV2::RemoveShowListener(int id) {
 }
 
 void WindowManagerV2::Reset() {
+  SceneCameraSwitch::Reset();
   State& s = S();
   s.windows.clear();
   s.viewStacks.clear();

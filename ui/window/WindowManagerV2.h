@@ -4,8 +4,9 @@
 // on one canvas window per distance (-1 pop-ups, 5 screens, 4 the shop inside
 // the home screen), keeps a stack per distance, drives the controllers'
 // callbacks, hides covered views, sorts a new view above the one it covers,
-// blocks input on the other windows while pop-ups are open, and destroys views
-// and unloads their templates when they close. Main thread only.
+// blocks input on the other windows while pop-ups are open, stops the 3D
+// scene's cameras while a displayed view covers the screen (SceneCameraSwitch),
+// and destroys views and unloads their templates when they close. Main thread only.
 //
 // A callback that throws is logged with its view's name and the operation
 // goes on; an entry whose scene object was destroyed elsewhere counts as absent.
@@ -67,6 +68,11 @@ class WindowManagerV2 {
   static eng::SceneObject* FindViewOf(eng::SceneObject* object, int* distance);
   // The stack of a distance, bottom first (empty when none).
   static std::vector<WindowViewInfoPtr> Stack(int distance);
+  // A displayed view at full alpha covers the whole screen (CoversScene).
+  static bool SceneCovered();
+  // A window is drawn through that camera (the UI camera set, or a window's
+  // camera-space canvas).
+  static bool DrawsWindows(const eng::Camera& camera);
 
   // The UI camera: the one set, else the scene's main camera.
   static eng::Camera* UICamera();

@@ -18,6 +18,9 @@ class WindowViewController : public eng::Component {
   int Distance = 0;
 
   virtual bool IsOpaque() { return true; }
+  // Opaque over the whole screen: while it is displayed nothing of the 3D scene
+  // shows, so the scene's cameras may stop drawing (SceneCameraSwitch).
+  virtual bool CoversScene() const { return false; }
   virtual void ViewDidInit(const ViewParams& param) {}
   // previousView: the entry it now covers, the one just closed above it, or none.
   virtual void ViewDidAppear(const WindowViewInfo* previousView);

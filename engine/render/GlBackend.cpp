@@ -130,7 +130,7 @@ constexpr int kInstanceFloats = 24;
 // instanced. The buffers of all such runs together stay under a budget.
 constexpr int kStillFrames = 2;
 constexpr size_t kMergeAtLeast = 32;
-constexpr size_t kMergedBudgetBytes = size_t{48} << 20;
+constexpr size_t kMergedBudgetBytes = size_t{32} << 20;  // a whole 128 x 128 board takes about 22 MB
 constexpr uint64_t kMergedIdleFrames = 30;
 // Floats per merged vertex: world position 3, normal 3, colour 4, glossiness and layer 2.
 constexpr int kMergedFloats = 12;

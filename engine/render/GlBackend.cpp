@@ -19,71 +19,80 @@ Logger& Log() {
   return log;
 }
 
-// Instanced draws take per instance what a single draw takes as uniforms, in
-// the same form (the colour flat, multiplied in the fragment the same way), so
-// a batched renderer gives the very pixels it gives drawn alone.
+// Instanced draws take per instance what a single draw takes as uniforms and
+// work them out the same way, so a batched renderer gives the very pixels it
+// gives drawn alone. What the fragments need is kept small (the software
+// rasteriser sets up every interpolated value of every triangle): the
+// material's colour goes into the vertex colour, and the normal's matrix is
+// worked out from the model's columns.
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-#ifdef INSTANCED
+#if defined(MERGED)
+layout(location = 9) in vec2 aInstanceValues;
+flat out vec2 vInstanceValues;
+#define MODEL mat4(1.0)
+#define COLOR vec4(1.0)
+#elif defined(INSTANCED)
 layout(location = 4) in mat4 aInstanceModel;
 layout(location = 8) in vec4 aInstanceColor;
-layout(location = 9) in vec3 aInstanceNormal0;
-layout(location = 10) in vec3 aInstanceNormal1;
-layout(location = 11) in vec3 aInstanceNormal2;
-layout(location = 12) in vec2 aInstanceValues;
-flat out vec4 vInstanceColor;
+layout(location = 9) in vec2 aInstanceValues;
 flat out vec2 vInstanceValues;
+#define MODEL aInstanceModel
+#define COLOR aInstanceColor
 #else
 uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+#define MODEL uModel
+#define COLOR uColor
 #endif
 uniform mat4 uViewProj;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
-void main() {
-#ifdef INSTANCED
-  mat4 model = aInstanceModel;
-  vNormal = mat3(aInstanceNormal0, aInstanceNormal1, aInstanceNormal2) * aNormal;
-  vInstanceColor = aInstanceColor;
-  vInstanceValues = aInstanceValues;
-#else
-  mat4 model = uModel;
-  vNormal = uNormalMatrix * aNormal;
+#ifdef TEXTURED
+out vec2 vUv;
 #endif
-  vColor = aColor;
-  vec4 world = model * vec4(aPos, 1.0);
+void main() {
+  mat3 m = mat3(MODEL);
+  // The inverse transpose up to its length, which the fragment normalises away;
+  // its sign follows the determinant.
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float det = dot(m[0], cofactor[0]);
+  vNormal = (det < 0.0 ? -cofactor : cofactor) * aNormal;
+#ifdef INSTANCED
+  vInstanceValues = aInstanceValues;
+#endif
+  vColor = COLOR * aColor;
+  vec4 world = MODEL * vec4(aPos, 1.0);
   vWorld = world.xyz;
+#ifdef TEXTURED
   vUv = aUv;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kFragmentSource = R"(
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
 #ifdef INSTANCED
-flat in vec4 vInstanceColor;
 flat in vec2 vInstanceValues;
-#define COLOR vInstanceColor
 #define GLOSSINESS vInstanceValues.x
 #define LAYER vInstanceValues.y
 #else
-uniform vec4 uColor;
 uniform float uGlossiness;
 uniform float uIndex;
-#define COLOR uColor
 #define GLOSSINESS uGlossiness
 #define LAYER uIndex
 #endif
 uniform sampler2D uMainTex;
-uniform int uHasTex;
 uniform sampler2DArray uArrayTex;
 uniform vec3 uLightDir;
 uniform vec4 uLightColor;
@@ -91,11 +100,11 @@ uniform vec4 uAmbient;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
-  vec4 base = COLOR * vColor;
+  vec4 base = vColor;
 #ifdef ARRAY
   base *= texture(uArrayTex, vec3(vUv, LAYER));
-#else
-  if (uHasTex != 0) base *= texture(uMainTex, vUv);
+#elif defined(TEXTURED)
+  base *= texture(uMainTex, vUv);
 #endif
 #ifdef LIT
   vec3 n = normalize(vNormal);
@@ -112,19 +121,52 @@ void main() {
 }
 )";
 
-// Floats per instance: model 16, colour 4, normal matrix 9, glossiness and layer 2, one spare.
-constexpr int kInstanceFloats = 32;
+// Floats per instance: model 16, colour 4, glossiness and layer 2, two spare.
+constexpr int kInstanceFloats = 24;
+
+// A run drawn alike for this many frames in a row is drawn from one vertex
+// buffer of its instances set in place (the software rasteriser pays for
+// every instance of an instanced draw); runs of fewer instances stay
+// instanced. The buffers of all such runs together stay under a budget.
+constexpr int kStillFrames = 2;
+constexpr size_t kMergeAtLeast = 32;
+constexpr size_t kMergedBudgetBytes = size_t{32} << 20;  // a whole 128 x 128 board takes about 22 MB
+constexpr uint64_t kMergedIdleFrames = 30;
+// Floats per merged vertex: world position 3, normal 3, colour 4, glossiness and layer 2.
+constexpr int kMergedFloats = 12;
+
+// The normal's matrix as the vertex shader works it out.
+glm::mat3 NormalMatrixOf(const glm::mat4& model) {
+  const glm::mat3 m(model);
+  glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+  return glm::dot(m[0], cofactor[0]) < 0.0f ? -cofactor : cofactor;
+}
+
+// One run kept from frame to frame: what it drew, and once still, its merged buffers.
+struct MergedRun {
+  const void* leadObject = nullptr;
+  uint64_t mesh = 0, meshVersion = 0;
+  int submesh = 0;
+  const Material* material = nullptr;
+  size_t count = 0;
+  std::vector<float> instances;  // the last draw's per-instance floats
+  int stillFrames = 0;
+  uint64_t lastFrame = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  size_t bytes = 0;
+};
 
 struct Program {
   GLuint id = 0;
-  GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, mainTex = -1, hasTex = -1, arrayTex = -1,
-        index = -1, lightDir = -1, lightColor = -1, ambient = -1, glossiness = -1, cameraPos = -1;
+  GLint model = -1, viewProj = -1, color = -1, mainTex = -1, arrayTex = -1, index = -1, lightDir = -1,
+        lightColor = -1, ambient = -1, glossiness = -1, cameraPos = -1;
+  bool textured = false;  // samples a texture along the mesh's uvs
   // What was sent last: a uniform keeps its value in its program, so an
   // unchanged one is not sent again.
   uint64_t sentCamera = 0, sentFrame = 0;
   glm::vec4 sentColor{0.0f};
   float sentGlossiness = 0.0f, sentIndex = 0.0f;
-  int sentHasTex = -1;
   bool sentValues = false;
 };
 
@@ -210,9 +252,6 @@ InstanceValues ValuesOf(const DrawItem& d, const InstanceValues& material) {
   return material;
 }
 
-glm::mat3 NormalMatrixOf(const DrawItem& d, const glm::mat4& model) {
-  return d.normalMatrix ? *d.normalMatrix : glm::transpose(glm::inverse(glm::mat3(model)));
-}
 template <class T>
 std::shared_ptr<T> Resource(const DrawItem& d, const char* name,
                             std::shared_ptr<T> (ShaderProperties::*get)(const std::string&) const) {
@@ -235,6 +274,9 @@ struct GlBackend::Impl {
   GLuint instanceVbo = 0;
   size_t instanceVboBytes = 0;
   std::vector<float> instanceScratch;
+  std::vector<MergedRun> mergedRuns;
+  size_t mergedBytes = 0;
+  bool mergeStillRuns = true;
   SceneLighting lighting;
   CameraView view;
   glm::mat4 viewProj{1.0f};
@@ -249,7 +291,10 @@ struct GlBackend::Impl {
   bool Init(std::string* error);
   ~Impl();
   bool Compile(const std::string& key, const std::string& defines, Program& out);
-  Program* ProgramFor(const std::string& shader, bool instanced);
+  Program* ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged = false);
+  Program* ProgramOf(const DrawItem& item, bool instanced);
+  // The 2D texture the item samples (0: none), uploaded when due.
+  GLuint MainTextureOf(const DrawItem& item);
   GpuMesh* MeshFor(const Mesh& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
   GLuint ArrayFor(const std::shared_ptr<TextureArray>& array);
@@ -263,6 +308,11 @@ struct GlBackend::Impl {
   void SendValues(Program& p, const InstanceValues& values);
   void BindTextures(Program& p, const DrawItem& item);
   void UploadInstances(size_t count);
+  // The run just packed into instanceScratch, drawn merged when it has been still; false: draw it instanced.
+  bool DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n);
+  bool BuildMerged(MergedRun& run, const Mesh& mesh, size_t n);
+  void FreeMerged(MergedRun& run);
+  void SweepMerged();
   void Sweep();
 };
 
@@ -271,7 +321,7 @@ bool GlBackend::Impl::Init(std::string* error) {
   // Never empty: the meshes' instance attributes point into it.
   instanceScratch.assign(kInstanceFloats, 0.0f);
   UploadInstances(1);
-  if (!ProgramFor(shaders::kLit, false) || !ProgramFor(shaders::kUnlit, false)) {
+  if (!ProgramFor(shaders::kLit, false, false) || !ProgramFor(shaders::kUnlit, false, false)) {
     if (error) *error = "the built-in shaders do not compile";
     return false;
   }
@@ -291,6 +341,7 @@ GlBackend::Impl::~Impl() {
   for (auto& [key, t] : targets) FreeTarget(t);
   FreeTarget(frame);
   gl.DeleteBuffers(1, &instanceVbo);
+  for (MergedRun& run : mergedRuns) FreeMerged(run);
 }
 
 bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines, Program& out) {
@@ -332,11 +383,9 @@ bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines
   out.id = p;
   auto loc = [&](const char* name) { return gl.GetUniformLocation(p, name); };
   out.model = loc("uModel");
-  out.normalMatrix = loc("uNormalMatrix");
   out.viewProj = loc("uViewProj");
   out.color = loc("uColor");
   out.mainTex = loc("uMainTex");
-  out.hasTex = loc("uHasTex");
   out.arrayTex = loc("uArrayTex");
   out.index = loc("uIndex");
   out.lightDir = loc("uLightDir");
@@ -351,11 +400,16 @@ bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines
   return true;
 }
 
-Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced) {
-  const std::string key = shader + (instanced ? "|i" : "");
+Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged) {
+  // An array texture is always sampled.
+  textured = textured || shader == shaders::kUnlitArray;
+  instanced = instanced || merged;
+  const std::string key = shader + (instanced ? "|i" : "") + (textured ? "|t" : "") + (merged ? "|m" : "");
   auto it = programs.find(key);
   if (it != programs.end()) return it->second.id ? &it->second : nullptr;
   std::string defines = instanced ? "#define INSTANCED\n" : "";
+  if (merged) defines += "#define MERGED\n";
+  if (textured) defines += "#define TEXTURED\n";
   if (shader == shaders::kLit) {
     defines += "#define LIT\n";
   } else if (shader == shaders::kUnlitArray) {
@@ -364,6 +418,7 @@ Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced) 
     Log()->warn("unknown shader {}, drawing it unlit", shader);
   }
   Program p;
+  p.textured = textured;
   Compile(key, defines, p);
   auto& slot = programs[key] = p;
   return slot.id ? &slot : nullptr;
@@ -430,8 +485,7 @@ GpuMesh* GlBackend::Impl::MeshFor(const Mesh& mesh) {
   };
   for (GLuint k = 0; k < 4; ++k) instanceAttribute(4 + k, 4, k * 4);  // model
   instanceAttribute(8, 4, 16);                                         // colour
-  for (GLuint k = 0; k < 3; ++k) instanceAttribute(9 + k, 3, 20 + k * 3);  // normal matrix
-  instanceAttribute(12, 2, 29);                                        // glossiness, layer
+  instanceAttribute(9, 2, 20);                                         // glossiness, layer
   gl.BindVertexArray(0);
   boundVao = 0;
   m.version = mesh.Version();
@@ -642,25 +696,31 @@ void GlBackend::Impl::SendValues(Program& p, const InstanceValues& v) {
   }
 }
 
+GLuint GlBackend::Impl::MainTextureOf(const DrawItem& item) {
+  if (auto texture = Resource<Texture>(item, "_MainTex", &ShaderProperties::GetTexture)) {
+    gl.ActiveTexture(GL_TEXTURE0);
+    return TextureFor(texture);
+  }
+  if (auto target = Resource<RenderTarget>(item, "_MainTex", &ShaderProperties::GetTargetTexture)) {
+    // Never the target being drawn into.
+    if (target.get() == view.target) return 0;
+    GpuTarget* t = TargetFor(target.get());
+    BindTarget(view.target);  // a new target's set-up binds it
+    return t ? t->color : 0;
+  }
+  return 0;
+}
+
+Program* GlBackend::Impl::ProgramOf(const DrawItem& item, bool instanced) {
+  const std::string& shader = item.material->Shader();
+  return ProgramFor(shader, instanced, shader != shaders::kUnlitArray && MainTextureOf(item) != 0);
+}
+
 void GlBackend::Impl::BindTextures(Program& p, const DrawItem& item) {
-  if (p.hasTex >= 0) {
-    GLuint tex = 0;
-    if (auto texture = Resource<Texture>(item, "_MainTex", &ShaderProperties::GetTexture)) {
-      gl.ActiveTexture(GL_TEXTURE0);
-      tex = TextureFor(texture);
-    } else if (auto target = Resource<RenderTarget>(item, "_MainTex", &ShaderProperties::GetTargetTexture)) {
-      if (GpuTarget* t = TargetFor(target.get()); t && target.get() != view.target) {
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.BindTexture(GL_TEXTURE_2D, t->color);
-        tex = t->color;
-        BindTarget(view.target);
-      }
-    }
-    const int hasTex = tex ? 1 : 0;
-    if (hasTex != p.sentHasTex) {
-      gl.Uniform1i(p.hasTex, hasTex);
-      p.sentHasTex = hasTex;
-    }
+  if (p.mainTex >= 0 && p.textured) {
+    const GLuint tex = MainTextureOf(item);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, tex);
   }
   if (p.arrayTex >= 0) {
     if (auto array = Resource<TextureArray>(item, "_MainTexArray", &ShaderProperties::GetTextureArray)) {
@@ -678,6 +738,128 @@ void GlBackend::Impl::UploadInstances(size_t count) {
   instanceVboBytes = std::max(instanceVboBytes, bytes);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceVboBytes), nullptr, GL_STREAM_DRAW);
   gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
+}
+
+void GlBackend::Impl::FreeMerged(MergedRun& run) {
+  if (run.vao) gl.DeleteVertexArrays(1, &run.vao);
+  if (run.vbo) gl.DeleteBuffers(1, &run.vbo);
+  if (run.ibo) gl.DeleteBuffers(1, &run.ibo);
+  if (boundVao == run.vao) boundVao = 0;
+  mergedBytes -= run.bytes;
+  run.vao = run.vbo = run.ibo = 0;
+  run.bytes = 0;
+  run.indexCount = 0;
+}
+
+bool GlBackend::Impl::BuildMerged(MergedRun& run, const Mesh& mesh, size_t n) {
+  const auto& positions = mesh.Vertices();
+  const auto& normals = mesh.Normals();
+  const auto& colors = mesh.Colors();
+  const bool hasColors = colors.size() == positions.size() && !colors.empty();
+  const auto& indices = mesh.Indices(static_cast<size_t>(run.submesh));
+  const size_t vertices = positions.size();
+  const size_t bytes = n * (vertices * kMergedFloats * sizeof(float) + indices.size() * sizeof(uint32_t));
+  if (vertices == 0 || indices.empty() || n * vertices > UINT32_MAX) return false;
+  if (mergedBytes + bytes > kMergedBudgetBytes) return false;
+  std::vector<float> data(n * vertices * kMergedFloats);
+  std::vector<uint32_t> merged(n * indices.size());
+  for (size_t i = 0; i < n; ++i) {
+    const float* in = &run.instances[i * kInstanceFloats];
+    const glm::mat4 model = glm::make_mat4(in);
+    const glm::mat3 normalMatrix = NormalMatrixOf(model);
+    const glm::vec4 color = glm::make_vec4(in + 16);
+    float* out = &data[i * vertices * kMergedFloats];
+    for (size_t v = 0; v < vertices; ++v, out += kMergedFloats) {
+      const glm::vec4 world = model * glm::vec4(positions[v], 1.0f);
+      const glm::vec3 normal = normalMatrix * (v < normals.size() ? normals[v] : glm::vec3(0, 1, 0));
+      const glm::vec4 c = color * (hasColors ? colors[v] : glm::vec4(1.0f));
+      std::memcpy(out, glm::value_ptr(world), sizeof(float) * 3);
+      std::memcpy(out + 3, glm::value_ptr(normal), sizeof(float) * 3);
+      std::memcpy(out + 6, glm::value_ptr(c), sizeof(float) * 4);
+      out[10] = in[20];
+      out[11] = in[21];
+    }
+    const auto base = static_cast<uint32_t>(i * vertices);
+    uint32_t* idx = &merged[i * indices.size()];
+    for (size_t k = 0; k < indices.size(); ++k) idx[k] = base + indices[k];
+  }
+  gl.GenVertexArrays(1, &run.vao);
+  gl.GenBuffers(1, &run.vbo);
+  gl.GenBuffers(1, &run.ibo);
+  gl.BindVertexArray(run.vao);
+  boundVao = run.vao;
+  gl.BindBuffer(GL_ARRAY_BUFFER, run.vbo);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = kMergedFloats * sizeof(float);
+  auto attribute = [&](GLuint location, GLint size, size_t firstFloat) {
+    gl.EnableVertexAttribArray(location);
+    gl.VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(firstFloat * sizeof(float)));
+  };
+  attribute(0, 3, 0);
+  attribute(1, 3, 3);
+  attribute(3, 4, 6);
+  attribute(9, 2, 10);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, run.ibo);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.size() * sizeof(uint32_t)), merged.data(),
+                GL_STATIC_DRAW);
+  run.indexCount = static_cast<GLsizei>(merged.size());
+  run.bytes = bytes;
+  mergedBytes += bytes;
+  return true;
+}
+
+bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n) {
+  if (!mergeStillRuns || n < kMergeAtLeast) return false;
+  const float* packed = instanceScratch.data();
+  const size_t floats = n * kInstanceFloats;
+  auto it = std::find_if(mergedRuns.begin(), mergedRuns.end(), [&](const MergedRun& r) {
+    return r.leadObject == lead.object && r.mesh == mesh.Id() && r.submesh == lead.submesh &&
+           r.material == lead.material && r.count == n;
+  });
+  if (it == mergedRuns.end()) {
+    MergedRun run;
+    run.leadObject = lead.object;
+    run.mesh = mesh.Id();
+    run.submesh = lead.submesh;
+    run.material = lead.material;
+    run.count = n;
+    mergedRuns.push_back(std::move(run));
+    it = mergedRuns.end() - 1;
+  }
+  MergedRun& run = *it;
+  const bool same = run.meshVersion == mesh.Version() && run.instances.size() == floats &&
+                    std::memcmp(run.instances.data(), packed, floats * sizeof(float)) == 0;
+  if (!same) {
+    FreeMerged(run);
+    run.instances.assign(packed, packed + floats);
+    run.meshVersion = mesh.Version();
+    run.stillFrames = 0;
+  } else if (run.lastFrame != frameNumber) {
+    ++run.stillFrames;
+  }
+  run.lastFrame = frameNumber;
+  if (run.stillFrames < kStillFrames) return false;
+  if (!run.vao && !BuildMerged(run, mesh, n)) return false;
+  Program* p = ProgramFor(lead.material->Shader(), true, false, true);
+  if (!p) return false;
+  ApplyState(lead);
+  Use(*p);
+  BindTextures(*p, lead);
+  BindVao(run.vao);
+  gl.DrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT, nullptr);
+  return true;
+}
+
+void GlBackend::Impl::SweepMerged() {
+  // Runs not drawn for a while give their buffers back.
+  for (auto it = mergedRuns.begin(); it != mergedRuns.end();) {
+    if (frameNumber - it->lastFrame > kMergedIdleFrames) {
+      FreeMerged(*it);
+      it = mergedRuns.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void GlBackend::Impl::Sweep() {
@@ -726,6 +908,15 @@ GlBackend::~GlBackend() = default;
 
 int GlBackend::TextureUploads() const { return impl_->uploads; }
 
+void GlBackend::SetMergingStillRuns(bool on) {
+  Impl& d = *impl_;
+  d.mergeStillRuns = on;
+  if (!on) {
+    for (MergedRun& run : d.mergedRuns) d.FreeMerged(run);
+    d.mergedRuns.clear();
+  }
+}
+
 void GlBackend::BeginFrame(glm::ivec2 screenSize, const SceneLighting& lighting) {
   Impl& d = *impl_;
   ++d.frameNumber;
@@ -769,7 +960,7 @@ void GlBackend::Draw(const DrawItem& item) {
     DrawRecorded(item);
     return;
   }
-  Program* p = d.ProgramFor(item.material->Shader(), false);
+  Program* p = d.ProgramOf(item, false);
   if (!p) return;
   GpuMesh* m = d.MeshFor(*item.mesh);
   if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
@@ -778,10 +969,7 @@ void GlBackend::Draw(const DrawItem& item) {
 
   d.ApplyState(item);
   d.Use(*p);
-  const glm::mat4& model = item.Model();
-  d.gl.UniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 normal = NormalMatrixOf(item, model);
-  d.gl.UniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+  d.gl.UniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.Model()));
   d.SendValues(*p, ValuesOf(item, InstanceValues::Of(item.material->Properties())));
   d.BindTextures(*p, item);
   d.BindVao(m->vao);
@@ -798,7 +986,7 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
   }
   const DrawItem& lead = items[0];
   if (!lead.mesh || !lead.material) return 0;
-  Program* p = d.ProgramFor(lead.material->Shader(), true);
+  Program* p = d.ProgramOf(lead, true);
   if (!p) return 0;
   GpuMesh* m = d.MeshFor(*lead.mesh);
   if (lead.submesh < 0 || static_cast<size_t>(lead.submesh) >= m->submeshes.size()) return 0;
@@ -811,16 +999,14 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     const DrawItem& item = items[i];
     float* out = &d.instanceScratch[i * kInstanceFloats];
-    const glm::mat4& model = item.Model();
-    const glm::mat3 normal = NormalMatrixOf(item, model);
     const InstanceValues v = ValuesOf(item, material);
-    std::memcpy(out, glm::value_ptr(model), sizeof(float) * 16);
+    std::memcpy(out, glm::value_ptr(item.Model()), sizeof(float) * 16);
     std::memcpy(out + 16, glm::value_ptr(v.color), sizeof(float) * 4);
-    std::memcpy(out + 20, glm::value_ptr(normal), sizeof(float) * 9);
-    out[29] = v.glossiness;
-    out[30] = v.index;
-    out[31] = 0.0f;
+    out[20] = v.glossiness;
+    out[21] = v.index;
+    out[22] = out[23] = 0.0f;  // compared from frame to frame
   }
+  if (!p->textured && d.DrawMerged(lead, *lead.mesh, n)) return 1;
   d.ApplyState(lead);
   d.Use(*p);
   d.BindTextures(*p, lead);
@@ -835,7 +1021,7 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
 // the block's "_Color" array times the material's colour.
 void GlBackend::DrawRecorded(const DrawItem& item) {
   Impl& d = *impl_;
-  Program* p = d.ProgramFor(item.material->Shader(), true);
+  Program* p = d.ProgramOf(item, true);
   if (!p) return;
   GpuMesh* m = d.MeshFor(*item.mesh);
   if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
@@ -848,15 +1034,12 @@ void GlBackend::DrawRecorded(const DrawItem& item) {
   d.instanceScratch.resize(n * kInstanceFloats);
   for (size_t i = 0; i < n; ++i) {
     float* out = &d.instanceScratch[i * kInstanceFloats];
-    const glm::mat4& model = item.instanceMatrices[i];
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec4 c = materialColor * ((colors && i < colors->size()) ? (*colors)[i] : glm::vec4(1.0f));
-    std::memcpy(out, glm::value_ptr(model), sizeof(float) * 16);
+    std::memcpy(out, glm::value_ptr(item.instanceMatrices[i]), sizeof(float) * 16);
     std::memcpy(out + 16, glm::value_ptr(c), sizeof(float) * 4);
-    std::memcpy(out + 20, glm::value_ptr(normal), sizeof(float) * 9);
-    out[29] = v.glossiness;
-    out[30] = v.index;
-    out[31] = 0.0f;
+    out[20] = v.glossiness;
+    out[21] = v.index;
+    out[22] = out[23] = 0.0f;
   }
   d.ApplyState(item);
   d.Use(*p);
@@ -878,6 +1061,7 @@ void GlBackend::EndFrame() {
     d.frameDrawn = true;
   }
   if (d.present) d.present();
+  d.SweepMerged();
   if (d.frameNumber % 120 == 0) d.Sweep();
 }
 

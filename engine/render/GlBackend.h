@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL 3.3 core backend. Screen cameras draw into an off-screen frame
 // image that is copied to the window when the frame is shown, so the last frame
-// can always be read back (screenshots). Runs of renderers are drawn instanced,
-// and state and uniforms are sent only when they change.
+// can always be read back (screenshots). Runs of renderers are drawn instanced
+// (a run that stays the same from frame to frame from one merged buffer), and
+// state and uniforms are sent only when they change.
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class GlBackend : public RenderBackend {
   // The renderer string of the driver ("llvmpipe ..." under Mesa's software path).
   const std::string& DriverName() const { return driver_; }
   int TextureUploads() const;
+  // Runs drawn alike frame after frame go from one buffer of their instances
+  // set in place (on unless switched off: comparisons).
+  void SetMergingStillRuns(bool on);
 
  private:
   struct Impl;

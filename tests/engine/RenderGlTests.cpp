@@ -14,6 +14,7 @@
 #include "engine/assets/PngCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FarVersions.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/InstanceSet.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,7 +61,23 @@ class RenderGl : public ::testing::Test {
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
   }
   Camera* camera_ = nullptr;
+
+ public:
+  MeshRenderer* MakeQuad(const std::string& name, const glm::vec4& color, glm::vec3 at, float size) {
+    return Quad(name, color, at, size);
+  }
 };
+
+// Pixels whose colour differs from the other image's by more than tolerance in a channel.
+int PixelsApart(const RgbaImage& a, const RgbaImage& b, int tolerance) {
+  int apart = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    bool near = true;
+    for (int c = 0; c < 4; ++c) near = near && std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) <= tolerance;
+    apart += near ? 0 : 1;
+  }
+  return apart;
+}
 
 TEST_F(RenderGl, ScreenshotShowsTheSceneColours) {
   Quad("Red", {1, 0, 0, 1}, {0, 0, 0}, 2.0f);  // the middle half of the view
@@ -235,7 +252,10 @@ TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
   EXPECT_LT(worstBlock, 60.0);
 }
 
-TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
+// A 24 x 24 board of tiles and beads of many colours and glossiness (one bead
+// mirrored) under four panes of glass, seen at a slant with part of it out of
+// view. Returns the beads.
+std::vector<MeshRenderer*> BuildSlantedBoard(RenderGl& test, Camera& camera) {
   auto tileMaterial = std::make_shared<Material>(shaders::kLit, "Tile");
   tileMaterial->SetColor({0.8f, 0.82f, 0.9f, 1});
   auto beadMaterial = std::make_shared<Material>(shaders::kLit, "Bead");
@@ -243,6 +263,7 @@ TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
   glass->MakeTransparent();
   const glm::vec3 upright(-90, 0, 0);
   PropertyBlock block;
+  std::vector<MeshRenderer*> beads;
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 24; ++x) {
       SceneObject* tile = SceneObject::Create("Tile");
@@ -259,6 +280,7 @@ TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
       if (x == 3 && y == 4) scale.x = -scale.x;  // mirrored: its own run
       bead->GetTransform().SetLocalScale(scale);
       auto* br = bead->AddComponent<MeshRenderer>();
+      beads.push_back(br);
       br->SetMesh(MeshFactory::SharedBead(BeadModel::Loose, 1));
       br->SetMaterial(beadMaterial);
       block.SetColor("_Color", {(x * 37 % 255) / 255.0f, (y * 53 % 255) / 255.0f, ((x + y) * 11 % 255) / 255.0f, 1});
@@ -267,16 +289,21 @@ TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
     }
   }
   for (int i = 0; i < 4; ++i) {
-    MeshRenderer* pane = Quad("Glass", {0.2f * i, 0.5f, 1 - 0.2f * i, 0.4f}, {4.0f + i, 2.0f, 6.0f + i}, 3.0f);
+    MeshRenderer* pane = test.MakeQuad("Glass", {0.2f * i, 0.5f, 1 - 0.2f * i, 0.4f}, {4.0f + i, 2.0f, 6.0f + i}, 3.0f);
     pane->SetMaterial(glass);
     PropertyBlock tint;
     tint.SetColor("_Color", {0.2f * i, 0.5f, 1 - 0.2f * i, 0.4f});
     pane->SetPropertyBlock(tint);
   }
-  camera_->SetProjection(Projection::Perspective);
-  camera_->GetTransform().SetPosition({6, 9, -3});
-  camera_->GetTransform().SetEulerAngles({50, 15, 0});
-  camera_->SetClipPlanes(0.3f, 60.0f);
+  camera.SetProjection(Projection::Perspective);
+  camera.GetTransform().SetPosition({6, 9, -3});
+  camera.GetTransform().SetEulerAngles({50, 15, 0});
+  camera.SetClipPlanes(0.3f, 60.0f);
+  return beads;
+}
+
+TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
+  BuildSlantedBoard(*this, *camera_);
 
   auto draw = [&](bool on) {
     RenderSystem::Get().SetCulling(on);
@@ -299,6 +326,41 @@ TEST_F(RenderGl, CullingAndBatchingOnOrOffDrawTheSameImage) {
   }
   EXPECT_GT(covered, 160 * 160 / 2) << "the board fills most of the image";
   EXPECT_EQ(differing, 0);
+}
+
+// A run drawn alike frame after frame is drawn from one buffer of its
+// instances set in place: the same image as its instanced draw, but for edge
+// pixels that the rounding of positions moves (at most one in a thousand
+// pixels off by more than a few levels); a bead given another colour is
+// drawn in it at once, and in the merged buffer made again once it is still.
+TEST_F(RenderGl, StillRunsDrawnMergedShowTheirInstancedImage) {
+  auto* gl = dynamic_cast<GlBackend*>(&RenderSystem::Get().Backend());
+  ASSERT_NE(gl, nullptr);
+  std::vector<MeshRenderer*> beads = BuildSlantedBoard(*this, *camera_);
+  auto draw = [&] {
+    RgbaImage image;
+    EXPECT_TRUE(RenderSystem::Get().Capture(*camera_, 160, 160, image));
+    return image;
+  };
+  constexpr int kTolerance = 3;
+  constexpr int kFewPixels = 160 * 160 / 1000;
+  const RgbaImage instanced = draw();
+  draw();
+  const RgbaImage merged = draw();
+  ASSERT_EQ(merged.rgba.size(), instanced.rgba.size());
+  EXPECT_LE(PixelsApart(instanced, merged, kTolerance), kFewPixels);
+
+  PropertyBlock recoloured;
+  recoloured.SetColor("_Color", {1, 1, 0, 1});
+  for (size_t i = 0; i < beads.size(); i += 7) beads[i]->SetPropertyBlock(recoloured);
+  const RgbaImage changed = draw();
+  EXPECT_GT(PixelsApart(merged, changed, kTolerance), 20 * kFewPixels) << "the new colours show at once";
+  draw();
+  const RgbaImage changedMerged = draw();
+  gl->SetMergingStillRuns(false);
+  const RgbaImage changedInstanced = draw();
+  EXPECT_LE(PixelsApart(changedInstanced, changed, kTolerance), kFewPixels);
+  EXPECT_LE(PixelsApart(changedInstanced, changedMerged, kTolerance), kFewPixels);
 }
 
 }  // namespace

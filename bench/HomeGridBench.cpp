@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launch/HomeEntry.h"
 #include "core/bundles/Assets.h"
 #include "core/config/Env.h"
 #include "core/config/Global.h"
@@ -74,23 +75,6 @@ struct World {
   fs::path dir;
   bool ok = false;
 };
-
-// The board scene and its two cameras, as the game has them under home.
-void BuildBoardScene() {
-  BoardSceneSetup::Install();
-  PlaySceneTools::Install();
-  auto* camObj = eng::SceneObject::Create("Main Camera");
-  camObj->KeepAcrossScenes();
-  auto* main = camObj->AddComponent<eng::Camera>();
-  main->SetAsMain();
-  main->SetClipPlanes(0.3f, 1000.0f);
-  main->SetBackgroundColor({0.93f, 0.9f, 0.86f, 1.0f});
-  auto* second = eng::SceneObject::Create("Camera2", camObj)->AddComponent<eng::Camera>();
-  second->SetDepth(1.0f);
-  second->SetClearFlags(eng::ClearFlags::DepthOnly);
-  TouchMgr::Instance().Init();
-  CamMgr::Instance().camera = main;
-}
 
 // A content store holding the home screen's templates, the built-in catalogue,
 // and every picture's images in the disk cache.
@@ -154,7 +138,7 @@ World& Setup() {
     cache(p->iconURL, kSource / "content/cdn/icon" / f);
     cache(p->imageURL, kSource / "content/cdn/img" / f);
   }
-  BuildBoardScene();
+  HomeEntry::BuildBoardScene();  // the board scene and its cameras, as under home
   world.ok = !data.AllGameAssets().empty();
   return world;
 }
@@ -253,6 +237,18 @@ MainMenuView* OpenHome() {
   return view ? view->GetComponent<MainMenuView>() : nullptr;
 }
 
+// The home screen opened afresh and left 30 frames to settle; nothing (and the
+// benchmark skipped) when it does not open.
+MainMenuView* OpenSettledHome(benchmark::State& state) {
+  MainMenuView* home = OpenHome();
+  if (!home) {
+    state.SkipWithError("the home screen did not open");
+    return nullptr;
+  }
+  for (int i = 0; i < 30; ++i) eng::Runtime::Get().RunFrame();
+  return home;
+}
+
 // Cold: the first drag of the process, every image decoded from the disk cache
 // as its cell comes into sight; warm: the same drag again, the images in memory.
 void BM_HomeGridDrag(benchmark::State& state) {
@@ -263,12 +259,8 @@ void BM_HomeGridDrag(benchmark::State& state) {
   }
   Frames cold, warm;
   for (auto _ : state) {
-    MainMenuView* home = OpenHome();
-    if (!home) {
-      state.SkipWithError("the home screen did not open");
-      return;
-    }
-    for (int i = 0; i < 30; ++i) eng::Runtime::Get().RunFrame();
+    MainMenuView* home = OpenSettledHome(state);
+    if (!home) return;
     Drag(*home, cold);
     Drag(*home, warm);
   }
@@ -312,12 +304,8 @@ void BM_HomeTab(benchmark::State& state) {
   SetDailyModule(true);
   Frames frames;
   for (auto _ : state) {
-    MainMenuView* home = OpenHome();
-    if (!home) {
-      state.SkipWithError("the home screen did not open");
-      return;
-    }
-    for (int i = 0; i < 30; ++i) eng::Runtime::Get().RunFrame();
+    MainMenuView* home = OpenSettledHome(state);
+    if (!home) return;
     eng::Toggle* toggle = tab == 0 ? home->HomeToggle1.Get() : tab == 1 ? home->DailyToggle1.Get() : home->MyWorkToggle1.Get();
     eng::ScrollView* list = tab == 0   ? static_cast<eng::ScrollView*>(home->HomeGameListView.Get())
                             : tab == 1 ? static_cast<eng::ScrollView*>(home->DailyList.Get())

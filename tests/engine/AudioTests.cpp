@@ -77,6 +77,29 @@ class AudioTest : public ::testing::Test {
   NullAudioBackend* recorder = nullptr;
 };
 
+// SDL_AUDIODRIVER as the test found it, put back when the test ends.
+class ScopedAudioDriver {
+ public:
+  ScopedAudioDriver() {
+    const char* value = std::getenv("SDL_AUDIODRIVER");
+    had_ = value != nullptr;
+    if (had_) saved_ = value;
+  }
+  ~ScopedAudioDriver() {
+    if (had_) {
+      setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+  ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+  ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
 TEST_F(AudioTest, SourceRecordsPlayStopVolumeAndLoop) {
   auto music = AudioClip::FromBytes("Music", TinyWav(500));
   auto ping = AudioClip::FromBytes("Ping", TinyWav(200));
@@ -216,8 +239,7 @@ TEST_F(AudioTest, MixerDecodesTheGameSounds) {
 // Without a device the game asks once, plays silently and asks no more: each
 // try costs the drivers' probing at a start.
 TEST_F(AudioTest, AMissingDeviceIsAskedForOnce) {
-  const char* before = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = before ? before : "";
+  const ScopedAudioDriver driverBack;  // puts the caller's driver back
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioSystem::Get().ResetForTests();
   AudioSystem::Get().Open(true);
@@ -228,11 +250,6 @@ TEST_F(AudioTest, AMissingDeviceIsAskedForOnce) {
   AudioSystem::Get().Open(true);
   EXPECT_EQ(AudioSystem::Get().DeviceTries(), 1);
   EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
-  if (before) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
   AudioSystem::Get().ResetForTests();
 }
 
@@ -241,8 +258,7 @@ TEST_F(AudioTest, AMissingDeviceIsAskedForOnce) {
 // whatever the answer. Without a device SDL's audio is stopped again, so no
 // thread of SDL's is left to hold up the process's end.
 TEST_F(AudioTest, TheBackgroundOpenHandsOverItsAnswerOnce) {
-  const char* before = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = before ? before : "";
+  const ScopedAudioDriver driverBack;  // puts the caller's driver back
   struct Case {
     const char* driver;
     bool device;  // the answer expected; alsa depends on the machine's sound card
@@ -256,7 +272,9 @@ TEST_F(AudioTest, TheBackgroundOpenHandsOverItsAnswerOnce) {
     ASSERT_NE(AudioSystem::Get().Recorder(), nullptr);  // silent until taken up
     AudioSystem::Get().FinishOpening();
     EXPECT_FALSE(AudioSystem::Get().Opening());
-    if (c.known) EXPECT_EQ(AudioSystem::Get().HasDevice(), c.device);
+    if (c.known) {
+      EXPECT_EQ(AudioSystem::Get().HasDevice(), c.device);
+    }
     if (AudioSystem::Get().HasDevice()) {
       EXPECT_STREQ(AudioSystem::Get().Backend().Name(), "sdl_mixer");
     } else {
@@ -269,11 +287,6 @@ TEST_F(AudioTest, TheBackgroundOpenHandsOverItsAnswerOnce) {
     EXPECT_EQ(AudioSystem::Get().DeviceTries(), 1);
     AudioSystem::Get().Close();
     EXPECT_NE(AudioSystem::Get().Recorder(), nullptr);
-  }
-  if (before) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
   }
   AudioSystem::Get().ResetForTests();
 }

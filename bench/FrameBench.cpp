@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "app/dev/PlayDriver.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
@@ -142,28 +143,7 @@ void BM_Frame(benchmark::State& state) {
   if (view == View::WholeBoard) ZoomOutToWholeBoard(*board);
   RunFrames(3);  // uploads and first-use work outside the timing
   glFinish();
-  std::vector<double> times;
-  double cpu = 0;
-  auto threadSeconds = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  };
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = threadSeconds();
-    eng::Runtime::Get().RunFrame();
-    glFinish();  // the frame is done when the pixels are
-    cpu += threadSeconds() - c0;
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  double seconds = 0;
-  for (double t : times) seconds += t;
-  std::sort(times.begin(), times.end());
-  const double median = times.empty() ? 0 : times[times.size() / 2];
-  state.counters["fps"] = seconds > 0 ? static_cast<double>(times.size()) / seconds : 0;
-  state.counters["fps_median"] = median > 0 ? 1.0 / median : 0;
-  state.counters["main_ms"] = times.empty() ? 0 : cpu * 1000.0 / static_cast<double>(times.size());
+  bench_frames::TimeDrawnFrames(state);
   state.counters["draws_per_frame"] = eng::RenderSystem::Get().LastFrameDrawCalls();
   state.counters["triangles"] = static_cast<double>(eng::RenderSystem::Get().LastFrameTriangles());
   state.counters["renderers"] = static_cast<double>(eng::RenderSystem::Get().RendererCount());

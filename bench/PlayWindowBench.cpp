@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FrameTiming.h"
 #include "PlayScreenSetup.h"
 #include "app/dev/AutoPlayer.h"
 #include "app/dev/PlayDriver.h"
@@ -60,11 +61,7 @@ bool Setup(benchmark::State& state, fs::path& dir) {
   return true;
 }
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_frames::ThreadSeconds;
 
 // Opens a screen and draws its first frame, timed; closes it untimed.
 template <class Open>
@@ -135,24 +132,7 @@ void BM_Board64UnderGameViewInWindow(benchmark::State& state) {
   for (int i = 0; i < 180; ++i) eng::Runtime::Get().RunFrame();
   glFinish();
   const int placedBefore = player->Presses();
-  std::vector<double> times;
-  double cpu = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = ThreadSeconds();
-    eng::Runtime::Get().RunFrame();
-    glFinish();  // the frame is done when its pixels are
-    cpu += ThreadSeconds() - c0;
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  double seconds = 0;
-  for (double t : times) seconds += t;
-  std::sort(times.begin(), times.end());
-  const double median = times.empty() ? 0 : times[times.size() / 2];
-  state.counters["fps"] = seconds > 0 ? static_cast<double>(times.size()) / seconds : 0;
-  state.counters["fps_median"] = median > 0 ? 1.0 / median : 0;
-  state.counters["main_ms"] = times.empty() ? 0 : cpu * 1000.0 / static_cast<double>(times.size());
-  state.counters["p95_ms"] = times.empty() ? 0 : times[times.size() * 95 / 100] * 1000.0;
+  bench_frames::TimeDrawnFrames(state);
   state.counters["draws_per_frame"] = eng::RenderSystem::Get().LastFrameDrawCalls();
   state.counters["ui_draws"] = eng::UiSystem::Get().Stats().drawCalls;
   state.counters["presses"] = player->Presses() - placedBefore;

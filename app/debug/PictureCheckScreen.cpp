@@ -55,28 +55,8 @@ class PictureHolderControl : public eng::Component, public eng::DragHandler, pub
   }
 };
 
-eng::UiRect* Node(SceneObject*& out, const char* name, SceneObject* parent) {
-  out = SceneObject::Create(name, parent);
-  return out->AddComponent<eng::UiRect>();
-}
-
-SceneObject* Stretched(const char* name, SceneObject* parent) {
-  SceneObject* o;
-  eng::UiRect* r = Node(o, name, parent);
-  r->SetAnchors({0, 0}, {1, 1});
-  r->SetSizeDelta({0, 0});
-  return o;
-}
-
-SceneObject* Placed(const char* name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-  SceneObject* o;
-  eng::UiRect* r = Node(o, name, parent);
-  r->SetAnchors(anchor, anchor);
-  r->SetPivot(anchor);
-  r->SetAnchoredPosition(pos);
-  r->SetSizeDelta(size);
-  return o;
-}
+using kit::Placed;
+using kit::Stretched;
 
 eng::UiText* Label(SceneObject* parent, const std::string& text, int size, const glm::vec4& colour) {
   auto* t = Stretched("Text", parent)->AddComponent<eng::UiText>();

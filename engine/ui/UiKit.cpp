@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
 namespace eng::kit {
@@ -92,6 +94,24 @@ std::string HexOf(const glm::vec4& colour) {
   char out[10];
   std::snprintf(out, sizeof out, "#%02X%02X%02X%02X", byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a));
   return out;
+}
+
+SceneObject* Stretched(const std::string& name, SceneObject* parent) {
+  SceneObject* o = SceneObject::Create(name, parent);
+  auto* r = o->AddComponent<UiRect>();
+  r->SetAnchors({0, 0}, {1, 1});
+  r->SetSizeDelta({0, 0});
+  return o;
+}
+
+SceneObject* Placed(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+  SceneObject* o = SceneObject::Create(name, parent);
+  auto* r = o->AddComponent<UiRect>();
+  r->SetAnchors(anchor, anchor);
+  r->SetPivot(anchor);
+  r->SetAnchoredPosition(pos);
+  r->SetSizeDelta(size);
+  return o;
 }
 
 }  // namespace eng::kit

@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class SceneObject;
 class UiImage;
 class UiText;
 
@@ -56,6 +57,11 @@ void Register();
 void Style(UiImage& image, Slice slice, const glm::vec4& colour);
 // A text in the kit's font at that size and colour.
 void Style(UiText& text, int fontSize, const glm::vec4& colour);
+
+// A new child rect named name filling its parent (screens built in code).
+SceneObject* Stretched(const std::string& name, SceneObject* parent);
+// A new child rect of that size at pos from the anchor point, pivot on the anchor.
+SceneObject* Placed(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
 
 // "#RRGGBBAA" of a colour (what layout dumps and logs show).
 std::string HexOf(const glm::vec4& colour);

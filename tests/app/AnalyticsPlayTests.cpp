@@ -17,28 +17,17 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/app/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
+using game_run::GameRun;
 
 // The game binary on a data folder with these options, its output in log.
 GameRun RunGame(const std::string& options, const fs::path& dataDir, const fs::path& log) {
-  const std::string command = "'" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' " + options + " --data-dir '" +
-                              dataDir.string() + "' > '" + log.string() + "' 2>&1";
-  GameRun run;
-  const int status = std::system(command.c_str());
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
+  return game_run::RunGameLogged(options + " --data-dir '" + dataDir.string() + "'", log);
 }
 
 // The picture played by the autoplayer.

@@ -16,28 +16,16 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/app/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
+using game_run::GameRun;
 
 std::string Binary(const char* relative) { return std::string(PIXOLET_BINARY_DIR) + "/" + relative; }
 
-GameRun RunGame(const std::string& arguments, const fs::path& log) {
-  const std::string command = "'" + Binary("app/pixolet") + "' " + arguments + " > '" + log.string() + "' 2>&1";
-  GameRun run;
-  const int status = std::system(command.c_str());
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
+GameRun RunGame(const std::string& arguments, const fs::path& log) { return game_run::RunGameLogged(arguments, log); }
 
 // pixolet-backend --port 0 as a child, its standard output on a pipe.
 class BackendProcess {

@@ -10,26 +10,16 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include "tests/app/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
+using game_run::GameRun;
 
 GameRun RunGame(const fs::path& dataDir, const fs::path& log) {
-  std::string command = std::string("'") + PIXOLET_BINARY_DIR + "/app/pixolet' --headless --debug --frames 300 " +
-                        "--fake-clock --data-dir '" + dataDir.string() + "' > '" + log.string() + "' 2>&1";
-  GameRun run;
-  int status = std::system(command.c_str());
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
+  return game_run::RunGameLogged("--headless --debug --frames 300 --fake-clock --data-dir '" + dataDir.string() + "'",
+                                 log);
 }
 
 std::map<std::string, ino_t> ContentFiles(const fs::path& store) {

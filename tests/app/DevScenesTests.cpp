@@ -16,20 +16,18 @@
 #include "core/util/Digest.h"
 #include "engine/assets/PngCodec.h"
 #include "tools/testsupport/LoopbackCdn.h"
+#include "tests/app/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
+using game_run::GameRun;
 
 class DevScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+    binary_ = game_run::GameBinary();
     if (!fs::exists(binary_)) GTEST_SKIP() << "build the pixolet target first (" << binary_ << ")";
     dir_ = fs::temp_directory_path() /
            ("pixolet_devscenes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -40,17 +38,7 @@ class DevScenes : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   GameRun Run(const std::string& args) {
-    const fs::path log = dir_ / "run.log";
-    const std::string command = "'" + binary_.string() + "' --data-dir '" + (dir_ / "data").string() + "' " + args +
-                                " >'" + log.string() + "' 2>&1";
-    GameRun run;
-    const int status = std::system(command.c_str());
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+    return game_run::RunGameLogged("--data-dir '" + (dir_ / "data").string() + "' " + args, dir_ / "run.log");
   }
 
   fs::path binary_, dir_;

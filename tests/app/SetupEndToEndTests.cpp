@@ -17,6 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "sdk/events/EventSettings.h"
 #include "tools/testsupport/LoopbackBackend.h"
+#include "tests/app/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -33,19 +34,9 @@ std::string ReadFile(const fs::path& file) {
   return text.str();
 }
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
+using game_run::GameRun;
 
-GameRun RunGame(const std::string& arguments, const fs::path& log) {
-  const std::string command = "'" + Binary() + "' " + arguments + " > '" + log.string() + "' 2>&1";
-  GameRun run;
-  const int status = std::system(command.c_str());
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = ReadFile(log);
-  return run;
-}
+GameRun RunGame(const std::string& arguments, const fs::path& log) { return game_run::RunGameLogged(arguments, log); }
 
 class SetupEndToEnd : public ::testing::Test {
  protected:

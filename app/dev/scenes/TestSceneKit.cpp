@@ -19,13 +19,7 @@ using eng::SceneObject;
 constexpr int kSortingOrder = 940;
 constexpr float kWidth = 1000, kGap = 24, kTop = 60;
 
-SceneObject* Stretched(const std::string& name, SceneObject* parent) {
-  SceneObject* o = SceneObject::Create(name, parent);
-  auto* r = o->AddComponent<eng::UiRect>();
-  r->SetAnchors({0, 0}, {1, 1});
-  r->SetSizeDelta({0, 0});
-  return o;
-}
+using kit::Stretched;
 
 eng::UiText* Text(SceneObject* parent, const std::string& text, int size, const glm::vec4& colour) {
   auto* t = Stretched("Text", parent)->AddComponent<eng::UiText>();

@@ -59,12 +59,7 @@ using kit::Placed;
 using kit::Stretched;
 
 eng::UiText* Label(SceneObject* parent, const std::string& text, int size, const glm::vec4& colour) {
-  auto* t = Stretched("Text", parent)->AddComponent<eng::UiText>();
-  kit::Style(*t, size, colour);
-  t->SetAlignment(eng::TextAlign::Center, eng::TextVAlign::Middle);
-  t->SetWrap(true);
-  t->SetText(text);
-  return t;
+  return kit::CentredText("Text", parent, text, size, colour);
 }
 
 void KitButton(const char* name, SceneObject* parent, glm::vec2 pos, glm::vec2 size, const std::string& text,

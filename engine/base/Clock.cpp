@@ -17,6 +17,18 @@ LocalDate FromTm(const std::tm& t) {
   return d;
 }
 
+// The broken-down form of a calendar time, for timegm.
+std::tm ToTm(const LocalDate& d) {
+  std::tm t{};
+  t.tm_year = d.year - 1900;
+  t.tm_mon = d.month - 1;
+  t.tm_mday = d.day;
+  t.tm_hour = d.hour;
+  t.tm_min = d.minute;
+  t.tm_sec = d.second;
+  return t;
+}
+
 }  // namespace
 
 Clock& Clock::Get() {
@@ -97,25 +109,12 @@ LocalDate Clock::LocalNow() const {
 }
 
 int64_t Clock::LocalWallSeconds() const {
-  const LocalDate now = LocalNow();
-  std::tm t{};
-  t.tm_year = now.year - 1900;
-  t.tm_mon = now.month - 1;
-  t.tm_mday = now.day;
-  t.tm_hour = now.hour;
-  t.tm_min = now.minute;
-  t.tm_sec = now.second;
+  std::tm t = ToTm(LocalNow());
   return static_cast<int64_t>(timegm(&t));
 }
 
 int64_t Clock::LocalToUtcSeconds(const LocalDate& local) const {
-  std::tm t{};
-  t.tm_year = local.year - 1900;
-  t.tm_mon = local.month - 1;
-  t.tm_mday = local.day;
-  t.tm_hour = local.hour;
-  t.tm_min = local.minute;
-  t.tm_sec = local.second;
+  std::tm t = ToTm(local);
   if (zoneOffset_) return static_cast<int64_t>(timegm(&t)) - *zoneOffset_;
   if (hasFakeDate_) return static_cast<int64_t>(timegm(&t));
   t.tm_isdst = -1;

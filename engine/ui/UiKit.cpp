@@ -114,4 +114,14 @@ SceneObject* Placed(const std::string& name, SceneObject* parent, glm::vec2 anch
   return o;
 }
 
+UiText* CentredText(const std::string& name, SceneObject* parent, const std::string& text, int fontSize,
+                    const glm::vec4& colour) {
+  auto* t = Stretched(name, parent)->AddComponent<UiText>();
+  Style(*t, fontSize, colour);
+  t->SetAlignment(TextAlign::Center, TextVAlign::Middle);
+  t->SetWrap(true);
+  t->SetText(text);
+  return t;
+}
+
 }  // namespace eng::kit

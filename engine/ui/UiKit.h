@@ -63,6 +63,10 @@ SceneObject* Stretched(const std::string& name, SceneObject* parent);
 // A new child rect of that size at pos from the anchor point, pivot on the anchor.
 SceneObject* Placed(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
 
+// A wrapped text centred in a new child named name filling parent, in the kit's font.
+UiText* CentredText(const std::string& name, SceneObject* parent, const std::string& text, int fontSize,
+                    const glm::vec4& colour);
+
 // "#RRGGBBAA" of a colour (what layout dumps and logs show).
 std::string HexOf(const glm::vec4& colour);
 

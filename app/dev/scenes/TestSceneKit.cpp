@@ -22,12 +22,7 @@ constexpr float kWidth = 1000, kGap = 24, kTop = 60;
 using kit::Stretched;
 
 eng::UiText* Text(SceneObject* parent, const std::string& text, int size, const glm::vec4& colour) {
-  auto* t = Stretched("Text", parent)->AddComponent<eng::UiText>();
-  kit::Style(*t, size, colour);
-  t->SetAlignment(eng::TextAlign::Center, eng::TextVAlign::Middle);
-  t->SetWrap(true);
-  t->SetText(text);
-  return t;
+  return kit::CentredText("Text", parent, text, size, colour);
 }
 
 }  // namespace

@@ -97,29 +97,6 @@ void ResetConnection(int localPort, int remotePort) {
   closedir(dir);
 }
 
-// Counts the connections being served: each task of the server's queue is one.
-class CountingPool : public httplib::TaskQueue {
- public:
-  CountingPool(size_t threads, std::atomic<int>& open, std::atomic<int>& peak)
-      : pool_(threads), open_(open), peak_(peak) {}
-  void enqueue(std::function<void()> fn) override {
-    pool_.enqueue([this, fn = std::move(fn)] {
-      const int now = ++open_;
-      int seen = peak_.load();
-      while (now > seen && !peak_.compare_exchange_weak(seen, now)) {
-      }
-      fn();
-      --open_;
-    });
-  }
-  void shutdown() override { pool_.shutdown(); }
-
- private:
-  httplib::ThreadPool pool_;
-  std::atomic<int>& open_;
-  std::atomic<int>& peak_;
-};
-
 }  // namespace
 
 struct LoopbackBackend::Impl {
@@ -147,7 +124,6 @@ struct LoopbackBackend::Impl {
   std::string ut = "m";
   std::vector<Seen> seen;
   std::vector<EventBatch> batches;
-  std::atomic<int> open{0}, peak{0};
 
   FaultSpec TakeFault(const std::string& route) {
     std::lock_guard lock(mutex);
@@ -473,7 +449,8 @@ bool LoopbackBackend::Start(int port) {
   // One request per connection, so Stop never waits on an idle keep-alive socket.
   server.set_keep_alive_max_count(1);
   auto* impl = impl_.get();
-  server.new_task_queue = [impl] { return new CountingPool(kServerThreads, impl->open, impl->peak); };
+  // Enough workers for the many requests a test holds open at once.
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
   server.Post(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
   if (port == 0) {
@@ -592,7 +569,6 @@ std::vector<LoopbackBackend::Seen> LoopbackBackend::Requests() const {
   return impl_->seen;
 }
 
-int LoopbackBackend::PeakOpenConnections() const { return impl_->peak.load(); }
 
 int LoopbackBackend::PeakHeld() const {
   std::lock_guard lock(impl_->mutex);
@@ -603,7 +579,6 @@ void LoopbackBackend::ResetCounts() {
   std::lock_guard lock(impl_->mutex);
   impl_->seen.clear();
   impl_->batches.clear();
-  impl_->peak = impl_->open.load();
   impl_->peakHeld = impl_->held;
 }
 

@@ -108,7 +108,6 @@ class LoopbackBackend {
   // The collector's cipher, for tests that check it from the other side.
   static std::string EncryptEvents(const std::string& plain, const std::string& key);
   static bool DecryptEvents(const std::string& base64, const std::string& key, std::string& plain);
-  int PeakOpenConnections() const;
   void ResetCounts();
 
   static std::string Signature(const std::string& body, const std::string& key);

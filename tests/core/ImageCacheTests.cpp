@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CoreFixture.h"
+#include "tests/engine/NetTestFrames.h"
 #include "tools/testsupport/LoopbackCdn.h"
 #include "core/bundles/Assets.h"
 #include "core/config/EventsDefine.h"
@@ -37,18 +38,8 @@ class ImageCacheTest : public CoreTest {
     cdn.Stop();
     CoreTest::TearDown();
   }
-  // Frames until done holds; running transfers settle before each frame, and
-  // the whole pump gives up after maxWallSeconds of real time.
   static bool PumpUntil(const std::function<bool()>& done, int maxFrames = 600, double maxWallSeconds = 60.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0.0) break;
-      eng::HttpTransport::Get().WaitIdle(std::min(3.0, left));
-      eng::Runtime::Get().RunFrame();
-    }
-    return done();
+    return nettest::PumpUntil(done, maxFrames, maxWallSeconds);
   }
   // Fake seconds; waits for transfers between frames for at most 20 s in all.
   static void Seconds(double seconds) {

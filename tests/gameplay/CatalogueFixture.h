@@ -11,6 +11,7 @@
 
 #include "../core/CoreFixture.h"
 #include "core/settings/LocalSetting.h"
+#include "tests/engine/NetTestFrames.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/net/HttpTransport.h"
 #include "core/util/CivilDays.h"
@@ -48,17 +49,8 @@ class DataTest : public CoreTest {
     Restart();
     GameAssetRecord::ClearCaches();
   }
-  // Gives up after maxWallSeconds of real time, however many frames are left.
   static bool PumpUntil(const std::function<bool()>& done, int maxFrames = 900, double maxWallSeconds = 60.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0.0) break;
-      eng::HttpTransport::Get().WaitIdle(std::min(3.0, left));
-      eng::Runtime::Get().RunFrame();
-    }
-    return done();
+    return nettest::PumpUntil(done, maxFrames, maxWallSeconds);
   }
   static DataManager& Data() { return DataManager::Instance(); }
   // Installs firstDaysAgo days before the fake date's noon, launched now.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "tests/app/GameRun.h"
+#include "tests/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;

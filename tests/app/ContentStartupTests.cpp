@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include "tests/app/GameRun.h"
+#include "tests/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;

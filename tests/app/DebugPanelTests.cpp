@@ -7,25 +7,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/assets/PngCodec.h"
 #include "engine/json/JsonBinding.h"
+#include "tests/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using game_run::ReadFile;
 
 class DebugPanel : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+    binary_ = game_run::GameBinary();
     if (!fs::exists(binary_)) GTEST_SKIP() << "build the pixolet target first (" << binary_ << ")";
     dir_ = fs::temp_directory_path() /
            ("pixolet_debugpanel_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -35,20 +32,13 @@ class DebugPanel : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  int Run(const std::string& prefix, const std::string& args, std::string& err) {
-    const fs::path out = dir_ / "stdout.txt", errFile = dir_ / "stderr.txt";
-    const std::string command = prefix + " '" + binary_.string() + "' --data-dir '" + (dir_ / "data").string() +
-                                "' " + args + " >'" + out.string() + "' 2>'" + errFile.string() + "'";
-    const int status = std::system(command.c_str());
-    err = ReadAll(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   // SDL's off-screen driver, else a virtual X server; false when neither opens a window.
   bool RunWindowed(const std::string& args, std::string& err) {
-    int code = Run("SDL_VIDEODRIVER=offscreen", args, err);
-    if (code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) code = Run("xvfb-run -a", args, err);
-    if (code != 0 && err.find("no window") != std::string::npos) return false;
-    EXPECT_EQ(code, 0) << err;
+    const game_run::WindowedRun run =
+        game_run::RunGameWindowed("--data-dir '" + (dir_ / "data").string() + "' " + args, dir_);
+    err = run.noWindow ? run.tried : run.err;
+    if (run.noWindow) return false;
+    EXPECT_EQ(run.code, 0) << err;
     return true;
   }
 
@@ -67,7 +57,7 @@ TEST_F(DebugPanel, ThePanelIsDrawnOverThePlayScreenWhereTheDumpSays) {
                    err)) {
     GTEST_SKIP() << "no window here: " << err;
   }
-  const auto json = eng::json::Json::parse(ReadAll(dump), nullptr, false);
+  const auto json = eng::json::Json::parse(ReadFile(dump), nullptr, false);
   ASSERT_FALSE(json.is_discarded()) << "no layout dump";
   const eng::json::Json* panel = nullptr;
   for (const auto& e : json["elements"]) {
@@ -78,7 +68,7 @@ TEST_F(DebugPanel, ThePanelIsDrawnOverThePlayScreenWhereTheDumpSays) {
   ASSERT_GT(pw, 100.0f);
   ASSERT_GT(ph, 100.0f);
 
-  const std::string png = ReadAll(shot);
+  const std::string png = ReadFile(shot);
   eng::RgbaImage image;
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
   Share inside, outside;
@@ -108,7 +98,7 @@ TEST_F(DebugPanel, OutsideDebugRunsThereIsNoPanel) {
     GTEST_SKIP() << "no window here: " << err;
   }
   EXPECT_FALSE(fs::exists(dump)) << "the panel's writer runs in debug runs only";
-  EXPECT_EQ(ReadAll(dump).find("DebugOptionsPanel"), std::string::npos);
+  EXPECT_EQ(ReadFile(dump).find("DebugOptionsPanel"), std::string::npos);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "core/util/Digest.h"
 #include "engine/assets/PngCodec.h"
 #include "tools/testsupport/LoopbackCdn.h"
-#include "tests/app/GameRun.h"
+#include "tests/GameRun.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // names the cells; the screenshot shows the finished icon, the badges in their
 // colours and the selected category in its blue.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -23,18 +22,14 @@
 #include "engine/app/Runtime.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using game_run::ReadFile;
 
 // The first cells in order: finished, finished, new, advert (new too), advert (new too), unfinished.
 const char* kOrder[] = {"heart0101", "cat0112", "star1228", "castle1231", "whale0103", "fish0203"};
@@ -65,7 +60,7 @@ class HomeScreenshotTest : public ::testing::Test {
     // The whole order: pictures it leaves out would come first.
     std::vector<std::string> order(std::begin(kOrder), std::end(kOrder));
     const json catalogue =
-        json::parse(ReadAll(fs::path(PIXOLET_SOURCE_DIR) / "content/catalogue/GameAssets1_V4.json"), nullptr, false);
+        json::parse(ReadFile(fs::path(PIXOLET_SOURCE_DIR) / "content/catalogue/GameAssets1_V4.json"), nullptr, false);
     ASSERT_TRUE(catalogue.is_object());
     for (const auto& [category, list] : catalogue["Res"].items()) {
       for (const json& p : list) {
@@ -82,30 +77,23 @@ class HomeScreenshotTest : public ::testing::Test {
     eng::KeyValueStore::Get().Close();
   }
 
-  int Run(const std::string& prefix, std::string* err) {
-    const fs::path out = dir_ / "out.txt", errFile = dir_ / "err.txt";
-    const std::string command = prefix + " '" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' --fake-clock " +
-                                "--fake-date 20261231 --data-dir '" + (dir_ / "data").string() +
-                                "' --show-view MainMenuView --screenshot '" + (dir_ / "home.png").string() +
-                                "' --layout-dump '" + (dir_ / "home.json").string() + "' >'" + out.string() +
-                                "' 2>'" + errFile.string() + "'";
-    const int status = std::system(command.c_str());
-    *err = ReadAll(out) + ReadAll(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  game_run::WindowedRun RunWindowed() {
+    return game_run::RunGameWindowed("--fake-clock --fake-date 20261231 --data-dir '" + (dir_ / "data").string() +
+                                         "' --show-view MainMenuView --screenshot '" + (dir_ / "home.png").string() +
+                                         "' --layout-dump '" + (dir_ / "home.json").string() + "'",
+                                     dir_);
   }
 
   fs::path dir_;
 };
 
 TEST_F(HomeScreenshotTest, TheCellsShowTheirIconsAndBadgesInTheKitsColours) {
-  std::string err;
-  int code = Run("SDL_VIDEODRIVER=offscreen", &err);
-  if (code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) code = Run("xvfb-run -a", &err);
-  if (code != 0 && err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << err;
-  ASSERT_EQ(code, 0) << err;
-  const json dump = json::parse(ReadAll(dir_ / "home.json"), nullptr, false);
+  const game_run::WindowedRun run = RunWindowed();
+  if (run.noWindow) GTEST_SKIP() << "no OpenGL here: " << run.tried;
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const json dump = json::parse(ReadFile(dir_ / "home.json"), nullptr, false);
   ASSERT_TRUE(dump.is_object());
-  const std::string bytes = ReadAll(dir_ / "home.png");
+  const std::string bytes = ReadFile(dir_ / "home.png");
   eng::RgbaImage image;
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
 

@@ -17,7 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "sdk/events/EventSettings.h"
 #include "tools/testsupport/LoopbackBackend.h"
-#include "tests/app/GameRun.h"
+#include "tests/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;

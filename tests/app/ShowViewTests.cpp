@@ -3,7 +3,6 @@
 // driver, else xvfb-run) the screenshot has the kit's colours in the dialog,
 // glyphs in its message and the sample screen dimmed behind it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
@@ -15,24 +14,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/PngCodec.h"
+#include "tests/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Shown {
-  int code = -1;
-  std::string out, err;
+using game_run::ReadFile;
+
+struct Shown : game_run::WindowedRun {
   json dump;
 };
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ShowViewTest : public ::testing::Test {
  protected:
@@ -44,19 +37,19 @@ class ShowViewTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Shown Show(const std::string& prefix, const std::string& args) {
+  // Headless unless windowed: then SDL's off-screen driver, else xvfb-run.
+  Shown Show(const std::string& args, bool windowed = false) {
     Shown r;
-    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt", dump = dir_ / "layout.json";
+    const fs::path dump = dir_ / "layout.json";
     fs::remove(dump);
-    const std::string command = prefix + " '" + std::string(PIXOLET_BINARY_DIR) +
-                                "/app/pixolet' --fake-clock --data-dir '" + (dir_ / "data").string() + "' " + args +
-                                " --layout-dump '" + dump.string() + "' >'" + out.string() + "' 2>'" + err.string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    if (fs::exists(dump)) r.dump = json::parse(ReadAll(dump), nullptr, false);
+    const std::string all = "--fake-clock --data-dir '" + (dir_ / "data").string() + "' " + args + " --layout-dump '" +
+                            dump.string() + "'";
+    if (windowed) {
+      static_cast<game_run::WindowedRun&>(r) = game_run::RunGameWindowed(all, dir_);
+    } else {
+      static_cast<game_run::GameOutput&>(r) = game_run::RunGame("", all, dir_);
+    }
+    if (fs::exists(dump)) r.dump = json::parse(ReadFile(dump), nullptr, false);
     return r;
   }
   static const json* Element(const Shown& r, const std::string& path) {
@@ -81,7 +74,7 @@ std::array<int, 3> Rgb(const json& hex) {
 }
 
 TEST_F(ShowViewTest, HeadlessTheDumpPlacesTheDialogOverTheSampleScreen) {
-  const Shown r = Show("", std::string("--headless --show-view OKDialog --view-param '") + kParam + "'");
+  const Shown r = Show(std::string("--headless --show-view OKDialog --view-param '") + kParam + "'");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("show-view: OKDialog"), std::string::npos) << r.out;
   // The dump holds what was drawn: the sample screen under the pop-up's window.
@@ -107,7 +100,7 @@ TEST_F(ShowViewTest, HeadlessTheDumpPlacesTheDialogOverTheSampleScreen) {
 }
 
 TEST_F(ShowViewTest, AViewThatCannotOpenIsRefused) {
-  const Shown r = Show("", "--headless --show-view NoSuchView");
+  const Shown r = Show("--headless --show-view NoSuchView");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("--show-view NoSuchView refused"), std::string::npos) << r.err;
 }
@@ -116,15 +109,10 @@ TEST_F(ShowViewTest, InAWindowTheDialogShowsItsKitColoursAndGlyphsOverADimmedScr
   const fs::path shot = dir_ / "shot.png";
   const std::string args =
       std::string("--show-view OKDialog --view-param '") + kParam + "' --screenshot '" + shot.string() + "'";
-  Shown r = Show("SDL_VIDEODRIVER=offscreen", args);
-  std::string tried = "offscreen: " + r.err;
-  if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-    r = Show("xvfb-run -a", args);
-    tried += "; xvfb-run: " + r.err;
-  }
-  if (r.code != 0 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here (" << tried << ")";
+  const Shown r = Show(args, /*windowed=*/true);
+  if (r.noWindow) GTEST_SKIP() << "no OpenGL here (" << r.tried << ")";
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  const std::string bytes = ReadAll(shot);
+  const std::string bytes = ReadFile(shot);
   eng::RgbaImage image;
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
   ASSERT_EQ(image.width, r.dump["screen"][0].get<int>());
@@ -184,13 +172,8 @@ TEST_F(ShowViewTest, InAWindowTheDialogShowsItsKitColoursAndGlyphsOverADimmedScr
 TEST_F(ShowViewTest, InAWindowTheAdvertCardCoversThePlayScreen) {
   const fs::path shot = dir_ / "advert.png";
   const std::string args = "--ad-load-seconds 0.5 --show-view GameView --show-advert --screenshot '" + shot.string() + "'";
-  Shown r = Show("SDL_VIDEODRIVER=offscreen", args);
-  std::string tried = "offscreen: " + r.err;
-  if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-    r = Show("xvfb-run -a", args);
-    tried += "; xvfb-run: " + r.err;
-  }
-  if (r.code != 0 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here (" << tried << ")";
+  const Shown r = Show(args, /*windowed=*/true);
+  if (r.noWindow) GTEST_SKIP() << "no OpenGL here (" << r.tried << ")";
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   ASSERT_TRUE(r.dump.is_object());
   const json* body = Element(r, "AdCard/Body");
@@ -207,7 +190,7 @@ TEST_F(ShowViewTest, InAWindowTheAdvertCardCoversThePlayScreen) {
   }
   EXPECT_GT(playElements, 0) << "the play screen is not under the card";
 
-  const std::string bytes = ReadAll(shot);
+  const std::string bytes = ReadFile(shot);
   eng::RgbaImage image;
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
   // Away from its texts, the card's body colour (nearly opaque) over the play screen's bottom panel.

@@ -3,7 +3,6 @@
 // a second start reads as the second launch; with a window (offscreen) the
 // layout dump taken at home shows the home screen and no launch screen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,17 +16,13 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using game_run::ReadFile;
 
 class StartupRunTest : public ::testing::Test {
  protected:
@@ -45,14 +40,12 @@ class StartupRunTest : public ::testing::Test {
     }
     fs::remove_all(dir_);
   }
-  // Runs the binary; stdout and stderr in *out.
-  int Run(const std::string& prefix, const std::string& args, std::string* out) {
-    const fs::path log = dir_ / "out.txt";
-    const std::string command = prefix + " '" + std::string(PIXOLET_BINARY_DIR) + "/app/pixolet' " + args +
-                                " --data-dir '" + (dir_ / "data").string() + "' >'" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    *out = ReadAll(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::string DataArgument() const { return " --data-dir '" + (dir_ / "data").string() + "'"; }
+  // Runs the binary headless; stdout, then stderr, in *out.
+  int Run(const std::string& args, std::string* out) {
+    const game_run::GameOutput run = game_run::RunGame("", args + DataArgument(), dir_);
+    *out = run.out + run.err;
+    return run.code;
   }
   // The frame of "startup home=MainMenuView frame=<n>", or -1.
   static long HomeFrame(const std::string& out) {
@@ -70,7 +63,7 @@ class StartupRunTest : public ::testing::Test {
 
 TEST_F(StartupRunTest, AFreshStartReachesHomeAndASecondStartReadsAsTheSecondLaunch) {
   std::string out;
-  ASSERT_EQ(Run("", "--headless --fake-clock --frames 600", &out), 0) << out;
+  ASSERT_EQ(Run("--headless --fake-clock --frames 600", &out), 0) << out;
   const long first = HomeFrame(out);
   ASSERT_GT(first, 0) << out;
   EXPECT_LT(first, 600);
@@ -85,13 +78,13 @@ TEST_F(StartupRunTest, AFreshStartReachesHomeAndASecondStartReadsAsTheSecondLaun
     EXPECT_TRUE(settings->Has("LastLaunchTime"));
   }
   // The login ended (no back end here), so the week's reminders were sent.
-  const std::string calls = ReadAll(dir_ / "data" / "services" / "notifications.jsonl");
+  const std::string calls = ReadFile(dir_ / "data" / "services" / "notifications.jsonl");
   for (int id = 100; id <= 106; ++id) {
     EXPECT_NE(calls.find("{\"call\":\"Send\",\"args\":{\"id\":" + std::to_string(id) + ","), std::string::npos)
         << id << "\n" << calls;
   }
 
-  ASSERT_EQ(Run("", "--headless --fake-clock --frames 600", &out), 0) << out;
+  ASSERT_EQ(Run("--headless --fake-clock --frames 600", &out), 0) << out;
   EXPECT_GT(HomeFrame(out), 0) << out;
   auto settings = Settings();
   EXPECT_EQ(settings->GetInt("PlayerSecondLaunch", 0), 1);
@@ -101,13 +94,12 @@ TEST_F(StartupRunTest, AFreshStartReachesHomeAndASecondStartReadsAsTheSecondLaun
 TEST_F(StartupRunTest, TheHomeScreensLayoutDumpHasNoLaunchScreenLeft) {
   const std::string args = "--fake-clock --frames 1200 --layout-dump '" + (dir_ / "home.json").string() +
                            "' --screenshot '" + (dir_ / "home.png").string() + "'";
-  std::string out;
-  int code = Run("SDL_VIDEODRIVER=offscreen", args, &out);
-  if (code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) code = Run("xvfb-run -a", args, &out);
-  if (code != 0 && out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << out;
-  ASSERT_EQ(code, 0) << out;
+  const game_run::WindowedRun run = game_run::RunGameWindowed(args + DataArgument(), dir_);
+  if (run.noWindow) GTEST_SKIP() << "no OpenGL here: " << run.tried;
+  const std::string out = run.out + run.err;
+  ASSERT_EQ(run.code, 0) << out;
   EXPECT_GT(HomeFrame(out), 0) << out;
-  const auto dump = nlohmann::json::parse(ReadAll(dir_ / "home.json"), nullptr, false);
+  const auto dump = nlohmann::json::parse(ReadFile(dir_ / "home.json"), nullptr, false);
   ASSERT_TRUE(dump.is_object());
   int home = 0;
   for (const auto& e : dump["elements"]) {

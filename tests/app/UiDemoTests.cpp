@@ -7,27 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/assets/PngCodec.h"
 #include "engine/json/JsonBinding.h"
 #include "engine/ui/UiKit.h"
+#include "tests/GameRun.h"
 
 namespace fs = std::filesystem;
 namespace kit = eng::kit;
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using game_run::ReadFile;
 
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;
@@ -37,7 +29,7 @@ struct Box {
 class UiDemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+    binary_ = game_run::GameBinary();
     if (!fs::exists(binary_)) {
       if (std::getenv("CI")) FAIL() << "the pixolet binary is missing at " << binary_;
       GTEST_SKIP() << "build the pixolet target first (" << binary_ << ")";
@@ -50,31 +42,14 @@ class UiDemo : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  RunResult Run(const std::string& prefix, const std::string& args) {
-    RunResult r;
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string command = prefix + " '" + binary_.string() + "' --data-dir '" + (dir_ / "data").string() +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
-  }
-  // Runs with a window: SDL's off-screen driver, else a virtual X server.
-  RunResult RunWindowed(const std::string& args, bool& skipped) {
-    RunResult r = Run("SDL_VIDEODRIVER=offscreen", args);
-    std::string tried = "offscreen: " + r.err;
-    if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-      r = Run("xvfb-run -a", args);
-      tried += "; xvfb-run: " + r.err;
-    }
-    skipped = r.code != 0 && r.err.find("no window") != std::string::npos;
-    if (skipped) skipReason_ = tried;
-    return r;
+  std::string DataArgument() const { return "--data-dir '" + (dir_ / "data").string() + "' "; }
+  game_run::GameOutput Run(const std::string& args) { return game_run::RunGame("", DataArgument() + args, dir_); }
+  // SDL's off-screen driver, else a virtual X server.
+  game_run::WindowedRun RunWindowed(const std::string& args) {
+    return game_run::RunGameWindowed(DataArgument() + args, dir_);
   }
   static eng::json::Json Dump(const fs::path& p) {
-    return eng::json::Json::parse(ReadAll(p), nullptr, false);
+    return eng::json::Json::parse(ReadFile(p), nullptr, false);
   }
   static const eng::json::Json* Element(const eng::json::Json& dump, const std::string& path) {
     for (const auto& e : dump["elements"]) {
@@ -100,20 +75,18 @@ class UiDemo : public ::testing::Test {
 
   fs::path binary_, dir_;
   eng::RgbaImage image_;
-  std::string skipReason_;
 };
 
 TEST_F(UiDemo, KitColoursGlyphsAndTheDialogOverTheListAreWhereTheDumpSays) {
   const fs::path shot = dir_ / "demo.png", dump = dir_ / "demo.json";
-  bool skipped = false;
-  RunResult r = RunWindowed("--ui-demo --screenshot '" + shot.string() + "' --layout-dump '" + dump.string() + "'",
-                            skipped);
-  if (skipped) GTEST_SKIP() << "no OpenGL context can be made here (" << skipReason_ << ")";
+  const game_run::WindowedRun r =
+      RunWindowed("--ui-demo --screenshot '" + shot.string() + "' --layout-dump '" + dump.string() + "'");
+  if (r.noWindow) GTEST_SKIP() << "no OpenGL context can be made here (" << r.tried << ")";
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  const std::string png = ReadAll(shot);
+  const std::string png = ReadFile(shot);
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image_));
   const eng::json::Json layout = Dump(dump);
-  ASSERT_TRUE(layout.is_object()) << ReadAll(dump);
+  ASSERT_TRUE(layout.is_object()) << ReadFile(dump);
   EXPECT_EQ(layout["screen"][0], image_.width);
   EXPECT_EQ(layout["screen"][1], image_.height);
 
@@ -189,7 +162,7 @@ TEST_F(UiDemo, KitColoursGlyphsAndTheDialogOverTheListAreWhereTheDumpSays) {
 
 TEST_F(UiDemo, HeadlessWritesOnlyTheDumpAndTheOptionsAreListed) {
   const fs::path shot = dir_ / "demo.png", dump = dir_ / "demo.json";
-  RunResult r = Run("", "--headless --ui-demo --screenshot '" + shot.string() + "' --layout-dump '" + dump.string() + "'");
+  const game_run::GameOutput r = Run("--headless --ui-demo --screenshot '" + shot.string() + "' --layout-dump '" + dump.string() + "'");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_FALSE(fs::exists(shot));
   EXPECT_NE(r.out.find("ui-demo: headless, no screenshot written"), std::string::npos) << r.out;
@@ -203,7 +176,7 @@ TEST_F(UiDemo, HeadlessWritesOnlyTheDumpAndTheOptionsAreListed) {
   EXPECT_NEAR(RectOf(*button).h, 160 * 540.0f / 1242, 0.01f);
   EXPECT_TRUE(Element(layout, "Window(Pop)/OKDialog/Panel/Message"));
 
-  RunResult help = Run("", "--help");
+  const game_run::GameOutput help = Run("--help");
   EXPECT_NE(help.out.find("--ui-demo"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--layout-dump OUT.json"), std::string::npos) << help.out;
 }

@@ -5,7 +5,7 @@
 #include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
 #include "gameplay/ports/IPlayCamera.h"
-#include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/NullPlayAnalytics.h"
 #include "gameplay/ports/IPlayViews.h"
 #include "gameplay/ports/IPopUpViews.h"
 
@@ -40,21 +40,6 @@ class NullBoardAnalytics : public IBoardAnalytics {
  public:
   void Level1SetColorN(const std::string&, int, float) override {}
   void LevelProgress(const std::string&, const std::string&, const std::string&, const std::string&, float) override {}
-};
-
-class NullPlayAnalytics : public IPlayAnalytics {
- public:
-  void ClickReset(const std::string&, int) override {}
-  void BeginPainting(const std::string&, int, const std::optional<std::string>&) override {}
-  void Level1FinishBead() override {}
-  void Level1FinishIron() override {}
-  void FinishPainting(const std::string&, int, const std::string&, float) override {}
-  void DailyModFinish(const std::string&, float, float) override {}
-  void FinishGame(const std::string&, float) override {}
-  void ClickRestart(const std::string&) override {}
-  void FinishLevelN(int) override {}
-  void StartLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  void ClearLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
 };
 
 class NullPlayViews : public IPlayViews {

@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/store/StoredArrays.h"
-#include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/NullPlayAnalytics.h"
 
 using namespace cattest;
 
@@ -269,20 +269,10 @@ TEST_F(DataTest, AdvertUnlockNeverWritesOverADailySlotsPicture) {
 }
 
 // The levels the player data reports, in order; every other play event is dropped.
-class LevelAnalytics : public IPlayAnalytics {
+class LevelAnalytics : public NullPlayAnalytics {
  public:
   std::vector<int> levels;
   void FinishLevelN(int level) override { levels.push_back(level); }
-  void ClickReset(const std::string&, int) override {}
-  void BeginPainting(const std::string&, int, const std::optional<std::string>&) override {}
-  void Level1FinishBead() override {}
-  void Level1FinishIron() override {}
-  void FinishPainting(const std::string&, int, const std::string&, float) override {}
-  void DailyModFinish(const std::string&, float, float) override {}
-  void FinishGame(const std::string&, float) override {}
-  void ClickRestart(const std::string&) override {}
-  void StartLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  void ClearLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
 };
 
 TEST_F(DataTest, AFinishedPictureIsReportedOnceAsALevelOfTheListsNewLength) {

@@ -12,7 +12,7 @@
 #include "gameplay/data/DataManager.h"
 #include "gameplay/ports/IAdsPlayController.h"
 #include "gameplay/ports/IBoardAnalytics.h"
-#include "gameplay/ports/IPlayAnalytics.h"
+#include "gameplay/ports/NullPlayAnalytics.h"
 
 namespace playtest {
 namespace {
@@ -54,15 +54,13 @@ class RecordingBoardAnalytics : public IBoardAnalytics {
   void LevelProgress(const std::string&, const std::string&, const std::string&, const std::string&, float) override {}
 };
 
-class RecordingPlayAnalytics : public IPlayAnalytics {
+class RecordingPlayAnalytics : public NullPlayAnalytics {
  public:
   Measured painting;
-  void ClickReset(const std::string&, int) override {}
-  void BeginPainting(const std::string&, int, const std::optional<std::string>&) override {}
-  void Level1FinishBead() override {}
-  void Level1FinishIron() override {}
   void FinishPainting(const std::string&, int, const std::string&, float duration) override {
     painting = {duration, Now()};
+  }
+};
   }
   void DailyModFinish(const std::string&, float, float) override {}
   void FinishGame(const std::string&, float) override {}

@@ -1,6 +1,6 @@
-// The frame image reaches the window texel for texel, whether the copy draws
-// with its own program or falls back to a framebuffer blit. Skipped without a
-// GL context.
+// The frame image reaches the window (or a texture) texel for texel, whether
+// the copy draws with its own program or falls back to a framebuffer blit.
+// Skipped without a GL context.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -52,13 +52,20 @@ TEST(GlScreenCopy, CopiesEveryTexelUnchangedWithItsProgramOrByBlitting) {
   std::vector<uint8_t> pattern(kWidth * kHeight * 4);
   for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>((i * 37 + 11) % 251);
 
-  for (const bool ownProgram : {true, false}) {
-    SCOPED_TRACE(ownProgram ? "own program" : "blit");
+  struct Case {
+    const char* name;
+    bool ownProgram;
+    bool intoWindow;  // the window's own framebuffer (read back before any swap)
+  };
+  for (const Case& c : {Case{"program into a texture", true, false}, Case{"program into the window", true, true},
+                        Case{"blit into a texture", false, false}, Case{"blit into the window", false, true}}) {
+    SCOPED_TRACE(c.name);
     GlScreenCopy copy(gl);
-    if (ownProgram) ASSERT_TRUE(copy.Init());
-    EXPECT_EQ(copy.UsesProgram(), ownProgram);
+    if (c.ownProgram) ASSERT_TRUE(copy.Init());
+    EXPECT_EQ(copy.UsesProgram(), c.ownProgram);
     const ColourTarget source = MakeTarget(gl, kWidth, kHeight, &pattern);
     const ColourTarget target = MakeTarget(gl, kWidth, kHeight, nullptr);
+    const GLuint targetFbo = c.intoWindow ? 0 : target.fbo;
     // State a frame's draws may leave behind does not change the copy.
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE);
@@ -66,12 +73,19 @@ TEST(GlScreenCopy, CopiesEveryTexelUnchangedWithItsProgramOrByBlitting) {
     gl.Scissor(0, 0, 2, 2);
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_FRONT_AND_BACK);
-    copy.Copy(source.texture, source.fbo, kWidth, kHeight, target.fbo);
+    copy.Copy(source.texture, source.fbo, kWidth, kHeight, targetFbo);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
     std::vector<uint8_t> out(pattern.size());
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
     gl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_EQ(out, pattern);
+    std::vector<uint8_t> expected = pattern;
+    // The window may have no alpha channel of its own (it reads back opaque).
+    if (c.intoWindow) {
+      for (size_t i = 3; i < out.size(); i += 4) out[i] = expected[i] = 0;
+    }
+    EXPECT_EQ(out, expected);
     for (const ColourTarget& t : {source, target}) {
       gl.DeleteFramebuffers(1, &t.fbo);
       gl.DeleteTextures(1, &t.texture);

@@ -12,7 +12,9 @@
 // And a warm windowed start (the second on one data folder) to the first frame
 // the window showed: the wall time from the process start to it, when each
 // phase before it ended by the game's own clock (its start-up timeline), and
-// the wall time to home and to the process's end.
+// the wall time to home and to the process's end, and how much of the first
+// frame's wall time passed before the game's clock started (process start and
+// shared libraries).
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_StartupBench
 #include <benchmark/benchmark.h>
 
@@ -186,6 +188,11 @@ void BM_WarmWindowedStart(benchmark::State& state) {
       std::string name = (*it)[1];
       std::replace(name.begin(), name.end(), ' ', '_');
       state.counters["game_" + name + "_ms"] = std::stod((*it)[2]);
+    }
+    // What the game's clock cannot see: starting the process and loading its
+    // shared libraries before its clock starts (and the log line's way here).
+    if (state.counters.count("game_first_frame_ms")) {
+      state.counters["before_clock_ms"] = t.firstFrameMs - state.counters["game_first_frame_ms"];
     }
   }
   std::filesystem::remove_all(dir);

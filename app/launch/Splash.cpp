@@ -22,7 +22,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/bus/MessageBus.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/TemplateFields.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "gameplay/data/DataManager.h"
 #include "sdk/launch/GameSetupConfig.h"
@@ -44,6 +46,21 @@ void LogNamed(const std::string& name) { EventLogger::Instance().LogEvent(name, 
 
 eng::Step DefaultPreload() { co_await MonoPoolMgr::Instance().Preload(); }
 
+// White: a colour tinted by it stays the same colour.
+const std::shared_ptr<eng::Sprite>& PlainWhite() {
+  static const std::shared_ptr<eng::Sprite> sprite = [] {
+    auto texture = eng::Texture::Create(4, 4);
+    texture->SetName("UI/PlainWhite");
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, eng::Color32{255, 255, 255, 255});
+    }
+    auto s = eng::Sprite::Create(texture);
+    s->name = "PlainWhite";
+    return s;
+  }();
+  return sprite;
+}
+
 }  // namespace
 
 void Splash::SetServices(Services services) { Current() = std::move(services); }
@@ -62,7 +79,16 @@ float Splash::WholeSecondsSince(double start) {
 
 float Splash::Seconds() const { return WholeSecondsSince(splashStartTime); }
 
+void Splash::DrawPlainBackgroundTextured() {
+  // Its badge and title are textured: drawn with their program too, the first
+  // frame needs one set of draw code where a software rasteriser would build
+  // two, at every start, before the player sees anything.
+  auto* background = Object().GetComponent<eng::UiImage>();
+  if (background && !background->GetSprite()) background->SetSprite(PlainWhite());
+}
+
 void Splash::OnStart() {
+  DrawPlainBackgroundTextured();
   // In a window the launch screen is the first frame the player sees: its
   // starting sequence (the launch records' save, the SDK set-up) waits until
   // that frame is shown, and still runs in it.

@@ -72,6 +72,8 @@ class Splash : public eng::Component {
   static void ReportLogin(float seconds, bool success, const std::string& message);
   static void ReportAttribution(float seconds);
   static float WholeSecondsSince(double start);
+  // A plain background drawn as a tinted white texture (the same pixels).
+  void DrawPlainBackgroundTextured();
   // The starting sequence.
   void Begin();
   eng::Step BeginOnceShown();

@@ -1,7 +1,5 @@
 #include "engine/net/HttpTransport.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/base/MainThread.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace eng {
 namespace {
@@ -24,6 +23,7 @@ struct Transfer {
   curl_slist* headerList = nullptr;
   TransferResult result;
   std::atomic<uint64_t>* activity = nullptr;
+  const CurlLibrary* curl = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -68,7 +68,7 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
   auto* t = static_cast<Transfer*>(user);
   if (!t->progress->connected.load()) {
     curl_off_t connectTime = 0;
-    if (curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0) {
+    if (t->curl->EasyGetinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0) {
       t->progress->connected.store(true);
     }
   }
@@ -100,6 +100,8 @@ struct HttpTransport::Impl {
   std::unordered_map<Id, std::unique_ptr<Transfer>> running;  // worker thread only
   size_t active = 0;                                         // guarded by mutex
   Id nextId = 1;
+  const CurlLibrary* curl = nullptr;  // null: curl is missing, curlMissing says why
+  std::string curlMissing;
   CURLM* multi = nullptr;
   std::thread worker;
   std::atomic<bool> stopping{false};
@@ -131,7 +133,9 @@ HttpTransport& HttpTransport::Get() {
   return *transport;
 }
 
-HttpTransport::HttpTransport() : impl_(std::make_unique<Impl>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpTransport::HttpTransport() : impl_(std::make_unique<Impl>()) {
+  impl_->curl = CurlLibrary::Load(impl_->curlMissing);
+}
 
 HttpTransport::~HttpTransport() { Shutdown(); }
 
@@ -139,7 +143,7 @@ void HttpTransport::Impl::EnsureStarted(HttpTransport* owner) {
   // Called with mutex held.
   if (worker.joinable()) return;
   stopping = false;
-  multi = curl_multi_init();
+  multi = curl->MultiInit();
   appliedMaxPerServer = -1;
   worker = std::thread([this, owner] { Loop(owner); });
 }
@@ -150,6 +154,18 @@ HttpTransport::Id HttpTransport::Start(TransferSpec spec, std::shared_ptr<Transf
   t->activity = &impl_->activity;
   t->progress = progress ? std::move(progress) : std::make_shared<TransferProgress>();
   t->onDone = std::move(onDone);
+  t->curl = impl_->curl;
+  if (!impl_->curl) {
+    {
+      std::lock_guard lock(impl_->mutex);
+      t->id = impl_->nextId++;
+    }
+    t->result.end = TransferEnd::Failed;
+    t->result.error = impl_->curlMissing;
+    const Id id = t->id;
+    Deliver(std::move(t));
+    return id;
+  }
   Id id;
   {
     std::lock_guard lock(impl_->mutex);
@@ -159,7 +175,7 @@ HttpTransport::Id HttpTransport::Start(TransferSpec spec, std::shared_ptr<Transf
     impl_->toAdd.push_back(std::move(t));
     ++impl_->active;
   }
-  curl_multi_wakeup(impl_->multi);
+  impl_->curl->MultiWakeup(impl_->multi);
   return id;
 }
 
@@ -169,13 +185,13 @@ void HttpTransport::Abort(Id id) {
     if (!impl_->worker.joinable()) return;
     impl_->toAbort.push_back(id);
   }
-  curl_multi_wakeup(impl_->multi);
+  impl_->curl->MultiWakeup(impl_->multi);
 }
 
 void HttpTransport::SetMaxConnectionsPerServer(int count) {
   maxPerServer_.store(count < 0 ? 0 : count);
   std::lock_guard lock(impl_->mutex);
-  if (impl_->multi) curl_multi_wakeup(impl_->multi);
+  if (impl_->multi) impl_->curl->MultiWakeup(impl_->multi);
 }
 
 size_t HttpTransport::ActiveCount() const {
@@ -211,57 +227,57 @@ void HttpTransport::Shutdown() {
     if (!impl_->worker.joinable()) return;
     impl_->stopping = true;
   }
-  curl_multi_wakeup(impl_->multi);
+  impl_->curl->MultiWakeup(impl_->multi);
   impl_->worker.join();
-  curl_multi_cleanup(impl_->multi);
+  impl_->curl->MultiCleanup(impl_->multi);
   impl_->multi = nullptr;
 }
 
 void HttpTransport::Impl::AddTransfer(std::unique_ptr<Transfer> t) {
-  CURL* easy = curl_easy_init();
+  CURL* easy = curl->EasyInit();
   t->easy = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, t->spec.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t->spec.followRedirects ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl->EasySetopt(easy, CURLOPT_URL, t->spec.url.c_str());
+  curl->EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl->EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->EasySetopt(easy, CURLOPT_FOLLOWLOCATION, t->spec.followRedirects ? 1L : 0L);
+  curl->EasySetopt(easy, CURLOPT_MAXREDIRS, 5L);
   // Certificates and host names are always checked; nothing turns this off.
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!t->spec.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, t->spec.caFile.c_str());
-  if (t->spec.http11) curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+  curl->EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!t->spec.caFile.empty()) curl->EasySetopt(easy, CURLOPT_CAINFO, t->spec.caFile.c_str());
+  if (t->spec.http11) curl->EasySetopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl->EasySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl->EasySetopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl->EasySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl->EasySetopt(easy, CURLOPT_HEADERDATA, t.get());
+  curl->EasySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl->EasySetopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl->EasySetopt(easy, CURLOPT_XFERINFODATA, t.get());
+  curl->EasySetopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl->EasySetopt(easy, CURLOPT_PRIVATE, t.get());
   // A declared length over the cap is refused before the body comes.
   if (t->spec.maxBodyBytes > 0)
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->spec.maxBodyBytes));
+    curl->EasySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->spec.maxBodyBytes));
   if (t->spec.method == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->spec.body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->spec.body.size()));
+    curl->EasySetopt(easy, CURLOPT_POST, 1L);
+    curl->EasySetopt(easy, CURLOPT_POSTFIELDS, t->spec.body.data());
+    curl->EasySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->spec.body.size()));
   } else if (t->spec.method != "GET") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t->spec.method.c_str());
+    curl->EasySetopt(easy, CURLOPT_CUSTOMREQUEST, t->spec.method.c_str());
   }
   for (const auto& [name, value] : t->spec.headers) {
     std::string line = name + ": " + value;
-    t->headerList = curl_slist_append(t->headerList, line.c_str());
+    t->headerList = curl->SlistAppend(t->headerList, line.c_str());
   }
   // Without this curl adds "Expect: 100-continue" to larger POSTs and waits for it.
-  t->headerList = curl_slist_append(t->headerList, "Expect:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+  t->headerList = curl->SlistAppend(t->headerList, "Expect:");
+  curl->EasySetopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+  if (curl->MultiAddHandle(multi, easy) != CURLM_OK) {
     t->result.end = TransferEnd::Failed;
     t->result.error = "could not start the transfer";
-    curl_slist_free_all(t->headerList);
-    curl_easy_cleanup(easy);
+    curl->SlistFreeAll(t->headerList);
+    curl->EasyCleanup(easy);
     Deliver(std::move(t));
     FinishOne();
     return;
@@ -274,11 +290,11 @@ void HttpTransport::Impl::Finish(Id id, TransferEnd end, CURLcode code) {
   if (it == running.end()) return;
   std::unique_ptr<Transfer> t = std::move(it->second);
   running.erase(it);
-  curl_multi_remove_handle(multi, t->easy);
+  curl->MultiRemoveHandle(multi, t->easy);
   if (end == TransferEnd::Finished && code == CURLE_FILESIZE_EXCEEDED) t->result.tooLarge = true;
   if (end == TransferEnd::Finished && code != CURLE_OK) {
     end = TransferEnd::Failed;
-    t->result.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+    t->result.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl->EasyStrerror(code));
   }
   if (end == TransferEnd::Failed && t->result.tooLarge) {
     t->result.error = TooLargeText(t->spec.maxBodyBytes);
@@ -286,12 +302,12 @@ void HttpTransport::Impl::Finish(Id id, TransferEnd end, CURLcode code) {
     t->result.body.shrink_to_fit();
   }
   long status = 0;
-  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  curl->EasyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
   t->result.status = status;
   t->result.end = end;
   if (end == TransferEnd::Aborted) t->result.error = "Request aborted";
-  curl_slist_free_all(t->headerList);
-  curl_easy_cleanup(t->easy);
+  curl->SlistFreeAll(t->headerList);
+  curl->EasyCleanup(t->easy);
   t->easy = nullptr;
   Deliver(std::move(t), stopping);
   FinishOne();
@@ -310,7 +326,7 @@ void HttpTransport::Impl::Loop(HttpTransport* owner) {
     }
     int wanted = owner->maxPerServer_.load();
     if (wanted != appliedMaxPerServer) {
-      curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(wanted));
+      curl->MultiSetopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(wanted));
       appliedMaxPerServer = wanted;
     }
     for (auto& t : adds) AddTransfer(std::move(t));
@@ -322,15 +338,15 @@ void HttpTransport::Impl::Loop(HttpTransport* owner) {
       return;
     }
     int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
+    curl->MultiPerform(multi, &stillRunning);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl->MultiInfoRead(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      curl->EasyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       if (t) Finish(t->id, TransferEnd::Finished, msg->data.result);
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl->MultiPoll(multi, nullptr, 0, 1000, nullptr);
   }
 }
 

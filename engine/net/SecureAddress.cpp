@@ -1,19 +1,25 @@
 #include "engine/net/SecureAddress.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
+#include "engine/net/CurlLibrary.h"
+
 namespace eng {
 namespace {
 
+// Only once the library is loaded: every caller checks Load first.
+const CurlLibrary& Curl() {
+  std::string unused;
+  return *CurlLibrary::Load(unused);
+}
+
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { Curl().UrlCleanup(u); }
 };
 struct TextDeleter {
-  void operator()(char* p) const { curl_free(p); }
+  void operator()(char* p) const { Curl().Free(p); }
 };
 
 std::string Lower(std::string_view text) {
@@ -24,7 +30,7 @@ std::string Lower(std::string_view text) {
 
 std::string Part(CURLU* url, CURLUPart part) {
   char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK || !raw) return {};
+  if (Curl().UrlGet(url, part, &raw, 0) != CURLUE_OK || !raw) return {};
   std::unique_ptr<char, TextDeleter> text(raw);
   return text.get();
 }
@@ -58,8 +64,15 @@ bool SecureAddress::IsLoopbackHost(std::string_view hostView) {
 }
 
 bool SecureAddress::IsAllowed(const std::string& text, std::string* why) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+  // The same parser the transfer uses reads the address: no address is judged by one reading and fetched by another.
+  std::string missing;
+  const CurlLibrary* curl = CurlLibrary::Load(missing);
+  if (!curl) {
+    if (why) *why = "web addresses cannot be read (" + missing + ")";
+    return false;
+  }
+  std::unique_ptr<CURLU, UrlDeleter> url(curl->Url());
+  if (!url || curl->UrlSet(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
     if (why) *why = "not a web address";
     return false;
   }

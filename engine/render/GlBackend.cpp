@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/render/GlScreenCopy.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureArray.h"
 
@@ -266,6 +267,7 @@ std::shared_ptr<T> Resource(const DrawItem& d, const char* name,
 struct GlBackend::Impl {
   gl::Functions gl;
   std::function<void()> present;
+  std::unique_ptr<GlScreenCopy> screenCopy;
   std::unordered_map<std::string, Program> programs;  // shader name + "|i" for instanced
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<const void*, GpuTexture> textures;
@@ -321,7 +323,12 @@ bool GlBackend::Impl::Init(std::string* error) {
   // Never empty: the meshes' instance attributes point into it.
   instanceScratch.assign(kInstanceFloats, 0.0f);
   UploadInstances(1);
-  if (!ProgramFor(shaders::kLit, false, false) || !ProgramFor(shaders::kUnlit, false, false)) {
+  // The frame's copy to the window, and the one program a launch screen draws
+  // with (which also proves the driver takes our shaders); every other program
+  // is built when it is first drawn with.
+  screenCopy = std::make_unique<GlScreenCopy>(gl);
+  screenCopy->Init();
+  if (!ProgramFor(shaders::kUnlit, false, false)) {
     if (error) *error = "the built-in shaders do not compile";
     return false;
   }
@@ -1053,11 +1060,10 @@ void GlBackend::DrawRecorded(const DrawItem& item) {
 void GlBackend::EndFrame() {
   Impl& d = *impl_;
   if (d.frame.fbo) {
-    d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
-    d.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    d.gl.BlitFramebuffer(0, 0, d.frame.width, d.frame.height, 0, 0, d.frame.width, d.frame.height,
-                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.screenCopy->Copy(d.frame.color, d.frame.fbo, d.frame.width, d.frame.height, 0);
+    d.usedProgram = 0;
+    d.boundVao = 0;
+    d.state.valid = false;
     d.frameDrawn = true;
   }
   if (d.present) d.present();

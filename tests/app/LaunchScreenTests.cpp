@@ -10,6 +10,8 @@
 #include "engine/app/StartupTimeline.h"
 #include "engine/app/Window.h"
 #include "engine/base/FrameHooks.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "gameplay/data/DataManager.h"
 #include "tests/app/LaunchFixture.h"
@@ -120,6 +122,35 @@ TEST_F(LaunchScreenTest, InAWindowTheLaunchScreenIsDrawnBeforeItsStartingSequenc
     EXPECT_NEAR(entryAt, 0.4, kAfterPack);
     if (windowed) eng::Window::Close();
   }
+}
+
+// Its plain background is drawn textured (one program for the whole first
+// frame): the player still sees exactly its colour.
+TEST_F(LaunchScreenTest, ThePlainBackgroundShowsExactlyItsColour) {
+  std::string error;
+  // The game's window: the badge and the title stay clear of the corners.
+  if (!eng::Window::OpenOffscreen(540, 960, &error)) GTEST_SKIP() << "no OpenGL context: " << error;
+  NextRun();
+  Splash* splash = StartLaunch();
+  ASSERT_TRUE(splash);
+  // The frame the game draws: the interface's update and its overlay pass.
+  eng::RenderBackend& backend = eng::RenderSystem::Get().Backend();
+  eng::UiSystem::Get().Update();
+  backend.BeginFrame(eng::RenderSystem::Get().ScreenSize(), eng::SceneLighting{});
+  eng::UiSystem::Get().DrawOverlays(backend);
+  backend.EndFrame();
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(backend.ReadPixels(nullptr, width, height, rgba));
+  ASSERT_EQ(rgba.size(), static_cast<size_t>(width) * height * 4);
+  // The corners show the background alone (the template's "#FFF4E6FF").
+  for (const size_t pixel : {size_t{0}, static_cast<size_t>(width) * height - 1}) {
+    EXPECT_EQ(std::vector<uint8_t>(rgba.begin() + pixel * 4, rgba.begin() + pixel * 4 + 4),
+              (std::vector<uint8_t>{0xFF, 0xF4, 0xE6, 0xFF}))
+        << "pixel " << pixel;
+  }
+  Run(eng::Ref<Splash>(splash), {LoginOk(0.1), Attribution(0.2), PackLoaded(0.4)}, 3.0);
+  eng::Window::Close();
 }
 
 TEST_F(LaunchScreenTest, TheWatchdogEntersOnceThePackIsThereWhateverElseIsMissing) {

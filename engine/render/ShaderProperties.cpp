@@ -210,6 +210,23 @@ void ShaderProperties::MergeFrom(const ShaderProperties& other) {
   DropExtrasIfEmpty();
 }
 
+void ShaderProperties::MergeMissingFrom(const ShaderProperties& other) {
+  if (&other == this) return;
+  for (const Scalar& s : other.scalars_) {
+    if (!FindScalar(s.id, s.isVector != 0)) SetScalar(s.id, s.isVector != 0, s.value);
+  }
+  if (!other.extras_) return;
+  Extras& mine = MakeExtras();
+  // map::insert keeps what is there.
+  mine.matrices.insert(other.extras_->matrices.begin(), other.extras_->matrices.end());
+  mine.floatArrays.insert(other.extras_->floatArrays.begin(), other.extras_->floatArrays.end());
+  mine.vectorArrays.insert(other.extras_->vectorArrays.begin(), other.extras_->vectorArrays.end());
+  mine.textures.insert(other.extras_->textures.begin(), other.extras_->textures.end());
+  mine.textureArrays.insert(other.extras_->textureArrays.begin(), other.extras_->textureArrays.end());
+  mine.targets.insert(other.extras_->targets.begin(), other.extras_->targets.end());
+  DropExtrasIfEmpty();
+}
+
 bool ShaderProperties::SameValues(const ShaderProperties& other) const {
   if (scalars_.size() != other.scalars_.size()) return false;
   for (size_t i = 0; i < scalars_.size(); ++i) {

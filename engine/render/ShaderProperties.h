@@ -76,6 +76,8 @@ class ShaderProperties {
   bool IsEmpty() const { return scalars_.empty() && !extras_; }
   // Copies every value of other over this one's.
   void MergeFrom(const ShaderProperties& other);
+  // Copies only the values of other this one does not set.
+  void MergeMissingFrom(const ShaderProperties& other);
   // The same names with the same values (textures by identity).
   bool SameValues(const ShaderProperties& other) const;
   // Whether any matrix, array, texture, texture array or target texture is set.

@@ -65,14 +65,17 @@ void PlanarShadow::SetEnabled(bool on) {
 void PlanarShadow::ApplyBlock() {
   // The shared block is rewritten for every tile or bead, so a frame later it
   // holds the last object's colour: each renderer keeps its own values and
-  // takes the shadow plane (and whatever it never had) from the block.
+  // takes the shadow plane (and whatever it never had) from the block. One
+  // copy per renderer, handed over; none when the renderer holds it all.
   const glm::vec4 plane = m_Block->GetVector(kShadowPlane);
   for (eng::MeshRenderer* r : m_Renderers) {
     if (!r || r->IsDestroyed()) continue;
-    eng::PropertyBlock own = *m_Block;
-    own.MergeFrom(r->Block());
+    const eng::PropertyBlock& mine = r->Block();
+    eng::PropertyBlock own = mine;
+    own.MergeMissingFrom(*m_Block);
     own.SetVector(kShadowPlane, plane);
-    r->SetPropertyBlock(own);
+    if (own.SameValues(mine)) continue;
+    r->SetPropertyBlock(std::move(own));
   }
 }
 

@@ -67,13 +67,15 @@ void PlanarShadow::ApplyBlock() {
   // holds the last object's colour: each renderer keeps its own values and
   // takes the shadow plane (and whatever it never had) from the block. One
   // copy per renderer, handed over; none when the renderer holds it all.
-  const glm::vec4 plane = m_Block->GetVector(kShadowPlane);
+  static const eng::PropertyId planeId = eng::PropertyIdOf(kShadowPlane);
+  glm::vec4 plane(0.0f);
+  m_Block->FindVector(planeId, plane);
   for (eng::MeshRenderer* r : m_Renderers) {
     if (!r || r->IsDestroyed()) continue;
     const eng::PropertyBlock& mine = r->Block();
-    eng::PropertyBlock own = mine;
-    own.MergeMissingFrom(*m_Block);
-    own.SetVector(kShadowPlane, plane);
+    eng::PropertyBlock own;
+    own.AssignUnion(mine, *m_Block);
+    own.SetVectorById(planeId, plane);  // present already: the block has it
     if (own.SameValues(mine)) continue;
     r->SetPropertyBlock(std::move(own));
   }

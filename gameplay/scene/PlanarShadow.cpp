@@ -9,8 +9,15 @@
 PIXOLET_REGISTER_COMPONENT(PlanarShadow, "PlanarShadow");
 
 void PlanarShadow::GatherRenderers() {
-  m_Renderers.clear();
-  if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(m_Renderers, true);
+  static thread_local std::vector<eng::MeshRenderer*> found;
+  found.clear();
+  if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(found, true);
+  m_Single = found.size() == 1 ? found.front() : nullptr;
+  if (found.size() > 1) {
+    m_More = found;
+  } else {
+    std::vector<eng::MeshRenderer*>().swap(m_More);
+  }
 }
 
 namespace {
@@ -70,7 +77,7 @@ void PlanarShadow::ApplyBlock() {
   static const eng::PropertyId planeId = eng::PropertyIdOf(kShadowPlane);
   glm::vec4 plane(0.0f);
   m_Block->FindVector(planeId, plane);
-  for (eng::MeshRenderer* r : m_Renderers) {
+  for (eng::MeshRenderer* r : Renderers()) {
     if (!r || r->IsDestroyed()) continue;
     const eng::PropertyBlock& mine = r->Block();
     eng::PropertyBlock own;
@@ -84,6 +91,7 @@ void PlanarShadow::ApplyBlock() {
 MatrixData PlanarShadow::GetMatrixData() const {
   MatrixData data;
   data.active = true;
-  if (!m_Renderers.empty() && m_Renderers.front()) data.matrix = m_Renderers.front()->GetTransform().LocalToWorld();
+  const auto renderers = Renderers();
+  if (!renderers.empty() && renderers.front()) data.matrix = renderers.front()->GetTransform().LocalToWorld();
   return data;
 }

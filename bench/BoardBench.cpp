@@ -2,8 +2,9 @@
 // and the allocations it makes (counted by the global operator new below).
 // Tiles and beads come from a pool that is warmed up first, as in the game.
 // BoardMemory builds a 256² board from a cold pool with every bead placed, of
-// a few colours and of one colour per cell: its peak and the bytes a cell keeps
-// (its pieces carry the planar shadow the game gives them).
+// a few colours and of one colour per cell: its peak, the bytes a cell keeps and
+// the allocations made per cell (its pieces carry the planar shadow the game
+// gives them).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -130,12 +131,13 @@ void BM_BoardMemory(benchmark::State& state) {
   const bool many = state.range(1) != 0;
   auto tex = Generated(side, many);
   const auto palette = PictureColors::Palette(*tex);
-  long long peak = 0, kept = 0;
+  long long peak = 0, kept = 0, allocs = 0;
   for (auto _ : state) {
     eng::World::Get().Clear();
     eng::Clock::Get().UseFakeClock(true);
     eng::ServiceRegistry::Reset();
     const long long live0 = gLive.load();
+    const long long allocs0 = gAllocs.load();
     gPeak.store(live0);
     {
       ProceduralBoardPool pool;
@@ -153,6 +155,7 @@ void BM_BoardMemory(benchmark::State& state) {
       benchmark::DoNotOptimize(board->group_count);
       kept = gLive.load() - live0;
       peak = gPeak.load() - live0;
+      allocs = gAllocs.load() - allocs0;
       state.PauseTiming();
       board.reset();
       eng::World::Get().Clear();
@@ -164,6 +167,7 @@ void BM_BoardMemory(benchmark::State& state) {
   state.counters["colours"] = static_cast<double>(palette.size());
   state.counters["peak_bytes"] = static_cast<double>(peak);
   state.counters["bytes_per_cell"] = static_cast<double>(kept) / cells;
+  state.counters["allocs_per_cell"] = static_cast<double>(allocs) / cells;
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
   RenderSystem::Get().RendererBlockChanged(this);
 }
 
+void MeshRenderer::SetPropertyBlock(PropertyBlock&& block) {
+  block_ = RendererBlock::Share(std::move(block));
+  RenderSystem::Get().RendererBlockChanged(this);
+}
+
 void MeshRenderer::ClearPropertyBlock() {
   block_.reset();
   RenderSystem::Get().RendererBlockChanged(this);

@@ -46,6 +46,8 @@ class MeshRenderer : public Component, private TransformWatcher {
   // Copies the block's values at this moment; later changes to the block do not
   // reach this renderer until it is applied again.
   void SetPropertyBlock(const PropertyBlock& block);
+  // The same with a block the caller no longer needs (no copy of its values).
+  void SetPropertyBlock(PropertyBlock&& block);
   void GetPropertyBlock(PropertyBlock& out) const { out = Block(); }
   const PropertyBlock& Block() const { return block_ ? block_->values : RendererBlock::Empty(); }
   void ClearPropertyBlock();

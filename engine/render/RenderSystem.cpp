@@ -59,26 +59,29 @@ bool WritePng(const std::string& path, const RgbaImage& image, std::string* erro
 }  // namespace
 
 // What the system keeps of one listed renderer, worked out when it changed.
+// A board lists a hundred thousand: only what drawing reads is kept (the
+// backend works out normals from the model matrix itself), eight-byte
+// fields first, the small ones packed behind them.
 struct RenderSystem::Entry {
   MeshRenderer* renderer = nullptr;  // null: a free slot
-  const SceneObject* object = nullptr;
   const Mesh* mesh = nullptr;  // the holder's; a new one is reported before it is used
   uint64_t meshVersion = 0;
   glm::mat4 model{1.0f};
-  glm::mat3 normal{1.0f};
   uint64_t drawable = 0;  // a bit per submesh with triangles and a material
   const SortingGroup* group = nullptr;
-  uint32_t groupEpoch = 0;
-  uint32_t generation = 0;
-  uint32_t visibleMark = 0;  // the camera pass that last had it in view
-  uint32_t keptMark = 0;     // the camera pass whose queues kept ...
-  uint64_t kept = 0;         // ... these submeshes
-  const Material* material0 = nullptr;  // the renderer's first material, read at refresh
+  uint64_t kept = 0;                     // the submeshes the camera pass keptMark kept
+  const Material* material0 = nullptr;   // the renderer's first material, read at refresh
   const RendererBlock* block = nullptr;  // the renderer's block, kept up to date by it
   const FarVersions::List* farVersions = nullptr;  // the mesh's, read at refresh
   uint64_t refreshStamp = 0;             // grows with every refresh
+  uint32_t groupEpoch = 0;
+  uint32_t generation = 0;
+  uint32_t visibleMark = 0;  // the camera pass that last had it in view
+  uint32_t keptMark = 0;     // the camera pass whose queues kept `kept`
   bool dirty = false;
   bool mirrored = false;
+
+  const SceneObject& Object() const { return renderer->Object(); }
 };
 
 // What one camera keeps between frames.
@@ -149,7 +152,6 @@ void RenderSystem::AddRenderer(MeshRenderer* r) {
   e = Entry{};
   e.generation = generation;
   e.renderer = r;
-  e.object = &r->Object();
   r->renderSlot_ = static_cast<int>(slot);
   ++entryCount_;
   RendererChanged(r);
@@ -161,7 +163,6 @@ void RenderSystem::RemoveRenderer(MeshRenderer* r) {
   Entry& e = At(slot);
   grid_.Remove(slot);
   e.renderer = nullptr;
-  e.object = nullptr;
   e.mesh = nullptr;
   e.dirty = false;
   ++e.generation;  // queued draws of the old renderer read as gone
@@ -295,9 +296,7 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   e.meshVersion = mesh ? mesh->Version() : 0;
   e.farVersions = mesh ? FarVersions::Of(*mesh) : nullptr;
   e.model = r.GetTransform().LocalToWorld();
-  const glm::mat3 linear(e.model);
-  e.mirrored = glm::determinant(linear) < 0.0f;
-  e.normal = glm::transpose(glm::inverse(linear));
+  e.mirrored = glm::determinant(glm::mat3(e.model)) < 0.0f;
   e.groupEpoch = 0;  // a new parent may mean a new group
   e.material0 = r.MaterialAt(0);
   e.block = r.SharedBlock();
@@ -310,7 +309,7 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
     }
   }
   if (e.drawable) {
-    grid_.Place(slot, mesh->LocalBounds().Transformed(e.model), LayerMask::Bit(e.object->Layer()));
+    grid_.Place(slot, mesh->LocalBounds().Transformed(e.model), LayerMask::Bit(e.Object().Layer()));
   } else {
     grid_.Remove(slot);
   }
@@ -323,7 +322,7 @@ const Material* RenderSystem::MaterialOf(Entry& e, uint32_t submesh) {
 const SortingGroup* RenderSystem::GroupOf(Entry& e) {
   if (sortingGroups_ <= 0) return nullptr;
   if (e.groupEpoch != groupEpoch_) {
-    e.group = GroupAbove(*e.object);
+    e.group = GroupAbove(e.Object());
     e.groupEpoch = groupEpoch_;
   }
   return e.group;
@@ -551,7 +550,7 @@ void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, 
     const MeshRenderer& r = *e.renderer;
     const RendererBlock* block = r.SharedBlock();
     DrawItem& d = runScratch_[i - begin];
-    d.object = e.object;
+    d.object = &r.Object();
     d.mesh = q.mesh;
     d.submesh = static_cast<int>(q.submesh);
     d.material = r.MaterialAt(q.submesh);
@@ -559,7 +558,6 @@ void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, 
     d.block = block ? &block->values : nullptr;
     d.blockValues = block ? &block->instance : nullptr;
     d.modelRef = &e.model;
-    d.normalMatrix = &e.normal;
     d.sortingOrder = r.SortingOrder();
   }
   const DrawItem& lead = runScratch_.front();

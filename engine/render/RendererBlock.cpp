@@ -1,6 +1,7 @@
 #include "engine/render/RendererBlock.h"
 
 #include <array>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -51,26 +52,42 @@ InstanceValues InstanceValues::Over(const InstanceValues& fallback) const {
   return v;
 }
 
-std::shared_ptr<const RendererBlock> RendererBlock::Share(const PropertyBlock& block) {
+namespace {
+
+// The board writes one block and applies it to a bead's models, or to tile
+// after tile: the last few blocks handed out catch nearly every repeat.
+struct Recent {
+  std::array<std::shared_ptr<const RendererBlock>, 4> blocks;
+  size_t next = 0;
+};
+Recent& RecentBlocks() {
+  static Recent recent;
+  return recent;
+}
+
+template <class Block>
+std::shared_ptr<const RendererBlock> ShareBlock(Block&& block) {
   if (block.IsEmpty()) return nullptr;
-  // The board writes one block and applies it to a bead's models, or to tile
-  // after tile: the last few blocks handed out catch nearly every repeat.
-  static std::array<std::shared_ptr<const RendererBlock>, 4> recent;
-  static size_t next = 0;
-  for (const auto& r : recent) {
+  Recent& recent = RecentBlocks();
+  for (const auto& r : recent.blocks) {
     if (r && r->values.SameValues(block)) return r;
   }
   auto made = std::make_shared<RendererBlock>();
-  made->values = block;
-  made->instance = InstanceValues::Of(block);
-  made->changesDrawState = ChangesDrawState(block);
+  made->values = std::forward<Block>(block);
+  made->instance = InstanceValues::Of(made->values);
+  made->changesDrawState = ChangesDrawState(made->values);
   // Blocks holding textures are not kept: they would keep the images alive.
-  if (!block.HasResources()) {
-    recent[next] = made;
-    next = (next + 1) % recent.size();
+  if (!made->values.HasResources()) {
+    recent.blocks[recent.next] = made;
+    recent.next = (recent.next + 1) % recent.blocks.size();
   }
   return made;
 }
+
+}  // namespace
+
+std::shared_ptr<const RendererBlock> RendererBlock::Share(const PropertyBlock& block) { return ShareBlock(block); }
+std::shared_ptr<const RendererBlock> RendererBlock::Share(PropertyBlock&& block) { return ShareBlock(std::move(block)); }
 
 const PropertyBlock& RendererBlock::Empty() {
   static const PropertyBlock empty;

@@ -35,6 +35,8 @@ struct RendererBlock {
   // The shared copy of these values; null for an empty block. Recently shared
   // blocks with the same values are handed out again.
   static std::shared_ptr<const RendererBlock> Share(const PropertyBlock& block);
+  // The same, taking the values over when a new copy is made.
+  static std::shared_ptr<const RendererBlock> Share(PropertyBlock&& block);
   // An empty block, for renderers without one.
   static const PropertyBlock& Empty();
 };

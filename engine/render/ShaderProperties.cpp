@@ -210,6 +210,55 @@ void ShaderProperties::MergeFrom(const ShaderProperties& other) {
   DropExtrasIfEmpty();
 }
 
+void ShaderProperties::AssignUnion(const ShaderProperties& first, const ShaderProperties& second) {
+  if (&first == this || &second == this) {
+    const ShaderProperties copy(*this);
+    AssignUnion(&first == this ? copy : first, &second == this ? copy : second);
+    return;
+  }
+  // Both lists are sorted by id, then kind: a merge, first winning a tie.
+  auto before = [](const Scalar& x, const Scalar& y) {
+    return x.id != y.id ? x.id < y.id : x.isVector < y.isVector;
+  };
+  const std::vector<Scalar>& a = first.scalars_;
+  const std::vector<Scalar>& b = second.scalars_;
+  size_t count = 0;
+  for (size_t i = 0, j = 0; i < a.size() || j < b.size(); ++count) {
+    if (j == b.size() || (i < a.size() && before(a[i], b[j]))) {
+      ++i;
+    } else if (i == a.size() || before(b[j], a[i])) {
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  std::vector<Scalar> merged;
+  merged.reserve(count);
+  for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+    if (j == b.size() || (i < a.size() && before(a[i], b[j]))) {
+      merged.push_back(a[i++]);
+    } else if (i == a.size() || before(b[j], a[i])) {
+      merged.push_back(b[j++]);
+    } else {
+      merged.push_back(a[i++]);
+      ++j;
+    }
+  }
+  scalars_ = std::move(merged);
+  extras_.reset(first.extras_ ? new Extras(*first.extras_) : nullptr);
+  if (!second.extras_) return;
+  Extras& mine = MakeExtras();
+  // map::insert keeps what is there.
+  mine.matrices.insert(second.extras_->matrices.begin(), second.extras_->matrices.end());
+  mine.floatArrays.insert(second.extras_->floatArrays.begin(), second.extras_->floatArrays.end());
+  mine.vectorArrays.insert(second.extras_->vectorArrays.begin(), second.extras_->vectorArrays.end());
+  mine.textures.insert(second.extras_->textures.begin(), second.extras_->textures.end());
+  mine.textureArrays.insert(second.extras_->textureArrays.begin(), second.extras_->textureArrays.end());
+  mine.targets.insert(second.extras_->targets.begin(), second.extras_->targets.end());
+  DropExtrasIfEmpty();
+}
+
 bool ShaderProperties::SameValues(const ShaderProperties& other) const {
   if (scalars_.size() != other.scalars_.size()) return false;
   for (size_t i = 0; i < scalars_.size(); ++i) {

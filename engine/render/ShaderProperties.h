@@ -37,6 +37,8 @@ class ShaderProperties {
   void SetInt(const std::string& name, int value) { SetFloat(name, static_cast<float>(value)); }
   void SetVector(const std::string& name, const glm::vec4& value) { SetScalar(PropertyIdOf(name), true, value); }
   void SetColor(const std::string& name, const glm::vec4& value) { SetVector(name, value); }
+  // By id, for callers that set one name on many blocks.
+  void SetVectorById(PropertyId id, const glm::vec4& value) { SetScalar(id, true, value); }
   void SetMatrix(const std::string& name, const glm::mat4& value);
   void SetFloatArray(const std::string& name, std::vector<float> values);
   void SetVectorArray(const std::string& name, std::vector<glm::vec4> values);
@@ -76,6 +78,9 @@ class ShaderProperties {
   bool IsEmpty() const { return scalars_.empty() && !extras_; }
   // Copies every value of other over this one's.
   void MergeFrom(const ShaderProperties& other);
+  // Becomes first's values and those of second that first does not set, in
+  // one allocation of the exact size (a board merges a block per bead).
+  void AssignUnion(const ShaderProperties& first, const ShaderProperties& second);
   // The same names with the same values (textures by identity).
   bool SameValues(const ShaderProperties& other) const;
   // Whether any matrix, array, texture, texture array or target texture is set.

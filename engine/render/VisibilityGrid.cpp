@@ -33,11 +33,11 @@ uint32_t VisibilityGrid::CellFor(const Bounds& box) {
 }
 
 void VisibilityGrid::TakeOut(uint32_t slot) {
-  Placement& p = placements_[slot];
+  Placement& p = At(slot);
   std::vector<uint32_t>& list = p.cell == kLarge ? large_ : cells_[p.cell].slots;
   const uint32_t last = list.back();
   list[p.index] = last;
-  placements_[last].index = p.index;
+  At(last).index = p.index;
   list.pop_back();
   if (p.cell != kLarge) cells_[p.cell].stale = true;
   p.cell = kNone;
@@ -45,9 +45,9 @@ void VisibilityGrid::TakeOut(uint32_t slot) {
 }
 
 void VisibilityGrid::Place(uint32_t slot, const Bounds& box, uint32_t layers) {
-  if (slot >= placements_.size()) placements_.resize(slot + 1);
+  while (slot >= Capacity()) chunks_.push_back(std::make_unique<Placement[]>(kChunkSize));
   const uint32_t want = IsLarge(box) ? kLarge : CellFor(box);
-  Placement& p = placements_[slot];
+  Placement& p = At(slot);
   if (p.cell != kNone && p.cell != want) TakeOut(slot);
   p.box = box;
   if (p.cell != kNone && p.cell != kLarge && (p.layers & ~layers)) cells_[p.cell].stale = true;  // a layer may have gone
@@ -76,7 +76,8 @@ void VisibilityGrid::Remove(uint32_t slot) {
 }
 
 void VisibilityGrid::Clear() {
-  placements_.clear();
+  chunks_.clear();
+  chunks_.shrink_to_fit();
   cells_.clear();
   cellIndex_.clear();
   large_.clear();
@@ -90,8 +91,9 @@ void VisibilityGrid::Query(const Frustum& frustum, uint32_t mask, std::vector<ui
       cell.box = Bounds{};
       cell.layers = 0;
       for (uint32_t slot : cell.slots) {
-        cell.box.Encapsulate(placements_[slot].box);
-        cell.layers |= placements_[slot].layers;
+        const Placement& p = At(slot);
+        cell.box.Encapsulate(p.box);
+        cell.layers |= p.layers;
       }
       cell.stale = false;
     }
@@ -99,7 +101,7 @@ void VisibilityGrid::Query(const Frustum& frustum, uint32_t mask, std::vector<ui
     const Frustum::Side side = frustum.Test(cell.box);
     if (side == Frustum::Side::Outside) continue;
     for (uint32_t slot : cell.slots) {
-      const Placement& p = placements_[slot];
+      const Placement& p = At(slot);
       if (!(p.layers & mask)) continue;
       if (side == Frustum::Side::Intersects && frustum.Test(p.box) == Frustum::Side::Outside) continue;
       out.push_back(slot);
@@ -107,7 +109,7 @@ void VisibilityGrid::Query(const Frustum& frustum, uint32_t mask, std::vector<ui
   }
   for (uint32_t slot : large_) {
     // Empty boxes have nothing to draw; a box that is not finite is drawn.
-    const Placement& p = placements_[slot];
+    const Placement& p = At(slot);
     if ((p.layers & mask) && !p.box.empty && frustum.Test(p.box) != Frustum::Side::Outside) out.push_back(slot);
   }
 }

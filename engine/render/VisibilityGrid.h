@@ -4,6 +4,7 @@
 // cell's box and layers before the boxes in it. Boxes larger than a cell
 // (floors, overlays) are kept apart and tested one by one.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +21,8 @@ class VisibilityGrid {
   void Place(uint32_t slot, const Bounds& box, uint32_t layers);
   void Remove(uint32_t slot);
   void Clear();
-  bool Contains(uint32_t slot) const { return slot < placements_.size() && placements_[slot].cell != kNone; }
-  const Bounds& BoxOf(uint32_t slot) const { return placements_[slot].box; }
+  bool Contains(uint32_t slot) const { return slot < Capacity() && At(slot).cell != kNone; }
+  const Bounds& BoxOf(uint32_t slot) const { return At(slot).box; }
 
   // Appends every slot on a layer of mask whose box is not wholly outside the frustum.
   void Query(const Frustum& frustum, uint32_t mask, std::vector<uint32_t>& out);
@@ -45,8 +46,15 @@ class VisibilityGrid {
   };
   uint32_t CellFor(const Bounds& box);
   void TakeOut(uint32_t slot);
+  // Placements by slot, in chunks as the render system's entries: a board's
+  // hundred thousand never double into twice the room or get copied.
+  static constexpr uint32_t kChunkBits = 10;
+  static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+  size_t Capacity() const { return chunks_.size() * kChunkSize; }
+  Placement& At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+  const Placement& At(uint32_t slot) const { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
 
-  std::vector<Placement> placements_;  // by slot
+  std::vector<std::unique_ptr<Placement[]>> chunks_;
   std::vector<Cell> cells_;
   std::unordered_map<uint64_t, uint32_t> cellIndex_;
   std::vector<uint32_t> large_;

@@ -83,7 +83,34 @@ class Component : public std::enable_shared_from_this<Component> {
     if constexpr (requires { &T::OnEndOfFrame; }) {
       if constexpr (std::is_same_v<decltype(&T::OnEndOfFrame), void (Component::*)()>) idle |= 1u << 2;
     }
+    if (idle == kAllPassesIdle && LeavesToBase<T>()) idle |= kStartsAtOnce;
     return idle;
+  }
+  static constexpr uint8_t kAllPassesIdle = 0x7;
+  // A component with nothing to do at its start, per frame, on pause or on
+  // focus counts as started once it is active: the world keeps no list of
+  // them to start (a board activates hundreds of thousands before a frame).
+  static constexpr uint8_t kStartsAtOnce = 1u << 3;
+  // An override the base cannot name (protected or private in T) counts as one.
+  template <class T>
+  static constexpr bool LeavesToBase() {
+    bool base = true;
+    if constexpr (requires { &T::OnStart; }) {
+      base = base && std::is_same_v<decltype(&T::OnStart), void (Component::*)()>;
+    } else {
+      base = false;
+    }
+    if constexpr (requires { &T::OnPause; }) {
+      base = base && std::is_same_v<decltype(&T::OnPause), void (Component::*)(bool)>;
+    } else {
+      base = false;
+    }
+    if constexpr (requires { &T::OnFocus; }) {
+      base = base && std::is_same_v<decltype(&T::OnFocus), void (Component::*)(bool)>;
+    } else {
+      base = false;
+    }
+    return base;
   }
 
   // Indices fit 32 bits: a world holds far fewer than four billion components,

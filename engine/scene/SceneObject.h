@@ -139,6 +139,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     for (Transform* child : transform_.Children()) child->Object().GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+  // Room for n components in all: objects made by the hundred thousand (board
+  // pieces) know theirs, and one allocation beats growing one at a time.
+  void ReserveComponents(size_t n) { components_.reserve(n); }
   // Destroys the component at the end of the frame.
   void RemoveComponent(Component* component);
 

@@ -29,10 +29,10 @@ void Guarded(Component* c, const char* what, F&& f) {
 bool WorthCompacting(size_t holes, size_t size) { return holes >= 64 && holes * 2 >= size; }
 
 // Drops the holes, telling each survivor its new index.
-template <class T, class Live, class Reindex>
-void DropHoles(std::vector<T>& items, Live live, Reindex reindex) {
+template <class List, class Live, class Reindex>
+void DropHoles(List& items, Live live, Reindex reindex) {
   size_t out = 0;
-  for (const T& item : items) {
+  for (const auto& item : items) {
     if (!live(item)) continue;
     reindex(item, out);
     items[out++] = item;
@@ -175,7 +175,13 @@ void World::ActivateComponent(Component* c) {
     c->activeNotified_ = true;
     JoinPasses(c);
     Guarded(c, "OnActivated", [c] { c->OnActivated(); });
-    if (!c->started_) pendingStart_.push_back(c->weak_from_this());
+    if (!c->started_) {
+      if (c->idlePasses_ & Component::kStartsAtOnce) {
+        c->started_ = true;
+      } else {
+        pendingStart_.push_back(c->weak_from_this());
+      }
+    }
   }
 }
 

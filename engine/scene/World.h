@@ -1,6 +1,7 @@
 #pragma once
 // The world owns every scene object and runs the per-frame passes over their
 // components. One world per process; the frame loop drives it.
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <memory>
@@ -88,11 +89,13 @@ class World {
   void CompactRoots() const;
 
   std::string sceneName_;
-  std::vector<std::shared_ptr<SceneObject>> objects_;  // each knows its slot; no order
+  // Each knows its slot; no order. Deques: a board adds hundreds of thousands,
+  // which a vector would keep doubling into (and copying to) twice the room.
+  std::deque<std::shared_ptr<SceneObject>> objects_;
   std::vector<std::shared_ptr<void>> graveyard_;  // destroyed this frame, freed after the frame
   mutable std::vector<SceneObject*> roots_;  // null where removed, compacted lazily
   mutable size_t rootHoles_ = 0;
-  std::vector<Component*> slots_;  // every live component; null where removed
+  std::deque<Component*> slots_;  // every live component; null where removed
   PassList passes_[kPassCount];
   uint64_t nextOrder_ = 0;
   std::vector<std::weak_ptr<Component>> pendingStart_;

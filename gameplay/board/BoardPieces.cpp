@@ -1,5 +1,7 @@
 #include "gameplay/board/BoardPieces.h"
 
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/DetailLevels.h"
 #include "engine/render/Material.h"
@@ -17,12 +19,24 @@ std::shared_ptr<eng::Material> SharedLit(const char* name) {
   return name[0] == 'T' ? tile : bead;
 }
 
+// Components each piece ends with, its planar shadow included: one allocation
+// of the object's list instead of a growth per component.
+constexpr size_t kModelComponents = 2;  // levels (the mesh holder), renderer
+constexpr size_t kTileComponents = 5;   // renderer, mesh holder, collider, tile, shadow
+constexpr size_t kNodeComponents = 2;   // bead, shadow
+
 eng::SceneObject* Model(eng::SceneObject* parent, const char* name, eng::BeadModel model) {
   auto* obj = eng::SceneObject::Create(name, parent);
+  obj->ReserveComponents(kModelComponents);
   auto* lod = obj->AddComponent<eng::DetailLevels>();
+  // All levels at once: the shared list of the previous bead is found again
+  // without a list built and shown level by level.
+  std::vector<eng::DetailLevels::Level> levels;
+  levels.reserve(eng::MeshFactory::kBeadLevels);
   for (int level = 0; level < eng::MeshFactory::kBeadLevels; ++level) {
-    lod->AddLevel(eng::MeshFactory::SharedBead(model, level));
+    levels.push_back({eng::MeshFactory::SharedBead(model, level), 0.0f});
   }
+  lod->SetLevels(std::move(levels));
   auto* r = obj->AddComponent<eng::MeshRenderer>();
   r->SetMaterial(SharedLit("Bead"));
   return obj;
@@ -32,6 +46,7 @@ eng::SceneObject* Model(eng::SceneObject* parent, const char* name, eng::BeadMod
 
 eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
   auto* obj = eng::SceneObject::Create("Tile", parent);
+  obj->ReserveComponents(kTileComponents);
   auto* r = obj->AddComponent<eng::MeshRenderer>();
   r->SetMesh(eng::MeshFactory::SharedPegTile());
   r->SetMaterial(SharedLit("Tile"));
@@ -44,6 +59,7 @@ eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
 
 eng::SceneObject* BoardPieces::MakeNode(eng::SceneObject* parent) {
   auto* obj = eng::SceneObject::Create("Node", parent);
+  obj->ReserveComponents(kNodeComponents);
   Model(obj, "Base", eng::BeadModel::Loose);
   obj->AddComponent<DedodiZavo::NodeProxy>();
   return obj;

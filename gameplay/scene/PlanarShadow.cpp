@@ -9,8 +9,15 @@
 PIXOLET_REGISTER_COMPONENT(PlanarShadow, "PlanarShadow");
 
 void PlanarShadow::GatherRenderers() {
-  m_Renderers.clear();
-  if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(m_Renderers, true);
+  static thread_local std::vector<eng::MeshRenderer*> found;
+  found.clear();
+  if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(found, true);
+  m_Single = found.size() == 1 ? found.front() : nullptr;
+  if (found.size() > 1) {
+    m_More = found;
+  } else {
+    std::vector<eng::MeshRenderer*>().swap(m_More);
+  }
 }
 
 namespace {
@@ -65,20 +72,26 @@ void PlanarShadow::SetEnabled(bool on) {
 void PlanarShadow::ApplyBlock() {
   // The shared block is rewritten for every tile or bead, so a frame later it
   // holds the last object's colour: each renderer keeps its own values and
-  // takes the shadow plane (and whatever it never had) from the block.
-  const glm::vec4 plane = m_Block->GetVector(kShadowPlane);
-  for (eng::MeshRenderer* r : m_Renderers) {
+  // takes the shadow plane (and whatever it never had) from the block. One
+  // copy per renderer, handed over; none when the renderer holds it all.
+  static const eng::PropertyId planeId = eng::PropertyIdOf(kShadowPlane);
+  glm::vec4 plane(0.0f);
+  m_Block->FindVector(planeId, plane);
+  for (eng::MeshRenderer* r : Renderers()) {
     if (!r || r->IsDestroyed()) continue;
-    eng::PropertyBlock own = *m_Block;
-    own.MergeFrom(r->Block());
-    own.SetVector(kShadowPlane, plane);
-    r->SetPropertyBlock(own);
+    const eng::PropertyBlock& mine = r->Block();
+    eng::PropertyBlock own;
+    own.AssignUnion(mine, *m_Block);
+    own.SetVectorById(planeId, plane);  // present already: the block has it
+    if (own.SameValues(mine)) continue;
+    r->SetPropertyBlock(std::move(own));
   }
 }
 
 MatrixData PlanarShadow::GetMatrixData() const {
   MatrixData data;
   data.active = true;
-  if (!m_Renderers.empty() && m_Renderers.front()) data.matrix = m_Renderers.front()->GetTransform().LocalToWorld();
+  const auto renderers = Renderers();
+  if (!renderers.empty() && renderers.front()) data.matrix = renderers.front()->GetTransform().LocalToWorld();
   return data;
 }

@@ -3,6 +3,7 @@
 // into the block its kind shares and applies the block to every renderer below
 // it. The block is given by Init (the board clears it right before).
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,7 +34,10 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
 
   // Renderers gathered when created; call after building children later.
   void GatherRenderers();
-  const std::vector<eng::MeshRenderer*>& Renderers() const { return m_Renderers; }
+  std::span<eng::MeshRenderer* const> Renderers() const {
+    if (!m_More.empty()) return m_More;
+    return {&m_Single, m_Single ? 1u : 0u};
+  }
   const std::shared_ptr<eng::PropertyBlock>& Block() const { return m_Block; }
 
  protected:
@@ -43,6 +47,9 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
   void ApplyBlock();
 
   bool m_Enabled = true;
-  std::vector<eng::MeshRenderer*> m_Renderers;
+  // Nearly every piece has one renderer: it sits here, and a list is made
+  // only for more (a board has a hundred thousand shadows).
+  eng::MeshRenderer* m_Single = nullptr;
+  std::vector<eng::MeshRenderer*> m_More;
   std::shared_ptr<eng::PropertyBlock> m_Block;
 };

@@ -107,6 +107,44 @@ TEST_F(RenderData, PropertyBlockValuesAreCopiedWhenApplied) {
   EXPECT_EQ(Frame().DrawsOfObject(&a->Object())[0]->Color(), glm::vec4(0, 0, 1, 1));
 }
 
+TEST(ShaderPropertiesUnion, FirstWinsTiesAndTheSecondFillsTheRest) {
+  ShaderProperties first, second;
+  first.SetColor("_Color", {1, 0, 0, 1});
+  first.SetFloat("_Color", 7);  // a float of the same name is another value
+  first.SetFloat("_Glossiness", 0.2f);
+  first.SetVectorArray("_Offsets", {{1, 1, 1, 1}});
+  second.SetColor("_Color", {0, 1, 0, 1});
+  second.SetFloat("_Index", 4);
+  second.SetVector("_ShadowPlane", {0, 1, 0, 0.1f});
+  second.SetVectorArray("_Offsets", {{2, 2, 2, 2}});
+  second.SetFloatArray("_Weights", {0.5f});
+
+  ShaderProperties both;
+  both.SetFloat("_Stale", 1);  // replaced whole
+  both.AssignUnion(first, second);
+  ShaderProperties expected = second;
+  expected.MergeFrom(first);
+  EXPECT_TRUE(both.SameValues(expected));
+  EXPECT_FALSE(both.HasFloat("_Stale"));
+  EXPECT_EQ(both.GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(both.GetFloat("_Color"), 7.0f);
+  EXPECT_EQ((*both.GetVectorArray("_Offsets"))[0], glm::vec4(1));
+  ASSERT_NE(both.GetFloatArray("_Weights"), nullptr);
+
+  // Either side may be the target itself.
+  ShaderProperties self = first;
+  self.AssignUnion(self, second);
+  EXPECT_TRUE(self.SameValues(expected));
+  self = first;
+  self.AssignUnion(second, self);
+  ShaderProperties reversed = first;
+  reversed.MergeFrom(second);
+  EXPECT_TRUE(self.SameValues(reversed));
+  ShaderProperties empty;
+  empty.AssignUnion(ShaderProperties{}, ShaderProperties{});
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
 TEST_F(RenderData, CullingMasksAndLayersSelectWhatACameraDraws) {
   struct Case {
     uint32_t mask;

@@ -164,6 +164,13 @@ class UpdateCounter : public eng::Component {
 
 class Idle : public eng::Component {};
 
+// Per-frame work through a base class: started by the start pass, as before.
+class InheritedCounterForStart : public UpdateCounter {
+ public:
+  InheritedCounterForStart() : UpdateCounter(&order, 0) {}
+  std::vector<int> order;
+};
+
 TEST_F(SceneLifecycleTest, ComponentsWithoutPerFrameWorkLeaveThePassesOthersKeepTheirOrder) {
   std::vector<int> order;
   std::vector<eng::SceneObject*> objects;
@@ -197,6 +204,26 @@ TEST_F(SceneLifecycleTest, ComponentsWithoutPerFrameWorkLeaveThePassesOthersKeep
   Frames(2);
   EXPECT_EQ(std::count(events.begin(), events.end(), "r:end"), 2);
   EXPECT_EQ(std::count(events.begin(), events.end(), "r:after"), 2);
+}
+
+TEST_F(SceneLifecycleTest, ComponentsWithNothingToStartCountAsStartedOnceActive) {
+  eng::SceneObject* shown = eng::SceneObject::Create("Shown");
+  eng::SceneObject* hidden = eng::SceneObject::Create("Hidden");
+  hidden->SetActive(false);
+  auto* idle = shown->AddComponent<Idle>();
+  auto* idleHidden = hidden->AddComponent<Idle>();
+  auto* counter = shown->AddComponent<InheritedCounterForStart>();
+  auto* recorder = shown->AddComponent<Recorder>(&events, "r");
+  EXPECT_TRUE(idle->HasStarted());
+  EXPECT_FALSE(idleHidden->HasStarted()) << "not before it is active";
+  EXPECT_FALSE(counter->HasStarted()) << "per-frame work starts in the start pass";
+  EXPECT_FALSE(recorder->HasStarted());
+  hidden->SetActive(true);
+  EXPECT_TRUE(idleHidden->HasStarted());
+  Frames(1);
+  EXPECT_TRUE(counter->HasStarted());
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:start"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:update"), 1);
 }
 
 TEST_F(SceneLifecycleTest, ManyRootsComeAndGoAndLookupsStillFindTheLiveOnes) {

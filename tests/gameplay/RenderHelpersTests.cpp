@@ -215,6 +215,33 @@ TEST_F(RenderHelpers, PlanarShadowWritesThePlaneIntoTheSharedBlockNextFrame) {
   EXPECT_EQ(keptRenderer->Block().GetColor("_Color"), glm::vec4(0, 1, 0, 1));
 }
 
+TEST_F(RenderHelpers, PlanarShadowKeepsEachRenderersOwnValuesAndReappliesWithoutACopy) {
+  auto* obj = eng::SceneObject::Create("Node");
+  auto* model = eng::SceneObject::Create("Base", obj);
+  auto* r = model->AddComponent<eng::MeshRenderer>();
+  eng::PropertyBlock own;
+  own.SetColor("_Color", {1, 0, 0, 1});
+  own.SetVector("_ShadowPlane", {9, 9, 9, 9});  // stale: the shadow's plane wins
+  r->SetPropertyBlock(own);
+  auto* shadow = obj->AddComponent<PlanarShadow>();
+  auto block = std::make_shared<eng::PropertyBlock>();
+  block->SetColor("_Color", {0, 0, 1, 1});  // the last bead's colour, rewritten for each
+  block->SetFloat("_Index", 3);
+  block->SetVectorArray("_Offsets", {{1, 2, 3, 4}});
+  shadow->Init(block);
+  Frames(2);
+  EXPECT_EQ(r->Block().GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(r->Block().GetVector("_ShadowPlane"), glm::vec4(0, 1, 0, 0.1f));
+  EXPECT_FLOAT_EQ(r->Block().GetFloat("_Index"), 3.0f);
+  ASSERT_NE(r->Block().GetVectorArray("_Offsets"), nullptr);
+  const eng::RendererBlock* applied = r->SharedBlock();
+  shadow->UpdateShader();  // nothing new for the renderer
+  EXPECT_EQ(r->SharedBlock(), applied);
+  shadow->SetEnabled(false);
+  EXPECT_EQ(r->Block().GetVector("_ShadowPlane"), glm::vec4(0));
+  EXPECT_EQ(r->Block().GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+}
+
 TEST_F(RenderHelpers, PageCurlTurnsTheFrontOnlyInsideTheQuarter) {
   auto* obj = eng::SceneObject::Create("Curl");
   auto* curl = obj->AddComponent<CurlEf>();

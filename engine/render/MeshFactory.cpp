@@ -172,14 +172,15 @@ std::shared_ptr<Mesh> BeadMesh(BeadModel model, int level) {
 
 // The lighter beads drawn where a bead covers few pixels. From above (as the
 // board is seen) a bead is its top ring: fewer segments first, then the
-// unseen bottom's rounding, then the outer wall and top ring alone, and at
-// about five pixels a cell a flat square (its wall is a sliver of a pixel
-// then and its hole about a pixel). Outlines of few segments keep the fine
-// bead's area.
+// unseen bottom's rounding, at a few pixels the outer wall and top ring
+// alone, and at about five pixels a cell a flat square of two triangles (its
+// wall is a sliver of a pixel then and its hole about a pixel; the software
+// rasteriser pays for every small triangle). Outlines of few segments keep
+// the fine bead's area.
 enum class FarParts {
   Whole,       // the closed profile
   WallAndTop,  // the outer wall and the top ring with its hole
-  FlatTop,     // a flat square with no hole
+  FlatTop,     // a flat square, no hole
 };
 struct FarBead {
   float belowPixels;
@@ -189,27 +190,23 @@ struct FarBead {
 constexpr FarBead kFarBeads[] = {
     {48.0f, 10, 1, 0, FarParts::Whole},  // about thirty pixels a cell: the play view of a large board
     {20.0f, 8, 0, 0, FarParts::Whole},
-    {15.0f, 8, 0, 0, FarParts::WallAndTop},  // about ten pixels a cell: a whole 64 x 64 board
-    {9.0f, 4, 0, 0, FarParts::WallAndTop},
+    {9.0f, 4, 0, 0, FarParts::WallAndTop},  // a few pixels a cell: a whole large board, seen from above
     {7.5f, 4, 0, 0, FarParts::FlatTop},  // about five pixels a cell: a whole 128 x 128 board
 };
 
-// The flat square: the top ring's outline with the hole's area taken off
-// (the plate shows round it instead of through it, so a cell's mean colour
-// holds), at the top's height, its corners shaded by the rounded top edge's
-// slanted normals as the ring's rim is.
-std::shared_ptr<Mesh> FlatBeadTop(const BeadShape& s, const std::vector<ProfilePoint>& profile, float radiusScale,
-                                  std::string name) {
-  const ProfilePoint& rim = profile[0];
-  const float corner = radiusScale * (1.0f + s.squareness);  // the stretch on the diagonals
-  const float outer = rim.r * corner, hole = s.inner * corner;
-  const float half = std::sqrt(std::max(outer * outer - hole * hole, 0.0f) * 0.5f);
-  const float z = rim.z;
+// The flat square: the top ring's outline at the top's height, without its
+// hole (from a slant the hole shows mostly the bead's own inner wall). Its
+// corners lean out further than the rounded top edge does, so the square
+// comes out as dark on average as the whole bead with its walls.
+std::shared_ptr<Mesh> FlatBeadTop(const BeadShape& s, const ProfilePoint& rim, float radiusScale, std::string name) {
+  constexpr float kLean = 2.5f;  // measured against the fine bead on whole boards
+  const float half = rim.r * radiusScale * (1.0f + s.squareness) * glm::one_over_root_two<float>();
+  const glm::vec2 leaning = glm::normalize(glm::vec2(rim.nr * kLean, rim.nz));
+  const float out = leaning.x * glm::one_over_root_two<float>();
   Builder b;
-  const float rimSlant = rim.nr * glm::one_over_root_two<float>();
   const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (const glm::vec2& c : corners) {
-    b.Add({c.x * half, c.y * half, z}, {c.x * rimSlant, c.y * rimSlant, rim.nz}, c * 0.5f + 0.5f);
+    b.Add({c.x * half, c.y * half, rim.z}, {c.x * out, c.y * out, leaning.y}, c * 0.5f + 0.5f);
   }
   b.Quad(0, 1, 2, 3);
   return b.Build(std::move(name));
@@ -224,7 +221,7 @@ std::shared_ptr<Mesh> FarBeadMesh(BeadModel model, const FarBead& far) {
   sweep.phase = glm::pi<float>() / far.segments;  // flat sides face the board's rows
   sweep.radiusScale = AreaMatchedScale(far.segments, s.squareness, sweep.phase);
   std::string name = std::string(s.name) + "_Far" + std::to_string(far.segments);
-  if (far.parts == FarParts::FlatTop) return FlatBeadTop(s, profile, sweep.radiusScale, name + "_Flat");
+  if (far.parts == FarParts::FlatTop) return FlatBeadTop(s, profile[0], sweep.radiusScale, name + "_Flat");
   // The outer wall and the top ring alone (what a slanted view shows of it),
   // their rounded edges' slanted normals shading it as the fine bead is shaded.
   // The hole keeps the fine bead's opening (its rounded rim would widen it).

@@ -9,6 +9,8 @@
 // throughout (far:0); skips when no GL context can be made. With
 // LP_NUM_THREADS=0 Mesa's software renderer shades on the main thread alone,
 // so main_ms is then the whole frame's work, whatever the machine's load.
+// With FRAMEBENCH_SHOTS=DIR each case's last frame is written to
+// DIR/frame-<side>-<play|whole>-far<0|1>.png, to look at.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/bench_FrameBench
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -144,6 +147,12 @@ void BM_Frame(benchmark::State& state) {
   RunFrames(3);  // uploads and first-use work outside the timing
   glFinish();
   bench_frames::TimeDrawnFrames(state);
+  if (const char* dir = std::getenv("FRAMEBENCH_SHOTS")) {
+    const std::string path = std::string(dir) + "/frame-" + std::to_string(side) +
+                             (view == View::WholeBoard ? "-whole" : "-play") + "-far" + (farVersions ? "1" : "0") + ".png";
+    std::string shotError;
+    if (!eng::RequestScreenshot(path, &shotError)) state.SetLabel("no screenshot: " + shotError);
+  }
   state.counters["draws_per_frame"] = eng::RenderSystem::Get().LastFrameDrawCalls();
   state.counters["triangles"] = static_cast<double>(eng::RenderSystem::Get().LastFrameTriangles());
   state.counters["renderers"] = static_cast<double>(eng::RenderSystem::Get().RendererCount());

@@ -172,33 +172,65 @@ std::shared_ptr<Mesh> BeadMesh(BeadModel model, int level) {
 
 // The lighter beads drawn where a bead covers few pixels. From above (as the
 // board is seen) a bead is its top ring: fewer segments first, then the
-// unseen bottom's rounding, and at a few pixels the outer wall and top ring
-// alone. Outlines of few segments keep the fine bead's area.
+// unseen bottom's rounding, at a few pixels the outer wall and top ring
+// alone, and at about five pixels a cell a flat square of two triangles (its
+// wall is a sliver of a pixel then and its hole about a pixel; the software
+// rasteriser pays for every small triangle). Outlines of few segments keep
+// the fine bead's area.
+enum class FarParts {
+  Whole,       // the closed profile
+  WallAndTop,  // the outer wall and the top ring with its hole
+  FlatTop,     // a flat square, no hole
+};
 struct FarBead {
   float belowPixels;
   int segments, topSteps, bottomSteps;
-  bool topOnly;
+  FarParts parts;
 };
 constexpr FarBead kFarBeads[] = {
-    {48.0f, 10, 1, 0, false},  // about thirty pixels a cell: the play view of a large board
-    {20.0f, 8, 0, 0, false},
-    {9.0f, 4, 0, 0, true},  // a few pixels a cell: a whole large board, seen from above
+    {48.0f, 10, 1, 0, FarParts::Whole},  // about thirty pixels a cell: the play view of a large board
+    {20.0f, 8, 0, 0, FarParts::Whole},
+    {9.0f, 4, 0, 0, FarParts::WallAndTop},  // a few pixels a cell: a whole large board, seen from above
+    {7.5f, 4, 0, 0, FarParts::FlatTop},  // about five pixels a cell: a whole 128 x 128 board
 };
+
+// The flat square: the top ring's outline at the top's height, without its
+// hole (from a slant the hole shows mostly the bead's own inner wall). Its
+// corners lean out further than the rounded top edge does, so the square
+// comes out as dark on average as the whole bead with its walls.
+std::shared_ptr<Mesh> FlatBeadTop(const BeadShape& s, const ProfilePoint& rim, float radiusScale, std::string name) {
+  constexpr float kLean = 2.5f;  // measured against the fine bead on whole boards
+  const float half = rim.r * radiusScale * (1.0f + s.squareness) * glm::one_over_root_two<float>();
+  const glm::vec2 leaning = glm::normalize(glm::vec2(rim.nr * kLean, rim.nz));
+  const float out = leaning.x * glm::one_over_root_two<float>();
+  Builder b;
+  const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const glm::vec2& c : corners) {
+    b.Add({c.x * half, c.y * half, rim.z}, {c.x * out, c.y * out, leaning.y}, c * 0.5f + 0.5f);
+  }
+  b.Quad(0, 1, 2, 3);
+  return b.Build(std::move(name));
+}
 
 std::shared_ptr<Mesh> FarBeadMesh(BeadModel model, const FarBead& far) {
   BeadShape s = ShapeOf(model);
   std::vector<ProfilePoint> profile = RoundedProfile(s.inner, s.outer, s.height, s.corner, far.topSteps, far.bottomSteps);
-  // The outer wall and the top ring alone (what a slanted view shows of it),
-  // their rounded edges' slanted normals shading it as the fine bead is shaded.
-  // The hole keeps the fine bead's opening (its rounded rim would widen it).
-  if (far.topOnly) profile = {profile[3], profile[0], {s.inner, profile[1].z, profile[1].nr, profile[1].nz}};
   SweepShape sweep;
   sweep.segments = far.segments;
   sweep.squareness = s.squareness;
   sweep.phase = glm::pi<float>() / far.segments;  // flat sides face the board's rows
   sweep.radiusScale = AreaMatchedScale(far.segments, s.squareness, sweep.phase);
-  sweep.closed = !far.topOnly;
-  return Sweep(profile, sweep, std::string(s.name) + "_Far" + std::to_string(far.segments));
+  std::string name = std::string(s.name) + "_Far" + std::to_string(far.segments);
+  if (far.parts == FarParts::FlatTop) return FlatBeadTop(s, profile[0], sweep.radiusScale, name + "_Flat");
+  // The outer wall and the top ring alone (what a slanted view shows of it),
+  // their rounded edges' slanted normals shading it as the fine bead is shaded.
+  // The hole keeps the fine bead's opening (its rounded rim would widen it).
+  if (far.parts == FarParts::WallAndTop) {
+    profile = {profile[3], profile[0], {s.inner, profile[1].z, profile[1].nr, profile[1].nz}};
+    name += "_Top";
+  }
+  sweep.closed = far.parts == FarParts::Whole;
+  return Sweep(profile, sweep, std::move(name));
 }
 
 // The shared beads' far versions: those lighter than the bead itself.
@@ -302,19 +334,18 @@ std::shared_ptr<Mesh> PegTileWith(int pegSegments, std::string name) {
   return Mesh::Combine({{plate, glm::mat4(1.0f)}, {peg, glm::mat4(1.0f)}}, true, std::move(name));
 }
 
-// A tile a few pixels across: the plate's top and the peg's, as seen from above.
+// A tile a few pixels across: the plate's top as seen from above. The peg's
+// top is left out: it is the plate's colour facing the same way, and a bead
+// covers it.
 std::shared_ptr<Mesh> FlatPegTile() {
   Builder b;
   const glm::vec3 up(0, 0, 1);
-  auto square = [&](float half, float z) {
-    const uint32_t first = b.Add({-half, -half, z}, up, {0, 0});
-    b.Add({half, -half, z}, up, {1, 0});
-    b.Add({half, half, z}, up, {1, 1});
-    b.Add({-half, half, z}, up, {0, 1});
-    b.Quad(first, first + 1, first + 2, first + 3);
-  };
-  square(kPlate * 0.5f, kPlateThickness * 0.5f);
-  square(kPegRadius * std::sqrt(glm::pi<float>()) * 0.5f, kPegTop);  // the peg's area
+  const float half = kPlate * 0.5f, z = kPlateThickness * 0.5f;
+  const uint32_t first = b.Add({-half, -half, z}, up, {0, 0});
+  b.Add({half, -half, z}, up, {1, 0});
+  b.Add({half, half, z}, up, {1, 1});
+  b.Add({-half, half, z}, up, {0, 1});
+  b.Quad(first, first + 1, first + 2, first + 3);
   return b.Build("PegTile_Flat");
 }
 }  // namespace
@@ -326,7 +357,7 @@ std::shared_ptr<Mesh> MeshFactory::PegTile() {
 
 namespace {
 FarVersions::List FarPegTiles() {
-  return {{48.0f, PegTileWith(8, "PegTile_Far8")}, {20.0f, PegTileWith(6, "PegTile_Far6")}, {9.0f, FlatPegTile()}};
+  return {{48.0f, PegTileWith(8, "PegTile_Far8")}, {20.0f, PegTileWith(6, "PegTile_Far6")}, {15.0f, FlatPegTile()}};
 }
 }  // namespace
 

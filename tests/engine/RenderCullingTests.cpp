@@ -294,11 +294,11 @@ TEST_F(RenderCulling, FarSmallObjectsDrawACoarseStandInButTheGameSeesItsMesh) {
 
 TEST_F(RenderCulling, MeshesWithFarVersionsDrawTheOneMadeForTheirSizeOnScreen) {
   // 720 x 1280 at 60 degrees: a loose bead's box (about 0.21 corner to corner)
-  // covers 117 pixels at 2, 39 at 6, 16 at 15 and 7 at 35.
+  // covers 117 pixels at 2, 39 at 6, 16 at 15, 8 at 30 and 4 at 60.
   auto bead = MeshFactory::SharedBead(BeadModel::Loose, 1);
   ASSERT_NE(FarVersions::Of(*bead), nullptr);
   const FarVersions::List& versions = *FarVersions::Of(*bead);
-  ASSERT_EQ(versions.size(), 3u);
+  ASSERT_EQ(versions.size(), 4u);
   auto textured = std::make_shared<Material>(shaders::kLit, "Textured");
   textured->SetTexture("_MainTex", Texture::Create(2, 2));
   struct Case {
@@ -310,8 +310,9 @@ TEST_F(RenderCulling, MeshesWithFarVersionsDrawTheOneMadeForTheirSizeOnScreen) {
   const std::vector<Case> cases = {{"Near", 2, lit_, bead.get()},
                                    {"Play", 6, lit_, versions[0].mesh.get()},
                                    {"Middle", 15, lit_, versions[1].mesh.get()},
-                                   {"Far", 35, lit_, versions[2].mesh.get()},
-                                   {"FarTextured", 35, textured, versions[2].mesh.get()}};
+                                   {"Far", 30, lit_, versions[2].mesh.get()},
+                                   {"FarTextured", 30, textured, versions[2].mesh.get()},
+                                   {"Farthest", 60, lit_, versions[3].mesh.get()}};
   std::map<std::string, MeshRenderer*> made;
   for (const Case& c : cases) {
     made[c.name] = Make(c.name, {0, 0, c.z}, c.material);
@@ -331,7 +332,7 @@ TEST_F(RenderCulling, MeshesWithFarVersionsDrawTheOneMadeForTheirSizeOnScreen) {
   camera_->GetTransform().SetPosition({0, 0, -40});
   camera_->SetClipPlanes(0.3f, 200.0f);
   drawn = drawnMeshes();
-  EXPECT_EQ(drawn["Near"], versions[2].mesh.get()) << "now the farthest";
+  EXPECT_EQ(drawn["Near"], versions[3].mesh.get()) << "now the farthest";
   camera_->GetTransform().SetPosition({0, 0, 0});
   FarVersions::SetEnabled(false);
   drawn = drawnMeshes();

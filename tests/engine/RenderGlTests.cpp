@@ -19,6 +19,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -171,27 +172,17 @@ TEST_F(RenderGl, LitBeadsAreShadedAndFaceTheCamera) {
   EXPECT_LT(beadPixel.g, 60);
 }
 
-// A board seen at a slant, part of it out of view: tiles and beads of many
-// colours and glossiness, a mirrored bead, overlapping glass; drawn with view
-// culling and batching on and off, into one image each. The images must match
-// pixel for pixel: culling only drops what lies outside, and a run drawn
-// instanced shows what its renderers show drawn one by one.
-// A board of many colours seen at a slant from far, its beads and tiles a few
-// to a dozen pixels across: drawn with the lighter far versions of their
-// meshes and with the full meshes, the two images agree within a tolerance
-// (silhouettes move by a pixel, round outlines turn polygonal, shading
-// changes slightly): pixels differ on average by less than 16 of 255 per
-// channel, and the mean colour of every 16 x 16 block (about two cells) by
-// less than 60. Missing, misplaced or wrongly shaded geometry differs far more.
-TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
+// A side x side board of peg tiles with beads of many colours and glossiness
+// (loose on the left half, fused on the right, some cells without one), at
+// the board's heights, one unit a cell.
+void BuildBeadBoard(int side) {
   auto tileMaterial = std::make_shared<Material>(shaders::kLit, "Tile");
   tileMaterial->SetColor({0.8f, 0.82f, 0.9f, 1});
   auto beadMaterial = std::make_shared<Material>(shaders::kLit, "Bead");
   const glm::vec3 upright(-90, 0, 0);
   PropertyBlock block;
-  constexpr int kSide = 32;
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
       SceneObject* tile = SceneObject::Create("Tile");
       tile->GetTransform().SetPosition({float(x), 0.62f, float(y)});
       tile->GetTransform().SetEulerAngles(upright);
@@ -204,13 +195,32 @@ TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
       bead->GetTransform().SetEulerAngles(upright);
       bead->GetTransform().SetLocalScale(glm::vec3(MeshFactory::kBeadDrawScale));
       auto* br = bead->AddComponent<MeshRenderer>();
-      br->SetMesh(MeshFactory::SharedBead(x < kSide / 2 ? BeadModel::Loose : BeadModel::Fused, 1));
+      br->SetMesh(MeshFactory::SharedBead(x < side / 2 ? BeadModel::Loose : BeadModel::Fused, 1));
       br->SetMaterial(beadMaterial);
       block.SetColor("_Color", {(x * 37 % 255) / 255.0f, (y * 53 % 255) / 255.0f, ((x + y) * 11 % 255) / 255.0f, 1});
       block.SetFloat("_Glossiness", (x % 4) / 3.0f);
       br->SetPropertyBlock(block);
     }
   }
+}
+
+// A board seen at a slant, part of it out of view: tiles and beads of many
+// colours and glossiness, a mirrored bead, overlapping glass; drawn with view
+// culling and batching on and off, into one image each. The images must match
+// pixel for pixel: culling only drops what lies outside, and a run drawn
+// instanced shows what its renderers show drawn one by one.
+// A board of many colours seen at a slant from far, its beads and tiles a few
+// to a dozen pixels across: drawn with the lighter far versions of their
+// meshes and with the full meshes, the two images agree within a tolerance
+// (silhouettes move by a pixel, round outlines turn polygonal, shading
+// changes slightly, and the farthest rows' beads of about five pixels are
+// drawn without their holes): pixels differ on average by less than 22 of
+// 255 per channel, and the mean colour of every 16 x 16 block (about two
+// cells) by less than 66. Missing, misplaced or wrongly shaded geometry
+// differs far more.
+TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
+  constexpr int kSide = 32;
+  BuildBeadBoard(kSide);
   camera_->SetProjection(Projection::Perspective);
   camera_->GetTransform().SetPosition({kSide / 2.0f, 40, -2});
   camera_->GetTransform().SetEulerAngles({70, 0, 0});
@@ -232,7 +242,7 @@ TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
     for (int c = 0; c < 3; ++c) sum += std::abs(int(full.rgba[i + c]) - int(light.rgba[i + c]));
   }
   EXPECT_GT(covered, 256 * 256 / 3) << "the board fills much of the image";
-  EXPECT_LT(sum / (256.0 * 256 * 3), 16.0);
+  EXPECT_LT(sum / (256.0 * 256 * 3), 22.0);
   double worstBlock = 0;
   for (int by = 0; by < 256; by += 16) {
     for (int bx = 0; bx < 256; bx += 16) {
@@ -249,7 +259,86 @@ TEST_F(RenderGl, FarVersionsDrawNearlyTheImageOfTheFullMeshes) {
       }
     }
   }
-  EXPECT_LT(worstBlock, 60.0);
+  EXPECT_LT(worstBlock, 66.0);
+}
+
+// Whole boards as the finish shows them, filling the image seen from high
+// above at the play camera's 80 degree tilt over a grey board, their cells
+// about ten and about five pixels across: with the far versions a frame
+// draws under a fifth of the full meshes' triangles, and the board keeps its
+// look as the eye takes it in from afar (llvmpipe, 320 x 320, per channel of
+// 255): the board's mean colour moves by less than 12 (10 and 3 measured),
+// the mean colours of blocks of 8 x 8 pixels (a cell or two) by less than 16
+// on average (10 and 14), and fewer than half the pixels are off by more
+// than 64 (11% and 38%: at five pixels a cell the beads are drawn without
+// their holes of a pixel or two). A bead or tile left out, or a bead of the
+// wrong size, moves the mean colour by tens.
+TEST_F(RenderGl, WholeBoardsKeepTheirLookInFarVersionsWithAShareOfTheTriangles) {
+  constexpr int kImage = 320;
+  for (const int side : {32, 64}) {
+    SCOPED_TRACE(side);
+    World::Get().Clear();
+    BuildBeadBoard(side);
+    Camera* camera = SceneObject::Create("Finish")->AddComponent<Camera>();
+    camera->SetProjection(Projection::Perspective);
+    camera->SetFieldOfView(30.0f);
+    camera->GetTransform().SetEulerAngles({80, 0, 0});
+    const float distance = (side * 0.5f + 1.0f) / std::tan(glm::radians(15.0f));  // a cell of margin
+    const glm::vec3 centre((side - 1) * 0.5f, 0.9f, (side - 1) * 0.5f);
+    camera->GetTransform().SetPosition(centre - camera->GetTransform().Forward() * distance);
+    camera->SetClipPlanes(1.0f, distance * 2.0f);
+    camera->SetBackgroundColor({0.5f, 0.5f, 0.55f, 1});  // the board under the tiles
+    auto target = RenderTarget::Create(kImage, kImage, 24, "WholeBoard");
+    camera->SetTarget(target);
+    auto draw = [&](bool far, uint64_t& triangles) {
+      FarVersions::SetEnabled(far);
+      RenderSystem::Get().RenderFrame();
+      triangles = RenderSystem::Get().LastFrameTriangles();
+      RgbaImage image;
+      EXPECT_TRUE(RenderSystem::Get().Backend().ReadPixels(target.get(), image.width, image.height, image.rgba));
+      return image;
+    };
+    uint64_t fullTriangles = 0, farTriangles = 0;
+    const RgbaImage full = draw(false, fullTriangles);
+    const RgbaImage light = draw(true, farTriangles);
+    ASSERT_EQ(full.rgba.size(), size_t{kImage} * kImage * 4);
+    ASSERT_EQ(light.rgba.size(), full.rgba.size());
+    EXPECT_LT(farTriangles * 5, fullTriangles);
+    // Per channel: the board's mean colour, and the mean colours of blocks
+    // of 8 x 8 pixels (a cell or two), as the eye takes them in from afar.
+    constexpr int kBlock = 8;
+    double fullMean[3] = {}, lightMean[3] = {}, blockApart = 0;
+    for (int by = 0; by < kImage; by += kBlock) {
+      for (int bx = 0; bx < kImage; bx += kBlock) {
+        for (int ch = 0; ch < 3; ++ch) {
+          double a = 0, b = 0;
+          for (int y = by; y < by + kBlock; ++y) {
+            for (int x = bx; x < bx + kBlock; ++x) {
+              const size_t i = (static_cast<size_t>(y) * kImage + x) * 4;
+              a += full.rgba[i + ch];
+              b += light.rgba[i + ch];
+            }
+          }
+          fullMean[ch] += a;
+          lightMean[ch] += b;
+          blockApart += std::abs(a - b) / (kBlock * kBlock);
+        }
+      }
+    }
+    const double pixels = double(kImage) * kImage, blocks = pixels / (kBlock * kBlock);
+    for (int ch = 0; ch < 3; ++ch) {
+      EXPECT_LT(std::abs(fullMean[ch] - lightMean[ch]) / pixels, 12.0) << "channel " << ch;
+    }
+    EXPECT_LT(blockApart / (blocks * 3), 16.0);
+    int pixelsOff = 0;
+    for (size_t i = 0; i < full.rgba.size(); i += 4) {
+      bool off = false;
+      for (int ch = 0; ch < 3; ++ch) off = off || std::abs(int(full.rgba[i + ch]) - int(light.rgba[i + ch])) > 64;
+      pixelsOff += off ? 1 : 0;
+    }
+    EXPECT_LT(pixelsOff, pixels / 2);
+    FarVersions::SetEnabled(true);
+  }
 }
 
 // A 24 x 24 board of tiles and beads of many colours and glossiness (one bead

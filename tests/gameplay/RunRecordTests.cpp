@@ -61,14 +61,6 @@ class RecordingPlayAnalytics : public NullPlayAnalytics {
     painting = {duration, Now()};
   }
 };
-  }
-  void DailyModFinish(const std::string&, float, float) override {}
-  void FinishGame(const std::string&, float) override {}
-  void ClickRestart(const std::string&) override {}
-  void FinishLevelN(int) override {}
-  void StartLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  void ClearLevel(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-};
 
 class RunRecordTest : public PlayTest {
  protected:

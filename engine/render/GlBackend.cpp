@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlScreenCopy.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureArray.h"
@@ -352,39 +353,11 @@ GlBackend::Impl::~Impl() {
 }
 
 bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines, Program& out) {
-  auto stage = [&](GLenum type, const char* body) -> GLuint {
-    std::string source = "#version 330 core\n" + defines + body;
-    const char* text = source.c_str();
-    GLuint s = gl.CreateShader(type);
-    gl.ShaderSource(s, 1, &text, nullptr);
-    gl.CompileShader(s);
-    GLint ok = 0;
-    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      gl.GetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-      Log()->error("shader {} does not compile: {}", key, log);
-      gl.DeleteShader(s);
-      return 0;
-    }
-    return s;
-  };
-  GLuint vs = stage(GL_VERTEX_SHADER, kVertexSource);
-  GLuint fs = stage(GL_FRAGMENT_SHADER, kFragmentSource);
-  if (!vs || !fs) return false;
-  GLuint p = gl.CreateProgram();
-  gl.AttachShader(p, vs);
-  gl.AttachShader(p, fs);
-  gl.LinkProgram(p);
-  gl.DeleteShader(vs);
-  gl.DeleteShader(fs);
-  GLint ok = 0;
-  gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    gl.GetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-    Log()->error("shader {} does not link: {}", key, log);
-    gl.DeleteProgram(p);
+  const std::string head = "#version 330 core\n" + defines;
+  std::string why;
+  const GLuint p = LinkGlProgram(gl, head + kVertexSource, head + kFragmentSource, why);
+  if (!p) {
+    Log()->error("shader {} {}", key, why);
     return false;
   }
   out.id = p;

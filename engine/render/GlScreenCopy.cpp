@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/render/GlProgram.h"
 
 namespace eng {
 namespace {
@@ -40,38 +41,10 @@ GlScreenCopy::~GlScreenCopy() {
 }
 
 bool GlScreenCopy::Init() {
-  auto stage = [this](GLenum type, const char* text) -> GLuint {
-    GLuint s = gl_.CreateShader(type);
-    gl_.ShaderSource(s, 1, &text, nullptr);
-    gl_.CompileShader(s);
-    GLint ok = 0;
-    gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gl_.GetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-      Log()->warn("the screen copy's shader does not compile, blitting instead: {}", log);
-      gl_.DeleteShader(s);
-      return 0;
-    }
-    return s;
-  };
-  const GLuint vs = stage(GL_VERTEX_SHADER, kVertexSource);
-  const GLuint fs = vs ? stage(GL_FRAGMENT_SHADER, kFragmentSource) : 0;
-  if (!fs) {
-    if (vs) gl_.DeleteShader(vs);
-    return false;
-  }
-  GLuint p = gl_.CreateProgram();
-  gl_.AttachShader(p, vs);
-  gl_.AttachShader(p, fs);
-  gl_.LinkProgram(p);
-  gl_.DeleteShader(vs);
-  gl_.DeleteShader(fs);
-  GLint ok = 0;
-  gl_.GetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log()->warn("the screen copy's program does not link, blitting instead");
-    gl_.DeleteProgram(p);
+  std::string why;
+  const GLuint p = LinkGlProgram(gl_, kVertexSource, kFragmentSource, why);
+  if (!p) {
+    Log()->warn("the screen copy's program {}, blitting instead", why);
     return false;
   }
   program_ = p;

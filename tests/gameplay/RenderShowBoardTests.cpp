@@ -18,25 +18,19 @@
 
 #include "engine/assets/PngCodec.h"
 #include "engine/render/Texture.h"
+#include "tests/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using game_run::ReadFile;
+using RunResult = game_run::GameOutput;
 
 class ShowBoard : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = fs::path(PIXOLET_BINARY_DIR) / "app" / "pixolet";
+    binary_ = game_run::GameBinary();
     if (!fs::exists(binary_)) {
       if (std::getenv("CI")) FAIL() << "the pixolet binary is missing at " << binary_;
       GTEST_SKIP() << "build the pixolet target first (" << binary_ << ")";
@@ -83,26 +77,15 @@ class ShowBoard : public ::testing::Test {
     return p;
   }
 
-  // Runs --show-board with a screenshot through an off-screen window; false
-  // (and a skip) when no OpenGL context can be made here.
-  bool Screenshot(const fs::path& picture, const fs::path& shot, RunResult& r) {
-    const std::string args = "--show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'";
-    r = Run("SDL_VIDEODRIVER=offscreen", args);
-    if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) r = Run("xvfb-run -a", args);
-    return !(r.code != 0 && r.err.find("no window") != std::string::npos);
+  // --show-board with a screenshot in a window (SDL's off-screen driver, else xvfb-run).
+  game_run::WindowedRun ShowWindowed(const fs::path& picture, const fs::path& shot) {
+    return game_run::RunGameWindowed(
+        DataArgument() + "--show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'", dir_);
   }
-
   RunResult Run(const std::string& prefix, const std::string& args) {
-    RunResult r;
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string command = prefix + " '" + binary_.string() + "' --data-dir '" + (dir_ / "data").string() +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    return game_run::RunGame(prefix, DataArgument() + args, dir_);
   }
+  std::string DataArgument() const { return "--data-dir '" + (dir_ / "data").string() + "' "; }
 
   fs::path binary_, dir_;
 };
@@ -110,19 +93,11 @@ class ShowBoard : public ::testing::Test {
 TEST_F(ShowBoard, DrawsTheBeadsColoursAtTheirCells) {
   const fs::path picture = WritePicture();
   const fs::path shot = dir_ / "out.png";
-  const std::string args = "--show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'";
-  RunResult r = Run("SDL_VIDEODRIVER=offscreen", args);
-  std::string tried = "offscreen: " + r.err;
-  if (r.code != 0 && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-    r = Run("xvfb-run -a", args);
-    tried += "; xvfb-run: " + r.err;
-  }
-  if (r.code != 0 && r.err.find("no window") != std::string::npos) {
-    GTEST_SKIP() << "no OpenGL context can be made here (" << tried << ")";
-  }
+  const game_run::WindowedRun r = ShowWindowed(picture, shot);
+  if (r.noWindow) GTEST_SKIP() << "no OpenGL context can be made here (" << r.tried << ")";
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   ASSERT_TRUE(fs::exists(shot)) << r.out;
-  const std::string bytes = ReadAll(shot);
+  const std::string bytes = ReadFile(shot);
   eng::RgbaImage image;
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
 
@@ -182,10 +157,10 @@ TEST_F(ShowBoard, DrawsTheBeadsColoursAtTheirCells) {
 // beside the board.
 TEST_F(ShowBoard, TransparentCellsShowNoBead) {
   const fs::path shot = dir_ / "holed_out.png";
-  RunResult r;
-  if (!Screenshot(WriteHoledPicture(), shot, r)) GTEST_SKIP() << "no OpenGL context can be made here";
+  const game_run::WindowedRun r = ShowWindowed(WriteHoledPicture(), shot);
+  if (r.noWindow) GTEST_SKIP() << "no OpenGL context can be made here (" << r.tried << ")";
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  const std::string bytes = ReadAll(shot);
+  const std::string bytes = ReadFile(shot);
   eng::RgbaImage image;
   ASSERT_TRUE(eng::PngCodec::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image));
   const std::regex line(R"(show-board: cell (\d+),(\d+) at pixel (-?\d+),(-?\d+))");
@@ -224,7 +199,7 @@ TEST_F(ShowBoard, TransparentCellsShowNoBead) {
 TEST_F(ShowBoard, HeadlessBuildsTheBoardAndWritesNothing) {
   const fs::path picture = WritePicture();
   const fs::path shot = dir_ / "headless.png";
-  RunResult r = Run("", "--headless --show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'");
+  const RunResult r = Run("", "--headless --show-board '" + picture.string() + "' --screenshot '" + shot.string() + "'");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("show-board: 16 tiles, 4x4 cells, renderer null"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(shot));
@@ -233,7 +208,7 @@ TEST_F(ShowBoard, HeadlessBuildsTheBoardAndWritesNothing) {
 TEST_F(ShowBoard, AScreenshotThatCannotBeWrittenExitsNonZeroWithTheReason) {
   const fs::path picture = WritePicture();
   const std::string args = "--show-board '" + picture.string() + "' --screenshot /dev/full";
-  RunResult r = Run("SDL_VIDEODRIVER=offscreen", args);
+  const RunResult r = Run("SDL_VIDEODRIVER=offscreen", args);
   if (r.code != 0 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL context: " << r.err;
   EXPECT_NE(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.err.find("the screenshot /dev/full could not be written: cannot write /dev/full: No space left on device"),
@@ -271,7 +246,7 @@ TEST_F(ShowBoard, RefusedPicturesExitWithAMessage) {
   };
   for (const auto& c : cases) {
     const fs::path shot = dir_ / "refused.png";
-    RunResult r = Run("", "--headless --show-board '" + c.path.string() + "' --screenshot '" + shot.string() + "'");
+    const RunResult r = Run("", "--headless --show-board '" + c.path.string() + "' --screenshot '" + shot.string() + "'");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("--show-board " + c.path.string() + " refused: " + c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(shot));

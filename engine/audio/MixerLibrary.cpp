@@ -1,36 +1,27 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include <mutex>
-
 #include "engine/base/SharedLibrary.h"
 
 namespace eng {
 
-const MixerLibrary* MixerLibrary::Load(std::string& error) {
-  static MixerLibrary mixer;
-  static bool loaded = false;
-  static std::string why;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // Kept for the whole process: chunks and the device outlive any one backend.
-    static SharedLibrary library;
-    if (!library.Open(kFileName, why)) return;
-    loaded = library.Bind("Mix_OpenAudio", mixer.OpenAudio, why) &&
-             library.Bind("Mix_QuerySpec", mixer.QuerySpec, why) &&
-             library.Bind("Mix_AllocateChannels", mixer.AllocateChannels, why) &&
-             library.Bind("Mix_HaltChannel", mixer.HaltChannel, why) &&
-             library.Bind("Mix_CloseAudio", mixer.CloseAudio, why) &&
-             library.Bind("Mix_LoadWAV_RW", mixer.LoadWAV_RW, why) &&
-             library.Bind("Mix_FreeChunk", mixer.FreeChunk, why) &&
-             library.Bind("Mix_GetChunk", mixer.GetChunk, why) &&
-             library.Bind("Mix_PlayChannelTimed", mixer.PlayChannelTimed, why) &&
-             library.Bind("Mix_Volume", mixer.Volume, why) && library.Bind("Mix_Playing", mixer.Playing, why);
-  });
-  if (!loaded) {
-    error = why;
-    return nullptr;
-  }
-  return &mixer;
+namespace {
+
+bool Bind(const SharedLibrary& library, MixerLibrary& api, std::string& why) {
+  return library.Bind("Mix_OpenAudio", api.OpenAudio, why) &&
+         library.Bind("Mix_QuerySpec", api.QuerySpec, why) &&
+         library.Bind("Mix_AllocateChannels", api.AllocateChannels, why) &&
+         library.Bind("Mix_HaltChannel", api.HaltChannel, why) &&
+         library.Bind("Mix_CloseAudio", api.CloseAudio, why) &&
+         library.Bind("Mix_LoadWAV_RW", api.LoadWAV_RW, why) &&
+         library.Bind("Mix_FreeChunk", api.FreeChunk, why) &&
+         library.Bind("Mix_GetChunk", api.GetChunk, why) &&
+         library.Bind("Mix_PlayChannelTimed", api.PlayChannelTimed, why) &&
+         library.Bind("Mix_Volume", api.Volume, why) && library.Bind("Mix_Playing", api.Playing, why);
 }
+
+}  // namespace
+
+// Kept for the whole process: chunks and the device outlive any one backend.
+const MixerLibrary* MixerLibrary::Load(std::string& error) { return SharedLibrary::LoadOnce(kFileName, Bind, error); }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // functions looked up by name: for libraries the first frame does not need.
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 
 namespace eng {
@@ -25,6 +26,24 @@ class SharedLibrary {
     fn = reinterpret_cast<Fn>(dlsym(handle_, name));
     if (!fn) why = std::string(fileName_) + " has no " + name;
     return fn != nullptr;
+  }
+
+  // An API table loaded once per process: fileName opened and bind(library,
+  // api, why) run the first time; later calls give the same table, or null
+  // with the same reason.
+  template <typename Api>
+  static const Api* LoadOnce(const char* fileName, bool (*bind)(const SharedLibrary&, Api&, std::string&),
+                             std::string& error) {
+    static Api api;
+    static bool loaded = false;
+    static std::string why;
+    static std::once_flag once;
+    std::call_once(once, [&] {
+      static SharedLibrary library;
+      loaded = library.Open(fileName, why) && bind(library, api, why);
+    });
+    if (!loaded) error = why;
+    return loaded ? &api : nullptr;
   }
 
  private:

@@ -222,19 +222,10 @@ void ShaderProperties::AssignUnion(const ShaderProperties& first, const ShaderPr
   };
   const std::vector<Scalar>& a = first.scalars_;
   const std::vector<Scalar>& b = second.scalars_;
-  size_t count = 0;
-  for (size_t i = 0, j = 0; i < a.size() || j < b.size(); ++count) {
-    if (j == b.size() || (i < a.size() && before(a[i], b[j]))) {
-      ++i;
-    } else if (i == a.size() || before(b[j], a[i])) {
-      ++j;
-    } else {
-      ++i;
-      ++j;
-    }
-  }
-  std::vector<Scalar> merged;
-  merged.reserve(count);
+  // Merged in a scratch list, then copied at its exact size: a board keeps
+  // one such list per renderer.
+  static thread_local std::vector<Scalar> merged;
+  merged.clear();
   for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
     if (j == b.size() || (i < a.size() && before(a[i], b[j]))) {
       merged.push_back(a[i++]);
@@ -245,7 +236,7 @@ void ShaderProperties::AssignUnion(const ShaderProperties& first, const ShaderPr
       ++j;
     }
   }
-  scalars_ = std::move(merged);
+  scalars_.assign(merged.begin(), merged.end());
   extras_.reset(first.extras_ ? new Extras(*first.extras_) : nullptr);
   if (!second.extras_) return;
   Extras& mine = MakeExtras();

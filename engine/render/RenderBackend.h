@@ -47,8 +47,6 @@ struct DrawItem {
   // When set, the model matrix (model is then unused): renderers' matrices are
   // not copied per draw.
   const glm::mat4* modelRef = nullptr;
-  // The inverse transpose of the model's upper 3x3, when the caller has it.
-  const glm::mat3* normalMatrix = nullptr;
   // Instanced draws: one matrix per instance (model is unused), per-instance
   // values in block's arrays.
   const glm::mat4* instanceMatrices = nullptr;

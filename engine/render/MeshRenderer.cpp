@@ -82,18 +82,26 @@ void MeshRenderer::SetSortingOrder(int order) {
   RenderSystem::Get().SortingChanged();
 }
 
-std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
+const MeshHolder* MeshRenderer::Holder() const {
   if (!HasObject()) return nullptr;
   // Looked for once: a type search over the object's components each time was
   // the bulk of a big board's draw.
-  auto cached = holder_.lock();
-  if (!cached || cached->IsDestroyed()) {
-    MeshHolder* found = Object().GetComponent<MeshHolder>();
-    if (!found) return nullptr;
-    cached = found->shared_from_this();
-    holder_ = cached;
+  if (!holder_ || holderLife_.expired() || holder_->IsDestroyed()) {
+    holder_ = Object().GetComponent<MeshHolder>();
+    holderLife_.reset();
+    if (holder_) holderLife_ = holder_->weak_from_this();
   }
-  return static_cast<const MeshHolder*>(cached.get())->GetMesh();
+  return holder_;
+}
+
+std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
+  const MeshHolder* holder = Holder();
+  return holder ? holder->GetMesh() : nullptr;
+}
+
+const Mesh* MeshRenderer::MeshPointer() const {
+  const MeshHolder* holder = Holder();
+  return holder ? holder->GetMesh().get() : nullptr;
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
@@ -126,7 +134,7 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 bool MeshRenderer::IsDrawable() const {
-  return HasObject() && IsActiveAndEnabled() && !materials_.empty() && GetMesh() != nullptr;
+  return HasObject() && IsActiveAndEnabled() && !materials_.empty() && MeshPointer() != nullptr;
 }
 
 }  // namespace eng

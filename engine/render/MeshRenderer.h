@@ -29,6 +29,8 @@ class MeshRenderer : public Component, private TransformWatcher {
 
   // The mesh of the object's MeshHolder; setting it adds the holder when missing.
   std::shared_ptr<const Mesh> GetMesh() const;
+  // The same without touching the shared count (the render system's refresh).
+  const Mesh* MeshPointer() const;
   void SetMesh(std::shared_ptr<const Mesh> mesh);
 
   // Material of submesh 0 / all of them. Submeshes beyond the list use the last one.
@@ -81,7 +83,11 @@ class MeshRenderer : public Component, private TransformWatcher {
   void OnTransformMoved() override;
 
   std::vector<std::shared_ptr<Material>> materials_;
-  mutable std::weak_ptr<Component> holder_;  // the object's MeshHolder, found once
+  const MeshHolder* Holder() const;
+  // The object's MeshHolder, found once; the weak handle tells when it is gone
+  // without the cost of locking it on every look.
+  mutable const MeshHolder* holder_ = nullptr;
+  mutable std::weak_ptr<const Component> holderLife_;
   std::shared_ptr<const RendererBlock> block_;
   int sortingOrder_ = 0;
   int renderSlot_ = -1;  // the render system's entry while listed

@@ -291,8 +291,8 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   if (!e.dirty || !e.renderer) return;
   e.dirty = false;
   MeshRenderer& r = *e.renderer;
-  std::shared_ptr<const Mesh> mesh = r.GetMesh();
-  e.mesh = mesh.get();
+  const Mesh* mesh = r.MeshPointer();
+  e.mesh = mesh;
   e.meshVersion = mesh ? mesh->Version() : 0;
   e.farVersions = mesh ? FarVersions::Of(*mesh) : nullptr;
   e.model = r.GetTransform().LocalToWorld();

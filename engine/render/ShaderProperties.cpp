@@ -261,4 +261,18 @@ bool ShaderProperties::SameValues(const ShaderProperties& other) const {
   return *extras_ == *other.extras_;
 }
 
+bool ShaderProperties::SetsEveryScalarOf(const ShaderProperties& other) const {
+  if (other.extras_) return false;
+  // Both sorted by id, then kind: one pass.
+  size_t i = 0;
+  for (const Scalar& want : other.scalars_) {
+    while (i < scalars_.size() && (scalars_[i].id != want.id ? scalars_[i].id < want.id
+                                                             : scalars_[i].isVector < want.isVector)) {
+      ++i;
+    }
+    if (i == scalars_.size() || scalars_[i].id != want.id || scalars_[i].isVector != want.isVector) return false;
+  }
+  return true;
+}
+
 }  // namespace eng

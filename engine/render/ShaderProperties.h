@@ -83,6 +83,9 @@ class ShaderProperties {
   void AssignUnion(const ShaderProperties& first, const ShaderProperties& second);
   // The same names with the same values (textures by identity).
   bool SameValues(const ShaderProperties& other) const;
+  // Whether every float and vector other sets is set here too and other sets
+  // nothing else: AssignUnion(*this, other) would then change nothing.
+  bool SetsEveryScalarOf(const ShaderProperties& other) const;
   // Whether any matrix, array, texture, texture array or target texture is set.
   bool HasResources() const { return extras_ != nullptr; }
   // Visits every float (vector false, the value in x) and vector.

@@ -16,6 +16,7 @@
 #include "gameplay/board/NodeProxy.h"
 #include "gameplay/board/NodeProxyData.h"
 #include "gameplay/board/TileProxy.h"
+#include "gameplay/picture/PColorTable.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/ports/IPlanarShadow.h"
 #include "gameplay/ports/ISceneProxy.h"
@@ -30,19 +31,15 @@ eng::Logger& Log() {
   return log;
 }
 
-using PaletteIndex = std::unordered_map<PColor, int, ProtobufData::PColorHash>;
+using PaletteIndex = ProtobufData::PColorTable;
 
 PaletteIndex IndexPalette(const std::vector<PColor>& palette) {
-  PaletteIndex index;
-  index.reserve(palette.size() * 2);
-  for (size_t i = 0; i < palette.size(); ++i) index.emplace(palette[i], static_cast<int>(i));  // first wins
+  PaletteIndex index(palette.size());
+  for (size_t i = 0; i < palette.size(); ++i) index.Insert(palette[i], static_cast<int>(i));  // first wins
   return index;
 }
 
-int Look(const PaletteIndex& index, const PColor& c) {
-  auto it = index.find(c);
-  return it == index.end() ? -1 : it->second;
-}
+int Look(const PaletteIndex& index, const PColor& c) { return index.Find(c); }
 
 TileProxy* TakeTile() {
   eng::SceneObject* obj = eng::ServiceRegistry::Get<IBoardPool>().Get("Tile");

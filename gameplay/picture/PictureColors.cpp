@@ -1,7 +1,6 @@
 #include "gameplay/picture/PictureColors.h"
 
-#include <unordered_set>
-
+#include "gameplay/picture/PColorTable.h"
 #include "gameplay/picture/PPicture.h"
 
 using ProtobufData::PColor;
@@ -15,7 +14,7 @@ int ProtobufData::PPicture::IndexOf(const PColor& c) const {
 
 std::vector<PColor> PictureColors::Palette(const eng::Texture& texture, int* opaqueCount) {
   std::vector<PColor> palette;
-  std::unordered_set<PColor, ProtobufData::PColorHash> seen;
+  ProtobufData::PColorTable seen;
   int opaque = 0;
   for (int y = 0; y < texture.Height(); ++y) {
     for (int x = 0; x < texture.Width(); ++x) {
@@ -23,7 +22,7 @@ std::vector<PColor> PictureColors::Palette(const eng::Texture& texture, int* opa
       if (p.a == 0) continue;
       ++opaque;
       PColor c = FromPixel(p);
-      if (seen.insert(c).second) palette.push_back(c);
+      if (seen.Insert(c, static_cast<int>(palette.size()))) palette.push_back(c);
     }
   }
   if (opaqueCount) *opaqueCount = opaque;
@@ -32,12 +31,12 @@ std::vector<PColor> PictureColors::Palette(const eng::Texture& texture, int* opa
 
 std::vector<PColor> PictureColors::Palette(const eng::SvgDocument& doc, int* circleCount) {
   std::vector<PColor> palette;
-  std::unordered_set<PColor, ProtobufData::PColorHash> seen;
+  ProtobufData::PColorTable seen;
   int count = 0;
   doc.ForEachCircle([&](const eng::SvgElement& e) {
     ++count;
     PColor c(e.fill);
-    if (seen.insert(c).second) palette.push_back(c);
+    if (seen.Insert(c, static_cast<int>(palette.size()))) palette.push_back(c);
   });
   if (circleCount) *circleCount = count;
   return palette;

@@ -80,6 +80,10 @@ void PlanarShadow::ApplyBlock() {
   for (eng::MeshRenderer* r : Renderers()) {
     if (!r || r->IsDestroyed()) continue;
     const eng::PropertyBlock& mine = r->Block();
+    // Nearly always the renderer holds it all already (the plane included):
+    // nothing to copy.
+    glm::vec4 minePlane;
+    if (mine.FindVector(planeId, minePlane) && minePlane == plane && mine.SetsEveryScalarOf(*m_Block)) continue;
     eng::PropertyBlock own;
     own.AssignUnion(mine, *m_Block);
     own.SetVectorById(planeId, plane);  // present already: the block has it

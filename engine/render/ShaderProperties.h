@@ -39,6 +39,7 @@ class ShaderProperties {
   void SetColor(const std::string& name, const glm::vec4& value) { SetVector(name, value); }
   // By id, for callers that set one name on many blocks.
   void SetVectorById(PropertyId id, const glm::vec4& value) { SetScalar(id, true, value); }
+  void SetFloatById(PropertyId id, float value) { SetScalar(id, false, glm::vec4(value, 0, 0, 0)); }
   void SetMatrix(const std::string& name, const glm::mat4& value);
   void SetFloatArray(const std::string& name, std::vector<float> values);
   void SetVectorArray(const std::string& name, std::vector<glm::vec4> values);

@@ -23,11 +23,10 @@ std::shared_ptr<eng::Material> SharedLit(const char* name) {
 // of the object's list instead of a growth per component.
 constexpr size_t kModelComponents = 2;  // levels (the mesh holder), renderer
 constexpr size_t kTileComponents = 5;   // renderer, mesh holder, collider, tile, shadow
-constexpr size_t kNodeComponents = 2;   // bead, shadow
+constexpr size_t kNodeComponents = 4;   // levels, renderer (the loose model), bead, shadow
 
-eng::SceneObject* Model(eng::SceneObject* parent, const char* name, eng::BeadModel model) {
-  auto* obj = eng::SceneObject::Create(name, parent);
-  obj->ReserveComponents(kModelComponents);
+// The levels and renderer of a bead model, on obj.
+void AddModelParts(eng::SceneObject* obj, eng::BeadModel model) {
   auto* lod = obj->AddComponent<eng::DetailLevels>();
   // All levels at once: the shared list of the previous bead is found again
   // without a list built and shown level by level.
@@ -39,6 +38,12 @@ eng::SceneObject* Model(eng::SceneObject* parent, const char* name, eng::BeadMod
   lod->SetLevels(std::move(levels));
   auto* r = obj->AddComponent<eng::MeshRenderer>();
   r->SetMaterial(SharedLit("Bead"));
+}
+
+eng::SceneObject* Model(eng::SceneObject* parent, const char* name, eng::BeadModel model) {
+  auto* obj = eng::SceneObject::Create(name, parent);
+  obj->ReserveComponents(kModelComponents);
+  AddModelParts(obj, model);
   return obj;
 }
 
@@ -60,7 +65,9 @@ eng::SceneObject* BoardPieces::MakeTile(eng::SceneObject* parent) {
 eng::SceneObject* BoardPieces::MakeNode(eng::SceneObject* parent) {
   auto* obj = eng::SceneObject::Create("Node", parent);
   obj->ReserveComponents(kNodeComponents);
-  Model(obj, "Base", eng::BeadModel::Loose);
+  // The loose model on the bead's own object: a board has a bead per cell, and
+  // an object of its own for it cost an object, a transform and a child list.
+  AddModelParts(obj, eng::BeadModel::Loose);
   obj->AddComponent<DedodiZavo::NodeProxy>();
   return obj;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Tile and bead objects built in code with the parts their components look for:
 // the tile with its renderer and box collider; the bead with its loose model
-// ("Base") and its levels. The tile's ghost bead ("Ghost") is added when it is
+// and its levels on its own object (a template's bead keeps them on a child
+// "Base"). The tile's ghost bead ("Ghost") is added when it is
 // first shown, and the fused models ("Finish", "CircleFinish") when a bead is
 // first ironed: most pieces of a big board never need them, and each costs an
 // object, a renderer and its levels. The board's pool makes its pieces here.

@@ -60,9 +60,26 @@ void NodeProxy::FindParts() {
     return child ? child->GetComponent<eng::DetailLevels>() : nullptr;
   };
   if (!BaseLOD) BaseLOD = lodOf("Base");
+  if (!BaseLOD) BaseLOD = Object().GetComponent<eng::DetailLevels>();
   if (!FinishLOD) FinishLOD = lodOf("Finish");
   if (!CircleFinishLOD) CircleFinishLOD = lodOf("CircleFinish");
   if (!PlanarShadow) PlanarShadow = Object().GetComponent<IPlanarShadow>();
+}
+
+bool NodeProxy::BaseOnSelf() const { return BaseLOD && HasObject() && &BaseLOD->Object() == &Object(); }
+
+void NodeProxy::SetBaseShown(bool on) {
+  if (!BaseOnSelf()) {
+    SetModelActive(BaseLOD, on);
+    return;
+  }
+  baseOff_ = !on;
+  if (auto* base = RendererOf(BaseLOD); base && base->Enabled() != on) base->SetEnabled(on);
+}
+
+bool NodeProxy::BaseShown() const {
+  if (!BaseLOD) return false;
+  return BaseOnSelf() ? !baseOff_ : BaseLOD->Object().ActiveSelf();
 }
 
 int NodeProxy::DetailLevelForBoard() {
@@ -84,7 +101,7 @@ void NodeProxy::Spawn() {
 
 void NodeProxy::Despawn() {
   Hide();
-  SetModelActive(BaseLOD, true);
+  SetBaseShown(true);
   SetModelActive(FinishLOD, false);
   SetModelActive(CircleFinishLOD, false);
   MarkIndex = MessageType = 0;
@@ -106,7 +123,7 @@ void NodeProxy::Hide() { SetModelLayer(BaseLOD, kHiddenLayer); }
 
 void NodeProxy::InitState() {
   if (PlanarShadow) PlanarShadow->SetEnabled(true);
-  SetModelActive(BaseLOD, true);
+  SetBaseShown(true);
   SetModelActive(FinishLOD, false);
   SetModelActive(CircleFinishLOD, false);
   startRot = glm::vec3(-53.819f, -0.514f, -25.198f);
@@ -160,7 +177,7 @@ void NodeProxy::FallDown(const glm::vec3& position, const glm::vec3& rotation) {
 bool NodeProxy::Ironing() {
   // Daily beads iron only when placed; catalogue beads only when visible.
   if (IsCustom ? !isDown : Color.a <= 0.0f) return false;
-  SetModelActive(BaseLOD, false);
+  SetBaseShown(false);
   SetModelActive(FusedModel(IsSVG), true);
   auto& t = GetTransform();
   const glm::vec3 scale = t.LocalScale();
@@ -190,15 +207,18 @@ void NodeProxy::RaycastDown() {
 void NodeProxy::SetColor() {
   auto* base = RendererOf(BaseLOD);
   auto* finish = RendererOf(FinishOfKind());
-  if (base) base->SetEnabled(true);
+  if (base) base->SetEnabled(!(baseOff_ && BaseOnSelf()));
   if (finish) finish->SetEnabled(true);
   auto block = SharedBlock();
   const bool black = Color == glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  block->SetFloat("_Glossiness", black ? 0.5f : 1.0f);
+  // By id: every bead of a board writes these two.
+  static const eng::PropertyId glossiness = eng::PropertyIdOf("_Glossiness");
+  static const eng::PropertyId color = eng::PropertyIdOf("_Color");
+  block->SetFloatById(glossiness, black ? 0.5f : 1.0f);
   // The display alpha becomes the bead's alpha; a transparent bead stays
   // transparent, so it is never shown and never irons.
   if (Color.a > 0.0f) Color.a = raycastAlpha;
-  block->SetColor("_Color", Color);
+  block->SetVectorById(color, Color);
   if (base) base->SetPropertyBlock(*block);
   if (finish) finish->SetPropertyBlock(*block);
   Report();

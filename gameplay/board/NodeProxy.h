@@ -28,8 +28,10 @@ class NodeProxy : public RecycleMono {
   void Spawn() override;
 
   // Parts found on the object: children "Base", "Finish", "CircleFinish" with
-  // their detail levels, and the planar shadow. A fused model may be missing
-  // until the bead is first ironed (FusedModel builds it).
+  // their detail levels, and the planar shadow. The loose model may sit on the
+  // bead's own object instead of a child "Base" (beads built in code); it is
+  // then switched off by its renderer, not its object. A fused model may be
+  // missing until the bead is first ironed (FusedModel builds it).
   eng::DetailLevels* BaseLOD = nullptr;
   eng::DetailLevels* FinishLOD = nullptr;
   eng::DetailLevels* CircleFinishLOD = nullptr;
@@ -80,6 +82,9 @@ class NodeProxy : public RecycleMono {
 
   // Fixed detail level of the bead models for the running picture.
   static int DetailLevelForBoard();
+  // Whether the loose model is switched on (its object, or its renderer when
+  // it sits on the bead's own object).
+  bool BaseShown() const;
 
  protected:
   void OnCreated() override;
@@ -87,6 +92,8 @@ class NodeProxy : public RecycleMono {
 
  private:
   void FindParts();
+  void SetBaseShown(bool on);
+  bool BaseOnSelf() const;
   void SetDown(bool down);
   void Report();
   void DetachTally();
@@ -96,6 +103,7 @@ class NodeProxy : public RecycleMono {
   std::shared_ptr<BoardTally> tally_;
   bool countsForProgress_ = false;
   int tallyCell_ = -1;
+  bool baseOff_ = false;  // the loose model on this object is switched off
 };
 
 }  // namespace DedodiZavo

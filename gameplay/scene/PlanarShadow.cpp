@@ -52,9 +52,16 @@ void PlanarShadow::Init(std::shared_ptr<eng::PropertyBlock> block) {
   });
 }
 
+namespace {
+eng::PropertyId PlaneId() {
+  static const eng::PropertyId id = eng::PropertyIdOf(PlanarShadow::kShadowPlane);
+  return id;
+}
+}  // namespace
+
 void PlanarShadow::UpdateShader() {
   if (!m_Block) return;
-  m_Block->SetVector(kShadowPlane, m_Enabled ? m_ShadowPlane : glm::vec4(0.0f));
+  m_Block->SetVectorById(PlaneId(), m_Enabled ? m_ShadowPlane : glm::vec4(0.0f));
   ApplyBlock();
 }
 
@@ -64,7 +71,7 @@ void PlanarShadow::SetEnabled(bool on) {
   if (on) {
     UpdateShader();
   } else {
-    m_Block->SetVector(kShadowPlane, glm::vec4(0.0f));
+    m_Block->SetVectorById(PlaneId(), glm::vec4(0.0f));
     ApplyBlock();
   }
 }
@@ -74,7 +81,7 @@ void PlanarShadow::ApplyBlock() {
   // holds the last object's colour: each renderer keeps its own values and
   // takes the shadow plane (and whatever it never had) from the block. One
   // copy per renderer, handed over; none when the renderer holds it all.
-  static const eng::PropertyId planeId = eng::PropertyIdOf(kShadowPlane);
+  const eng::PropertyId planeId = PlaneId();
   glm::vec4 plane(0.0f);
   m_Block->FindVector(planeId, plane);
   for (eng::MeshRenderer* r : Renderers()) {

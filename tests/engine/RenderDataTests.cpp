@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <set>
 
@@ -143,6 +144,45 @@ TEST(ShaderPropertiesUnion, FirstWinsTiesAndTheSecondFillsTheRest) {
   ShaderProperties empty;
   empty.AssignUnion(ShaderProperties{}, ShaderProperties{});
   EXPECT_TRUE(empty.IsEmpty());
+}
+
+// Whether a union with another block could change this one: only when the
+// other sets a float or vector name (of its kind) this one lacks, or anything
+// beyond floats and vectors. When it says no, the union is indeed the same.
+TEST(ShaderPropertiesUnion, SetsEveryScalarOfTellsWhenAUnionChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(ShaderProperties&)> mine, other;
+    bool covers;
+  };
+  auto colourAndPlane = [](ShaderProperties& p) {
+    p.SetColor("_Color", {1, 0, 0, 1});
+    p.SetVector("_ShadowPlane", {0, 1, 0, 0.1f});
+    p.SetFloat("_Glossiness", 1);
+  };
+  const std::vector<Case> cases = {
+      {"other empty", colourAndPlane, [](ShaderProperties&) {}, true},
+      {"same names, other values", colourAndPlane,
+       [](ShaderProperties& p) {
+         p.SetColor("_Color", {0, 0, 1, 1});
+         p.SetFloat("_Glossiness", 0.5f);
+       },
+       true},
+      {"a name mine lacks", colourAndPlane, [](ShaderProperties& p) { p.SetFloat("_Index", 2); }, false},
+      {"the name as the other kind", colourAndPlane, [](ShaderProperties& p) { p.SetFloat("_Color", 2); }, false},
+      {"mine empty", [](ShaderProperties&) {}, [](ShaderProperties& p) { p.SetFloat("_Glossiness", 1); }, false},
+      {"other holds an array", colourAndPlane, [](ShaderProperties& p) { p.SetFloatArray("_Weights", {1}); },
+       false},
+  };
+  for (const Case& c : cases) {
+    ShaderProperties mine, other;
+    c.mine(mine);
+    c.other(other);
+    EXPECT_EQ(mine.SetsEveryScalarOf(other), c.covers) << c.what;
+    ShaderProperties both;
+    both.AssignUnion(mine, other);
+    EXPECT_EQ(both.SameValues(mine), c.covers) << c.what;
+  }
 }
 
 TEST_F(RenderData, CullingMasksAndLayersSelectWhatACameraDraws) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "gameplay/picture/ExFrameData.pb.h"
 #include "gameplay/picture/FrameTable.h"
 #include "gameplay/picture/PColor.h"
+#include "gameplay/picture/PColorTable.h"
 #include "gameplay/picture/PictureColors.h"
 #include "gameplay/picture/PictureRecords.pb.h"
 #include "gameplay/picture/ProtolDataExtend.h"
@@ -60,6 +62,23 @@ TEST(PictureRecords, BitmapPaletteIsOpaqueColoursInFirstSeenOrderFromTheBottom) 
   EXPECT_EQ(palette[0], PColor(1, 0, 0, 1));
   EXPECT_EQ(palette[1], PictureColors::FromPixel({0, 0, 255, 1}));
   EXPECT_EQ(palette[2], PColor(0, 0, 1, 1));
+}
+
+// The board's colour look-up: every colour of a large palette found by its
+// exact value (a last-bit difference is another colour, -0 is 0), the first
+// index kept for a repeat, and an unknown colour answered -1, across growth.
+TEST(PictureRecords, ColourTableFindsEachColourByExactValueAndKeepsTheFirstIndex) {
+  ProtobufData::PColorTable table(4);  // grows several times below
+  std::vector<PColor> colours;
+  for (int i = 0; i < 3000; ++i) colours.emplace_back((i % 17) / 16.0f, (i / 17 % 13) / 12.0f, (i / 221) / 13.0f, 1.0f);
+  for (size_t i = 0; i < colours.size(); ++i) EXPECT_TRUE(table.Insert(colours[i], static_cast<int>(i)));
+  EXPECT_FALSE(table.Insert(colours[5], 99));
+  EXPECT_EQ(table.Size(), colours.size());
+  for (size_t i = 0; i < colours.size(); ++i) ASSERT_EQ(table.Find(colours[i]), static_cast<int>(i)) << i;
+  EXPECT_EQ(table.Find(PColor(0.5f, 0.5f, 0.5f, 0.5f)), -1);
+  EXPECT_EQ(table.Find(PColor(std::nextafter(1.0f, 0.0f), 0, 0, 1)), -1);
+  EXPECT_EQ(table.Find(PColor(-0.0f, 0, 0, 1)), table.Find(PColor(0, 0, 0, 1)));
+  EXPECT_EQ(ProtobufData::PColorTable().Find(PColor(0, 0, 0, 0)), -1);
 }
 
 TEST(PictureRecords, FreshRecordsHaveEmptyListsAndEncodeToNothing) {

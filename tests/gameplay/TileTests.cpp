@@ -144,7 +144,7 @@ TEST_F(TileTest, IroningSwapsTheModelOnceAndSkipsTransparentBeads) {
   tile->RayClick();
   EXPECT_TRUE(tile->hasIroned);
   EXPECT_FALSE(tile->MeshRenderer->Enabled());
-  EXPECT_FALSE(bead->BaseLOD->Object().ActiveSelf());
+  EXPECT_FALSE(bead->BaseShown());
   EXPECT_TRUE(bead->FinishLOD->Object().ActiveSelf());
   EXPECT_TRUE(!bead->CircleFinishLOD || !bead->CircleFinishLOD->Object().ActiveSelf());
   EXPECT_EQ(sent, (std::vector<std::string>{"CheckIroningFinish"}));
@@ -165,6 +165,36 @@ TEST_F(TileTest, IroningSwapsTheModelOnceAndSkipsTransparentBeads) {
   EXPECT_TRUE(hole->hasIroned);
   EXPECT_TRUE(hole->MeshRenderer->Enabled());
   EXPECT_TRUE(sent.empty());
+}
+
+// A bead built in code carries its loose model on its own object, so ironing
+// switches the model's renderer off rather than the object: colour changes
+// must not bring it back, while a reset or a trip through the pool does.
+TEST_F(TileTest, AnIronedBeadKeepsItsLooseModelOffUntilResetOrReused) {
+  BuildSmall();
+  NodeProxy* bead = Ready(board->TileAtCell(0, 0));
+  ASSERT_EQ(&bead->BaseLOD->Object(), &bead->Object());
+  auto* loose = bead->Object().GetComponent<eng::MeshRenderer>();
+  bead->EndState();
+  ASSERT_TRUE(bead->Ironing());
+  EXPECT_TRUE(bead->Object().ActiveSelf());
+  bead->RaycastUp();  // both rewrite the colour and switch the renderers on
+  bead->RaycastDown();
+  EXPECT_FALSE(bead->BaseShown());
+  EXPECT_FALSE(loose->IsDrawable());
+  EXPECT_TRUE(bead->FinishLOD->Object().GetComponent<eng::MeshRenderer>()->IsDrawable());
+
+  bead->ResetInit();
+  EXPECT_TRUE(bead->BaseShown());
+  EXPECT_TRUE(loose->IsDrawable());
+  EXPECT_FALSE(bead->FinishLOD->Object().ActiveSelf());
+
+  ASSERT_TRUE(bead->Ironing());
+  pool.PutBack(bead);
+  eng::SceneObject* again = pool.Get("Node");
+  ASSERT_EQ(again, &bead->Object());
+  EXPECT_TRUE(bead->BaseShown());
+  EXPECT_TRUE(loose->IsDrawable());
 }
 
 TEST_F(TileTest, DailyPlaceAndRemove) {

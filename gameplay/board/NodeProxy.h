@@ -102,8 +102,8 @@ class NodeProxy : public RecycleMono {
 
   std::shared_ptr<BoardTally> tally_;
   bool countsForProgress_ = false;
-  int tallyCell_ = -1;
   bool baseOff_ = false;  // the loose model on this object is switched off
+  int tallyCell_ = -1;
 };
 
 }  // namespace DedodiZavo

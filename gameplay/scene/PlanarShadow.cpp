@@ -14,9 +14,9 @@ void PlanarShadow::GatherRenderers() {
   if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(found, true);
   m_Single = found.size() == 1 ? found.front() : nullptr;
   if (found.size() > 1) {
-    m_More = found;
+    m_More = std::make_unique<std::vector<eng::MeshRenderer*>>(found);
   } else {
-    std::vector<eng::MeshRenderer*>().swap(m_More);
+    m_More.reset();
   }
 }
 

@@ -35,7 +35,7 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
   // Renderers gathered when created; call after building children later.
   void GatherRenderers();
   std::span<eng::MeshRenderer* const> Renderers() const {
-    if (!m_More.empty()) return m_More;
+    if (m_More) return *m_More;
     return {&m_Single, m_Single ? 1u : 0u};
   }
   const std::shared_ptr<eng::PropertyBlock>& Block() const { return m_Block; }
@@ -48,8 +48,9 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
 
   bool m_Enabled = true;
   // Nearly every piece has one renderer: it sits here, and a list is made
-  // only for more (a board has a hundred thousand shadows).
+  // only for more (a board has a hundred thousand shadows, and an empty list
+  // in each would weigh more than the pointer to one).
   eng::MeshRenderer* m_Single = nullptr;
-  std::vector<eng::MeshRenderer*> m_More;
+  std::unique_ptr<std::vector<eng::MeshRenderer*>> m_More;
   std::shared_ptr<eng::PropertyBlock> m_Block;
 };

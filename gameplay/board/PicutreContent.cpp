@@ -131,6 +131,8 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
   basePicColors.reserve(static_cast<size_t>(tw) * th);
   Tiles.reserve(static_cast<size_t>(textureWidth) * textureHeight);
 
+  eng::Color32 lastPixel{0, 0, 0, 0};
+  int lastIndex = Look(palette, PictureColors::FromPixel(lastPixel));
   for (int y = 0; y < textureHeight; ++y) {
     for (int x = 0; x < textureWidth; ++x) {
       const bool inside = x >= wOffset && x < wOffset + tw && y >= hOffset && y < hOffset + th;
@@ -156,7 +158,12 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
         if (isCustom || pixel.a != 0) {
           recipe.Pic_X = x - wOffset;
           recipe.Pic_Y = y - hOffset;
-          recipe.colorIndex = Look(palette, color);
+          // Neighbours mostly share a colour: the last one needs no look-up.
+          if (!(pixel == lastPixel)) {
+            lastPixel = pixel;
+            lastIndex = Look(palette, color);
+          }
+          recipe.colorIndex = lastIndex;
           looked = true;
         }
         tile->DominoNodeProxyData = std::shared_ptr<NodeProxyData>(recipes_, &recipe);

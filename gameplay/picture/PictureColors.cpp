@@ -16,11 +16,15 @@ std::vector<PColor> PictureColors::Palette(const eng::Texture& texture, int* opa
   std::vector<PColor> palette;
   ProtobufData::PColorTable seen;
   int opaque = 0;
+  // Neighbours mostly share a colour: the last one seen needs no look-up.
+  eng::Color32 last{0, 0, 0, 0};
   for (int y = 0; y < texture.Height(); ++y) {
     for (int x = 0; x < texture.Width(); ++x) {
       eng::Color32 p = texture.GetPixel(x, y);
       if (p.a == 0) continue;
       ++opaque;
+      if (p == last) continue;
+      last = p;
       PColor c = FromPixel(p);
       if (seen.Insert(c, static_cast<int>(palette.size()))) palette.push_back(c);
     }

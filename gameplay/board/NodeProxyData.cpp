@@ -10,7 +10,9 @@
 
 namespace DedodiZavo {
 
-NodeProxy* NodeProxyData::buildNodeProxy() const {
+NodeProxy* NodeProxyData::buildNodeProxy() const { return Build(/*colour=*/true); }
+
+NodeProxy* NodeProxyData::Build(bool colour) const {
   eng::SceneObject* obj = eng::ServiceRegistry::Get<IBoardPool>().Get("Node");
   NodeProxy* bead = obj ? obj->GetComponent<NodeProxy>() : nullptr;
   if (!bead) {
@@ -28,7 +30,7 @@ NodeProxy* NodeProxyData::buildNodeProxy() const {
   auto block = NodeProxy::SharedBlock();
   block->Clear();
   if (bead->PlanarShadow) bead->PlanarShadow->Init(block);
-  if (Color.a != 0.0f) bead->SetColor();
+  if (colour && Color.a != 0.0f) bead->SetColor();
   bead->Pic_X = Pic_X;
   bead->Pic_Y = Pic_Y;
   bead->colorIndex = colorIndex;
@@ -37,7 +39,9 @@ NodeProxy* NodeProxyData::buildNodeProxy() const {
 }
 
 NodeProxy* NodeProxyData::buildReadyNodeProxy() const {
-  NodeProxy* bead = buildNodeProxy();
+  // The start state writes the colour with the shadow plane in one go: a
+  // colour written before it would make each bead's block twice.
+  NodeProxy* bead = Build(/*colour=*/false);
   if (!bead) return nullptr;
   bead->EndPos = bead->GetTransform().Position();
   bead->StartPos = bead->EndPos + glm::vec3(0.0f, 0.3f, 0.0f);

@@ -35,6 +35,10 @@ class NodeProxyData {
   // buildNodeProxy, then what every caller does: end position where built,
   // start 0.3 above, start state, hidden on layer 4.
   NodeProxy* buildReadyNodeProxy() const;
+
+ private:
+  // colour: the bead's colour is written to its models (else left to the caller).
+  NodeProxy* Build(bool colour) const;
 };
 
 }  // namespace DedodiZavo

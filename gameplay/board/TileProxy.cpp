@@ -103,14 +103,12 @@ std::shared_ptr<eng::PropertyBlock> TileProxy::AlphaBlock() {
 
 void TileProxy::SetMaterialLoader(MaterialLoader loader) { Loader() = std::move(loader); }
 
-std::string TileProxy::ThemeMaterialPath(int themeId) {
-  switch (themeId) {
-    case 0: return "Main/Material/BeadFloor.mat";
-    case 1: return "Main/Material/BeadWood.mat";
-    case 2: return "Main/Material/BeadOcean.mat";
-    case 3: return "Main/Material/BeadPink.mat";
-    default: return {};
-  }
+const std::string& TileProxy::ThemeMaterialPath(int themeId) {
+  // Kept built: every tile of a board asks for its path.
+  static const std::string paths[] = {"Main/Material/BeadFloor.mat", "Main/Material/BeadWood.mat",
+                                      "Main/Material/BeadOcean.mat", "Main/Material/BeadPink.mat"};
+  static const std::string none;
+  return themeId >= 0 && themeId < static_cast<int>(std::size(paths)) ? paths[themeId] : none;
 }
 
 void TileProxy::OnCreated() { FindParts(); }
@@ -154,7 +152,7 @@ void TileProxy::Init() {
 }
 
 void TileProxy::UpdateTheme() {
-  const std::string path = ThemeMaterialPath(DataManager::Instance().CurrentThemeId());
+  const std::string& path = ThemeMaterialPath(DataManager::Instance().CurrentThemeId());
   if (path.empty() || !MeshRenderer) return;
   auto material = Loader() ? Loader()(path) : nullptr;
   if (!material) {

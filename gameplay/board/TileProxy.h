@@ -66,7 +66,7 @@ class TileProxy : public RecycleMono {
   using MaterialLoader = std::function<std::shared_ptr<eng::Material>(const std::string& path)>;
   static void SetMaterialLoader(MaterialLoader loader);
   // "Main/Material/BeadFloor.mat" and so on; empty for an unknown theme.
-  static std::string ThemeMaterialPath(int themeId);
+  static const std::string& ThemeMaterialPath(int themeId);
 
   bool IsAlpha() const { return isAlpha; }
   bool HasIroned() const { return hasIroned; }

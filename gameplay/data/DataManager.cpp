@@ -542,7 +542,7 @@ std::vector<int> DataManager::GetDefaultIdList(EProp kind) {
   return {};
 }
 
-std::vector<int> DataManager::GetUnlockIdList(EProp kind) {
+const std::vector<int>& DataManager::UnlockIds(EProp kind) {
   auto it = m_UnlockIdListInfo.find(kind);
   if (it == m_UnlockIdListInfo.end()) {
     // A copy of the default list: unlocking later must never grow the defaults.
@@ -552,9 +552,11 @@ std::vector<int> DataManager::GetUnlockIdList(EProp kind) {
   return it->second;
 }
 
+std::vector<int> DataManager::GetUnlockIdList(EProp kind) { return UnlockIds(kind); }
+
 bool DataManager::IsPropUnlock(EProp kind, int id) {
-  GetUnlockIdList(kind);
-  const auto& list = m_UnlockIdListInfo[kind];
+  // Asked once per tile when a board is built: no copy of the list.
+  const auto& list = UnlockIds(kind);
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 

@@ -173,6 +173,8 @@ class DataManager : public Singleton<DataManager> {
   std::optional<std::map<std::string, std::string>> m_I18nStrings;
 
   std::optional<int> m_Coins;
+  // The unlocked ids of a kind, read from the settings on first use.
+  const std::vector<int>& UnlockIds(EProp kind);
   std::map<EProp, std::vector<int>> m_UnlockIdListInfo;
   std::map<EProp, int> m_CurrentPropUsedInfo;
   std::map<EProp, std::vector<int>> m_common_res_dic;

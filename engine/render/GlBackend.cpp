@@ -63,7 +63,12 @@ uniform vec3 uToLight;  // normalised, towards the light
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
 uniform vec3 uCameraPos;
+// One colour per object when the mesh has none of its own: nothing to interpolate.
+#if defined(OBJECT_COLOR) && !defined(LIT_VERTEX)
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 #if defined(LIT)
 out vec3 vNormal;
 out vec3 vHalf;
@@ -117,7 +122,11 @@ void main() {
 )";
 
 constexpr const char* kFragmentSource = R"(
+#if defined(OBJECT_COLOR) && !defined(LIT_VERTEX)
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 #if defined(LIT)
 in vec3 vNormal;
 in vec3 vHalf;
@@ -353,9 +362,11 @@ struct GlBackend::Impl {
   ~Impl();
   bool Compile(const std::string& key, const std::string& defines, Program& out);
   // vertexLit: a lit shader worked out per vertex (flat faces of little gloss).
+  // vertexLit: a lit shader worked out per vertex (flat faces of little gloss);
+  // objectColor: the mesh has no vertex colours, so one colour holds per object.
   Program* ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged = false,
-                      bool vertexLit = false);
-  Program* ProgramOf(const DrawItem& item, bool instanced, bool vertexLit);
+                      bool vertexLit = false, bool objectColor = false);
+  Program* ProgramOf(const DrawItem& item, bool instanced, const GpuMesh& mesh, bool vertexLit);
   // The 2D texture the item samples (0: none), uploaded when due.
   GLuint MainTextureOf(const DrawItem& item);
   GpuMesh* MeshFor(const Mesh& mesh);
@@ -441,18 +452,19 @@ bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines
 }
 
 Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged,
-                                     bool vertexLit) {
+                                     bool vertexLit, bool objectColor) {
   // An array texture is always sampled.
   textured = textured || shader == shaders::kUnlitArray;
   instanced = instanced || merged;
   vertexLit = vertexLit && shader == shaders::kLit;
-  const std::string key =
-      shader + (instanced ? "|i" : "") + (textured ? "|t" : "") + (merged ? "|m" : "") + (vertexLit ? "|v" : "");
+  const std::string key = shader + (instanced ? "|i" : "") + (textured ? "|t" : "") + (merged ? "|m" : "") +
+                          (vertexLit ? "|v" : "") + (objectColor ? "|c" : "");
   auto it = programs.find(key);
   if (it != programs.end()) return it->second.id ? &it->second : nullptr;
   std::string defines = instanced ? "#define INSTANCED\n" : "";
   if (merged) defines += "#define MERGED\n";
   if (textured) defines += "#define TEXTURED\n";
+  if (objectColor) defines += "#define OBJECT_COLOR\n";
   if (shader == shaders::kLit) {
     defines += vertexLit ? "#define LIT_VERTEX\n" : "#define LIT\n";
   } else if (shader == shaders::kUnlitArray) {
@@ -757,9 +769,10 @@ GLuint GlBackend::Impl::MainTextureOf(const DrawItem& item) {
   return 0;
 }
 
-Program* GlBackend::Impl::ProgramOf(const DrawItem& item, bool instanced, bool vertexLit) {
+Program* GlBackend::Impl::ProgramOf(const DrawItem& item, bool instanced, const GpuMesh& mesh, bool vertexLit) {
   const std::string& shader = item.material->Shader();
-  return ProgramFor(shader, instanced, shader != shaders::kUnlitArray && MainTextureOf(item) != 0, false, vertexLit);
+  return ProgramFor(shader, instanced, shader != shaders::kUnlitArray && MainTextureOf(item) != 0, false, vertexLit,
+                    !mesh.hasColors);
 }
 
 void GlBackend::Impl::BindTextures(Program& p, const DrawItem& item) {
@@ -886,7 +899,9 @@ bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t 
   run.lastFrame = frameNumber;
   if (run.stillFrames < kStillFrames) return false;
   if (!run.vao && !BuildMerged(run, mesh, n)) return false;
-  Program* p = ProgramFor(lead.material->Shader(), true, false, true, vertexLit);
+  const auto& colors = mesh.Colors();
+  const bool objectColor = colors.empty() || colors.size() != mesh.Vertices().size();
+  Program* p = ProgramFor(lead.material->Shader(), true, false, true, vertexLit, objectColor);
   if (!p) return false;
   ApplyState(lead);
   Use(*p);
@@ -1011,7 +1026,7 @@ void GlBackend::Draw(const DrawItem& item) {
   const auto [first, count] = m->submeshes[item.submesh];
   if (count == 0) return;
   const InstanceValues values = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
-  Program* p = d.ProgramOf(item, false, m->flatFaces && values.glossiness <= kVertexLitGlossiness);
+  Program* p = d.ProgramOf(item, false, *m, m->flatFaces && values.glossiness <= kVertexLitGlossiness);
   if (!p) return;
 
   d.ApplyState(item);
@@ -1054,7 +1069,7 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
     out[22] = out[23] = 0.0f;  // compared from frame to frame
   }
   const bool vertexLit = m->flatFaces && glossiest <= kVertexLitGlossiness;
-  Program* p = d.ProgramOf(lead, true, vertexLit);
+  Program* p = d.ProgramOf(lead, true, *m, vertexLit);
   if (!p) return 0;
   if (!p->textured && d.DrawMerged(lead, *lead.mesh, n, vertexLit)) return 1;
   d.ApplyState(lead);
@@ -1076,7 +1091,7 @@ void GlBackend::DrawRecorded(const DrawItem& item) {
   const auto [first, count] = m->submeshes[item.submesh];
   if (count == 0) return;
   const InstanceValues v = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
-  Program* p = d.ProgramOf(item, true, m->flatFaces && v.glossiness <= kVertexLitGlossiness);
+  Program* p = d.ProgramOf(item, true, *m, m->flatFaces && v.glossiness <= kVertexLitGlossiness);
   if (!p) return;
   const glm::vec4 materialColor = InstanceValues::Of(item.material->Properties()).color;
   const std::vector<glm::vec4>* colors = item.block ? item.block->GetVectorArray("_Color") : nullptr;

@@ -24,9 +24,14 @@ Logger& Log() {
 // Instanced draws take per instance what a single draw takes as uniforms and
 // work them out the same way, so a batched renderer gives the very pixels it
 // gives drawn alone. What the fragments need is kept small (the software
-// rasteriser sets up every interpolated value of every triangle): the
-// material's colour goes into the vertex colour, and the normal's matrix is
-// worked out from the model's columns.
+// rasteriser sets up every interpolated value of every triangle and shades
+// every pixel it covers): the material's colour goes into the vertex colour,
+// the normal's matrix is worked out from the model's columns, and what is the
+// same across a pixel's neighbourhood is worked out per vertex: the half
+// vector between light and eye (smooth over a surface), the highlight's
+// exponent and strength (one per object). Big flat faces of little gloss
+// (floors, boards, boxes) are lit per vertex altogether: their light does not
+// change across a face.
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,42 +39,81 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 #if defined(MERGED)
 layout(location = 9) in vec2 aInstanceValues;
-flat out vec2 vInstanceValues;
 #define MODEL mat4(1.0)
 #define COLOR vec4(1.0)
+#define VALUES aInstanceValues
 #elif defined(INSTANCED)
 layout(location = 4) in mat4 aInstanceModel;
 layout(location = 8) in vec4 aInstanceColor;
 layout(location = 9) in vec2 aInstanceValues;
-flat out vec2 vInstanceValues;
 #define MODEL aInstanceModel
 #define COLOR aInstanceColor
+#define VALUES aInstanceValues
 #else
 uniform mat4 uModel;
 uniform vec4 uColor;
+uniform float uGlossiness;
+uniform float uIndex;
 #define MODEL uModel
 #define COLOR uColor
+#define VALUES vec2(uGlossiness, uIndex)
 #endif
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uToLight;  // normalised, towards the light
+uniform vec4 uLightColor;
+uniform vec4 uAmbient;
+uniform vec3 uCameraPos;
+// One colour per object when the mesh has none of its own: nothing to interpolate.
+#if defined(OBJECT_COLOR) && !defined(LIT_VERTEX)
+flat out vec4 vColor;
+#else
 out vec4 vColor;
-out vec3 vWorld;
+#endif
+#if defined(LIT)
+out vec3 vNormal;
+out vec3 vHalf;
+#endif
+#if defined(LIT) || defined(LIT_VERTEX) || defined(ARRAY)
+flat out vec3 vValues;  // highlight exponent, highlight strength, array layer
+#endif
+#if defined(LIT_VERTEX) && defined(TEXTURED)
+out vec3 vSpecular;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 void main() {
   mat3 m = mat3(MODEL);
-  // The inverse transpose up to its length, which the fragment normalises away;
-  // its sign follows the determinant.
+  // The inverse transpose up to its length; its sign follows the determinant.
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cofactor[0]);
-  vNormal = (det < 0.0 ? -cofactor : cofactor) * aNormal;
-#ifdef INSTANCED
-  vInstanceValues = aInstanceValues;
-#endif
-  vColor = COLOR * aColor;
+  vec3 normal = (det < 0.0 ? -cofactor : cofactor) * aNormal;
+  vec2 values = VALUES;
+  float glossiness = values.x;
   vec4 world = MODEL * vec4(aPos, 1.0);
-  vWorld = world.xyz;
+  vec4 color = COLOR * aColor;
+  vec3 toEye = normalize(uCameraPos - world.xyz);
+#if defined(LIT) || defined(LIT_VERTEX) || defined(ARRAY)
+  vValues = vec3(mix(8.0, 64.0, glossiness), 0.3 * glossiness, values.y);
+#endif
+#if defined(LIT)
+  vNormal = normal;
+  vHalf = uToLight + toEye;
+  vColor = color;
+#elif defined(LIT_VERTEX)
+  vec3 n = normalize(normal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float spec = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), vValues.x) * vValues.y;
+  vec3 lit = color.rgb * (uAmbient.rgb + diffuse * uLightColor.rgb);
+#ifdef TEXTURED
+  vColor = vec4(lit, color.a);
+  vSpecular = spec * uLightColor.rgb;
+#else
+  vColor = vec4(lit + spec * uLightColor.rgb, color.a);
+#endif
+#else
+  vColor = color;
+#endif
 #ifdef TEXTURED
   vUv = aUv;
 #endif
@@ -78,50 +122,72 @@ void main() {
 )";
 
 constexpr const char* kFragmentSource = R"(
-in vec3 vNormal;
+#if defined(OBJECT_COLOR) && !defined(LIT_VERTEX)
+flat in vec4 vColor;
+#else
 in vec4 vColor;
-in vec3 vWorld;
+#endif
+#if defined(LIT)
+in vec3 vNormal;
+in vec3 vHalf;
+#endif
+#if defined(LIT) || defined(LIT_VERTEX) || defined(ARRAY)
+flat in vec3 vValues;
+#endif
+#if defined(LIT_VERTEX) && defined(TEXTURED)
+in vec3 vSpecular;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
-#ifdef INSTANCED
-flat in vec2 vInstanceValues;
-#define GLOSSINESS vInstanceValues.x
-#define LAYER vInstanceValues.y
-#else
-uniform float uGlossiness;
-uniform float uIndex;
-#define GLOSSINESS uGlossiness
-#define LAYER uIndex
-#endif
 uniform sampler2D uMainTex;
 uniform sampler2DArray uArrayTex;
-uniform vec3 uLightDir;
+uniform vec3 uToLight;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
   vec4 base = vColor;
 #ifdef ARRAY
-  base *= texture(uArrayTex, vec3(vUv, LAYER));
+  base *= texture(uArrayTex, vec3(vUv, vValues.z));
 #elif defined(TEXTURED)
   base *= texture(uMainTex, vUv);
 #endif
-#ifdef LIT
+#if defined(LIT)
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 l = normalize(-uLightDir);
-  float diffuse = max(dot(n, l), 0.0);
-  vec3 v = normalize(uCameraPos - vWorld);
-  vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, GLOSSINESS)) * 0.3 * GLOSSINESS;
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float spec = pow(max(dot(n, normalize(vHalf)), 0.0), vValues.x) * vValues.y;
   fragColor = vec4(base.rgb * (uAmbient.rgb + diffuse * uLightColor.rgb) + spec * uLightColor.rgb, base.a);
+#elif defined(LIT_VERTEX) && defined(TEXTURED)
+  fragColor = vec4(base.rgb + vSpecular, base.a);
 #else
   fragColor = base;
 #endif
 }
 )";
+
+// Flat faces this little glossy are lit per vertex: across a face only the
+// highlight could change, and it is too faint and too broad to show.
+constexpr float kVertexLitGlossiness = 0.2f;
+
+// Whether every triangle's three corners share one normal.
+bool HasFlatFaces(const Mesh& mesh) {
+  const auto& normals = mesh.Normals();
+  if (normals.size() != mesh.Vertices().size()) return normals.empty();
+  for (size_t s = 0; s < mesh.SubmeshCount(); ++s) {
+    const auto& idx = mesh.Indices(s);
+    for (size_t k = 0; k + 2 < idx.size(); k += 3) {
+      if (idx[k] >= normals.size() || idx[k + 1] >= normals.size() || idx[k + 2] >= normals.size()) return false;
+      const glm::vec3& a = normals[idx[k]];
+      if (glm::any(glm::greaterThan(glm::abs(normals[idx[k + 1]] - a), glm::vec3(1e-5f))) ||
+          glm::any(glm::greaterThan(glm::abs(normals[idx[k + 2]] - a), glm::vec3(1e-5f)))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 // Floats per instance: model 16, colour 4, glossiness and layer 2, two spare.
 constexpr int kInstanceFloats = 24;
@@ -177,6 +243,7 @@ struct GpuMesh {
   uint64_t version = 0;
   std::vector<std::pair<size_t, size_t>> submeshes;  // first index, count
   bool hasColors = false;
+  bool flatFaces = false;  // every triangle's corners share one normal
   uint64_t lastUsed = 0;
 };
 
@@ -294,8 +361,12 @@ struct GlBackend::Impl {
   bool Init(std::string* error);
   ~Impl();
   bool Compile(const std::string& key, const std::string& defines, Program& out);
-  Program* ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged = false);
-  Program* ProgramOf(const DrawItem& item, bool instanced);
+  // vertexLit: a lit shader worked out per vertex (flat faces of little gloss).
+  // vertexLit: a lit shader worked out per vertex (flat faces of little gloss);
+  // objectColor: the mesh has no vertex colours, so one colour holds per object.
+  Program* ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged = false,
+                      bool vertexLit = false, bool objectColor = false);
+  Program* ProgramOf(const DrawItem& item, bool instanced, const GpuMesh& mesh, bool vertexLit);
   // The 2D texture the item samples (0: none), uploaded when due.
   GLuint MainTextureOf(const DrawItem& item);
   GpuMesh* MeshFor(const Mesh& mesh);
@@ -312,7 +383,7 @@ struct GlBackend::Impl {
   void BindTextures(Program& p, const DrawItem& item);
   void UploadInstances(size_t count);
   // The run just packed into instanceScratch, drawn merged when it has been still; false: draw it instanced.
-  bool DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n);
+  bool DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n, bool vertexLit);
   bool BuildMerged(MergedRun& run, const Mesh& mesh, size_t n);
   void FreeMerged(MergedRun& run);
   void SweepMerged();
@@ -368,7 +439,7 @@ bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines
   out.mainTex = loc("uMainTex");
   out.arrayTex = loc("uArrayTex");
   out.index = loc("uIndex");
-  out.lightDir = loc("uLightDir");
+  out.lightDir = loc("uToLight");
   out.lightColor = loc("uLightColor");
   out.ambient = loc("uAmbient");
   out.glossiness = loc("uGlossiness");
@@ -380,18 +451,22 @@ bool GlBackend::Impl::Compile(const std::string& key, const std::string& defines
   return true;
 }
 
-Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged) {
+Program* GlBackend::Impl::ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged,
+                                     bool vertexLit, bool objectColor) {
   // An array texture is always sampled.
   textured = textured || shader == shaders::kUnlitArray;
   instanced = instanced || merged;
-  const std::string key = shader + (instanced ? "|i" : "") + (textured ? "|t" : "") + (merged ? "|m" : "");
+  vertexLit = vertexLit && shader == shaders::kLit;
+  const std::string key = shader + (instanced ? "|i" : "") + (textured ? "|t" : "") + (merged ? "|m" : "") +
+                          (vertexLit ? "|v" : "") + (objectColor ? "|c" : "");
   auto it = programs.find(key);
   if (it != programs.end()) return it->second.id ? &it->second : nullptr;
   std::string defines = instanced ? "#define INSTANCED\n" : "";
   if (merged) defines += "#define MERGED\n";
   if (textured) defines += "#define TEXTURED\n";
+  if (objectColor) defines += "#define OBJECT_COLOR\n";
   if (shader == shaders::kLit) {
-    defines += "#define LIT\n";
+    defines += vertexLit ? "#define LIT_VERTEX\n" : "#define LIT\n";
   } else if (shader == shaders::kUnlitArray) {
     defines += "#define ARRAY\n";
   } else if (shader != shaders::kUnlit) {
@@ -418,6 +493,7 @@ GpuMesh* GlBackend::Impl::MeshFor(const Mesh& mesh) {
   const auto& uv = mesh.Uvs();
   const auto& c = mesh.Colors();
   m.hasColors = c.size() == v.size() && !c.empty();
+  m.flatFaces = HasFlatFaces(mesh);
   // Interleaved: position 3, normal 3, uv 2, colour 4.
   const size_t stride = 12;
   std::vector<float> data(v.size() * stride);
@@ -645,9 +721,11 @@ void GlBackend::Impl::Use(Program& p) {
     gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     if (p.cameraPos >= 0) gl.Uniform3fv(p.cameraPos, 1, glm::value_ptr(view.position));
   }
-  if (p.sentFrame != frameNumber && p.lightDir >= 0) {
+  if (p.sentFrame != frameNumber && (p.lightDir >= 0 || p.lightColor >= 0)) {
     p.sentFrame = frameNumber;
-    gl.Uniform3fv(p.lightDir, 1, glm::value_ptr(lighting.lightDirection));
+    const float length = glm::length(lighting.lightDirection);
+    const glm::vec3 toLight = length > 0.0f ? -lighting.lightDirection / length : glm::vec3(0, 1, 0);
+    gl.Uniform3fv(p.lightDir, 1, glm::value_ptr(toLight));
     gl.Uniform4fv(p.lightColor, 1, glm::value_ptr(lighting.lightColor));
     gl.Uniform4fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
   }
@@ -691,9 +769,10 @@ GLuint GlBackend::Impl::MainTextureOf(const DrawItem& item) {
   return 0;
 }
 
-Program* GlBackend::Impl::ProgramOf(const DrawItem& item, bool instanced) {
+Program* GlBackend::Impl::ProgramOf(const DrawItem& item, bool instanced, const GpuMesh& mesh, bool vertexLit) {
   const std::string& shader = item.material->Shader();
-  return ProgramFor(shader, instanced, shader != shaders::kUnlitArray && MainTextureOf(item) != 0);
+  return ProgramFor(shader, instanced, shader != shaders::kUnlitArray && MainTextureOf(item) != 0, false, vertexLit,
+                    !mesh.hasColors);
 }
 
 void GlBackend::Impl::BindTextures(Program& p, const DrawItem& item) {
@@ -788,7 +867,7 @@ bool GlBackend::Impl::BuildMerged(MergedRun& run, const Mesh& mesh, size_t n) {
   return true;
 }
 
-bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n) {
+bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n, bool vertexLit) {
   if (!mergeStillRuns || n < kMergeAtLeast) return false;
   const float* packed = instanceScratch.data();
   const size_t floats = n * kInstanceFloats;
@@ -820,7 +899,9 @@ bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t 
   run.lastFrame = frameNumber;
   if (run.stillFrames < kStillFrames) return false;
   if (!run.vao && !BuildMerged(run, mesh, n)) return false;
-  Program* p = ProgramFor(lead.material->Shader(), true, false, true);
+  const auto& colors = mesh.Colors();
+  const bool objectColor = colors.empty() || colors.size() != mesh.Vertices().size();
+  Program* p = ProgramFor(lead.material->Shader(), true, false, true, vertexLit, objectColor);
   if (!p) return false;
   ApplyState(lead);
   Use(*p);
@@ -940,17 +1021,18 @@ void GlBackend::Draw(const DrawItem& item) {
     DrawRecorded(item);
     return;
   }
-  Program* p = d.ProgramOf(item, false);
-  if (!p) return;
   GpuMesh* m = d.MeshFor(*item.mesh);
   if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
   const auto [first, count] = m->submeshes[item.submesh];
   if (count == 0) return;
+  const InstanceValues values = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
+  Program* p = d.ProgramOf(item, false, *m, m->flatFaces && values.glossiness <= kVertexLitGlossiness);
+  if (!p) return;
 
   d.ApplyState(item);
   d.Use(*p);
   d.gl.UniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.Model()));
-  d.SendValues(*p, ValuesOf(item, InstanceValues::Of(item.material->Properties())));
+  d.SendValues(*p, values);
   d.BindTextures(*p, item);
   d.BindVao(m->vao);
   d.gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -966,8 +1048,6 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
   }
   const DrawItem& lead = items[0];
   if (!lead.mesh || !lead.material) return 0;
-  Program* p = d.ProgramOf(lead, true);
-  if (!p) return 0;
   GpuMesh* m = d.MeshFor(*lead.mesh);
   if (lead.submesh < 0 || static_cast<size_t>(lead.submesh) >= m->submeshes.size()) return 0;
   const auto [first, count] = m->submeshes[lead.submesh];
@@ -976,17 +1056,22 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
   // Everything but the per-instance values is the same along a run.
   const InstanceValues material = InstanceValues::Of(lead.material->Properties());
   d.instanceScratch.resize(n * kInstanceFloats);
+  float glossiest = 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const DrawItem& item = items[i];
     float* out = &d.instanceScratch[i * kInstanceFloats];
     const InstanceValues v = ValuesOf(item, material);
+    glossiest = std::max(glossiest, v.glossiness);
     std::memcpy(out, glm::value_ptr(item.Model()), sizeof(float) * 16);
     std::memcpy(out + 16, glm::value_ptr(v.color), sizeof(float) * 4);
     out[20] = v.glossiness;
     out[21] = v.index;
     out[22] = out[23] = 0.0f;  // compared from frame to frame
   }
-  if (!p->textured && d.DrawMerged(lead, *lead.mesh, n)) return 1;
+  const bool vertexLit = m->flatFaces && glossiest <= kVertexLitGlossiness;
+  Program* p = d.ProgramOf(lead, true, *m, vertexLit);
+  if (!p) return 0;
+  if (!p->textured && d.DrawMerged(lead, *lead.mesh, n, vertexLit)) return 1;
   d.ApplyState(lead);
   d.Use(*p);
   d.BindTextures(*p, lead);
@@ -1001,13 +1086,13 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
 // the block's "_Color" array times the material's colour.
 void GlBackend::DrawRecorded(const DrawItem& item) {
   Impl& d = *impl_;
-  Program* p = d.ProgramOf(item, true);
-  if (!p) return;
   GpuMesh* m = d.MeshFor(*item.mesh);
   if (item.submesh < 0 || static_cast<size_t>(item.submesh) >= m->submeshes.size()) return;
   const auto [first, count] = m->submeshes[item.submesh];
   if (count == 0) return;
   const InstanceValues v = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
+  Program* p = d.ProgramOf(item, true, *m, m->flatFaces && v.glossiness <= kVertexLitGlossiness);
+  if (!p) return;
   const glm::vec4 materialColor = InstanceValues::Of(item.material->Properties()).color;
   const std::vector<glm::vec4>* colors = item.block ? item.block->GetVectorArray("_Color") : nullptr;
   const auto n = static_cast<size_t>(item.instanceCount);

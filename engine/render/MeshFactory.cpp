@@ -188,7 +188,7 @@ struct FarBead {
   FarParts parts;
 };
 constexpr FarBead kFarBeads[] = {
-    {48.0f, 10, 1, 0, FarParts::Whole},  // about thirty pixels a cell: the play view of a large board
+    {48.0f, 12, 0, 0, FarParts::Whole},  // about thirty pixels a cell: the play view of a large board
     {20.0f, 8, 0, 0, FarParts::Whole},
     {9.0f, 4, 0, 0, FarParts::WallAndTop},  // a few pixels a cell: a whole large board, seen from above
     {7.5f, 4, 0, 0, FarParts::FlatTop},  // about five pixels a cell: a whole 128 x 128 board

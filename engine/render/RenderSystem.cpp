@@ -485,7 +485,10 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
     groups_.back().end = i + 1;
   }
   // Opaque groups of one queue and sorting order that write and test depth go
-  // nearest first: what they hide is then not shaded. The pixels are the same.
+  // nearest first: what they hide is then not shaded. An object stands at the
+  // middle of the depths its box spans, so a big backdrop (a floor, a ground
+  // plane) that passes under the camera but reaches far behind everything
+  // standing on it comes after them. The pixels are the same.
   if (eye && backend_->DrawsPixels()) {
     auto plain = [&](const Group& g) {
       const QueueItem& q = items[g.begin];
@@ -493,10 +496,12 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
       return m->Blend() == BlendMode::Opaque && m->DepthWrite() && m->DepthTest();
     };
     for (Group& g : groups_) {
-      g.nearest = std::numeric_limits<float>::max();
+      g.depth = std::numeric_limits<float>::max();
       for (size_t i = g.begin; i < g.end; ++i) {
-        const glm::vec3 at(At(items[i].slot).model[3]);
-        g.nearest = std::min(g.nearest, glm::length(at - *eye));
+        const Bounds& box = grid_.BoxOf(items[i].slot);
+        const float nearest = glm::length(glm::clamp(*eye, box.min, box.max) - *eye);
+        const float farthest = glm::length(glm::max(glm::abs(box.min - *eye), glm::abs(box.max - *eye)));
+        g.depth = std::min(g.depth, 0.5f * (nearest + farthest));
       }
     }
     for (size_t s = 0; s < groups_.size();) {
@@ -513,7 +518,7 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
       }
       if (allPlain && e - s > 1) {
         std::stable_sort(groups_.begin() + s, groups_.begin() + e,
-                         [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+                         [](const Group& a, const Group& b) { return a.depth < b.depth; });
       }
       s = e;
     }

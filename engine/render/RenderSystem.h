@@ -168,7 +168,7 @@ class RenderSystem {
   std::vector<DrawItem> runScratch_;
   struct Group {
     size_t begin, end;
-    float nearest;
+    float depth;  // its nearest draw's, at the middle of the depths the draw's box spans
   };
   std::vector<Group> groups_;
   size_t lastVisible_ = 0;

@@ -153,6 +153,42 @@ TEST_F(RenderCulling, CapturesAndTargetCamerasCullAgainstTheirOwnView) {
   EXPECT_EQ(captured, (std::set<std::string>{"Side"}));
 }
 
+// A recording backend that says it draws pixels, as the GL one does, so the
+// render system orders opaque groups for the depth test.
+class PixelRecorder : public NullBackend {
+ public:
+  bool DrawsPixels() const override { return true; }
+};
+
+TEST_F(RenderCulling, OpaqueGroupsGoNearestFirstWithBackdropsLastButOrdersAndQueuesFirst) {
+  RenderSystem::Get().SetBackend(std::make_unique<PixelRecorder>());
+  RenderSystem::Get().Null()->SetRecording(true);
+  auto third = std::make_shared<Material>(shaders::kLit, "Third");
+  // A floor under the view whose origin is nearer than the far quad's, but
+  // whose box reaches far behind it.
+  MeshRenderer* floor = Make("Floor", {0, -1, 30}, third);
+  floor->GetTransform().SetEulerAngles({90, 0, 0});
+  floor->GetTransform().SetLocalScale({200, 200, 1});
+  Make("Far", {0, 0, 40}, other_);
+  Make("Near", {0, 0, 5}, lit_);
+  EXPECT_EQ(Names(Frame()), (std::vector<std::string>{"Near", "Far", "Floor"}));
+
+  // The camera turned round the other way: the same depths, the same order;
+  // moved behind the far quad, it comes first.
+  camera_->GetTransform().SetPosition({0, 0, 60});
+  camera_->GetTransform().SetEulerAngles({0, 180, 0});
+  EXPECT_EQ(Names(Frame()), (std::vector<std::string>{"Far", "Near", "Floor"}));
+  camera_->GetTransform().SetPosition({0, 0, 0});
+  camera_->GetTransform().SetEulerAngles({0, 0, 0});
+
+  // Sorting orders and render queues rank before depth.
+  floor->SetSortingOrder(-1);
+  EXPECT_EQ(Names(Frame()), (std::vector<std::string>{"Floor", "Near", "Far"}));
+  floor->SetSortingOrder(0);
+  lit_->SetRenderQueue(render_queue::kAlphaTest);
+  EXPECT_EQ(Names(Frame()), (std::vector<std::string>{"Far", "Floor", "Near"}));
+}
+
 TEST_F(RenderCulling, DrawOrderStaysRightAsKeysChangeBetweenFrames) {
   // Transparent: by sorting order, then back to front.
   MeshRenderer* a = Make("A", {0, 0, 10}, clear_);

@@ -247,6 +247,11 @@ struct GpuMesh {
   uint64_t lastUsed = 0;
 };
 
+// Whether a draw of this mesh with this (largest) glossiness is lit per vertex.
+bool LitPerVertex(const GpuMesh& mesh, float glossiness) {
+  return mesh.flatFaces && glossiness <= kVertexLitGlossiness;
+}
+
 struct GpuTexture {
   GLuint id = 0;
   uint64_t version = 0;
@@ -361,7 +366,6 @@ struct GlBackend::Impl {
   bool Init(std::string* error);
   ~Impl();
   bool Compile(const std::string& key, const std::string& defines, Program& out);
-  // vertexLit: a lit shader worked out per vertex (flat faces of little gloss).
   // vertexLit: a lit shader worked out per vertex (flat faces of little gloss);
   // objectColor: the mesh has no vertex colours, so one colour holds per object.
   Program* ProgramFor(const std::string& shader, bool instanced, bool textured, bool merged = false,
@@ -383,7 +387,7 @@ struct GlBackend::Impl {
   void BindTextures(Program& p, const DrawItem& item);
   void UploadInstances(size_t count);
   // The run just packed into instanceScratch, drawn merged when it has been still; false: draw it instanced.
-  bool DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n, bool vertexLit);
+  bool DrawMerged(const DrawItem& lead, const Mesh& mesh, const GpuMesh& gpu, size_t n, bool vertexLit);
   bool BuildMerged(MergedRun& run, const Mesh& mesh, size_t n);
   void FreeMerged(MergedRun& run);
   void SweepMerged();
@@ -867,7 +871,8 @@ bool GlBackend::Impl::BuildMerged(MergedRun& run, const Mesh& mesh, size_t n) {
   return true;
 }
 
-bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t n, bool vertexLit) {
+bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, const GpuMesh& gpu, size_t n,
+                                 bool vertexLit) {
   if (!mergeStillRuns || n < kMergeAtLeast) return false;
   const float* packed = instanceScratch.data();
   const size_t floats = n * kInstanceFloats;
@@ -899,9 +904,7 @@ bool GlBackend::Impl::DrawMerged(const DrawItem& lead, const Mesh& mesh, size_t 
   run.lastFrame = frameNumber;
   if (run.stillFrames < kStillFrames) return false;
   if (!run.vao && !BuildMerged(run, mesh, n)) return false;
-  const auto& colors = mesh.Colors();
-  const bool objectColor = colors.empty() || colors.size() != mesh.Vertices().size();
-  Program* p = ProgramFor(lead.material->Shader(), true, false, true, vertexLit, objectColor);
+  Program* p = ProgramFor(lead.material->Shader(), true, false, true, vertexLit, !gpu.hasColors);
   if (!p) return false;
   ApplyState(lead);
   Use(*p);
@@ -1026,7 +1029,7 @@ void GlBackend::Draw(const DrawItem& item) {
   const auto [first, count] = m->submeshes[item.submesh];
   if (count == 0) return;
   const InstanceValues values = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
-  Program* p = d.ProgramOf(item, false, *m, m->flatFaces && values.glossiness <= kVertexLitGlossiness);
+  Program* p = d.ProgramOf(item, false, *m, LitPerVertex(*m, values.glossiness));
   if (!p) return;
 
   d.ApplyState(item);
@@ -1068,10 +1071,10 @@ int GlBackend::DrawRun(const DrawItem* items, size_t n) {
     out[21] = v.index;
     out[22] = out[23] = 0.0f;  // compared from frame to frame
   }
-  const bool vertexLit = m->flatFaces && glossiest <= kVertexLitGlossiness;
+  const bool vertexLit = LitPerVertex(*m, glossiest);
   Program* p = d.ProgramOf(lead, true, *m, vertexLit);
   if (!p) return 0;
-  if (!p->textured && d.DrawMerged(lead, *lead.mesh, n, vertexLit)) return 1;
+  if (!p->textured && d.DrawMerged(lead, *lead.mesh, *m, n, vertexLit)) return 1;
   d.ApplyState(lead);
   d.Use(*p);
   d.BindTextures(*p, lead);
@@ -1091,7 +1094,7 @@ void GlBackend::DrawRecorded(const DrawItem& item) {
   const auto [first, count] = m->submeshes[item.submesh];
   if (count == 0) return;
   const InstanceValues v = ValuesOf(item, InstanceValues::Of(item.material->Properties()));
-  Program* p = d.ProgramOf(item, true, *m, m->flatFaces && v.glossiness <= kVertexLitGlossiness);
+  Program* p = d.ProgramOf(item, true, *m, LitPerVertex(*m, v.glossiness));
   if (!p) return;
   const glm::vec4 materialColor = InstanceValues::Of(item.material->Properties()).color;
   const std::vector<glm::vec4>* colors = item.block ? item.block->GetVectorArray("_Color") : nullptr;

@@ -31,15 +31,12 @@ eng::Logger& Log() {
   return log;
 }
 
-using PaletteIndex = ProtobufData::PColorTable;
-
-PaletteIndex IndexPalette(const std::vector<PColor>& palette) {
-  PaletteIndex index(palette.size());
+ProtobufData::PColorTable IndexPalette(const std::vector<PColor>& palette) {
+  ProtobufData::PColorTable index(palette.size());
   for (size_t i = 0; i < palette.size(); ++i) index.Insert(palette[i], static_cast<int>(i));  // first wins
   return index;
 }
 
-int Look(const PaletteIndex& index, const PColor& c) { return index.Find(c); }
 
 TileProxy* TakeTile() {
   eng::SceneObject* obj = eng::ServiceRegistry::Get<IBoardPool>().Get("Tile");
@@ -124,7 +121,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
   Picture.Width = tw;
   Picture.Height = th;
 
-  const PaletteIndex palette = IndexPalette(Picture.ColorTypes);
+  const ProtobufData::PColorTable palette = IndexPalette(Picture.ColorTypes);
   recipes_ = std::make_shared<std::vector<NodeProxyData>>();
   recipes_->reserve(static_cast<size_t>(tw) * th);
   picColors.reserve(static_cast<size_t>(tw) * th);
@@ -132,7 +129,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
   Tiles.reserve(static_cast<size_t>(textureWidth) * textureHeight);
 
   eng::Color32 lastPixel{0, 0, 0, 0};
-  int lastIndex = Look(palette, PictureColors::FromPixel(lastPixel));
+  int lastIndex = palette.Find(PictureColors::FromPixel(lastPixel));
   for (int y = 0; y < textureHeight; ++y) {
     for (int x = 0; x < textureWidth; ++x) {
       const bool inside = x >= wOffset && x < wOffset + tw && y >= hOffset && y < hOffset + th;
@@ -161,7 +158,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
           // Neighbours mostly share a colour: the last one needs no look-up.
           if (!(pixel == lastPixel)) {
             lastPixel = pixel;
-            lastIndex = Look(palette, color);
+            lastIndex = palette.Find(color);
           }
           recipe.colorIndex = lastIndex;
           looked = true;
@@ -230,7 +227,7 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
                  kMaxBoardSide, lowX, highX, lowZ, highZ);
     return false;
   }
-  const PaletteIndex palette = IndexPalette(Picture.ColorTypes);
+  const ProtobufData::PColorTable palette = IndexPalette(Picture.ColorTypes);
   Tiles.reserve(circles);
   float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
   bool ok = true;
@@ -263,7 +260,7 @@ bool PicutreContent::CreateNodes(const eng::SvgDocument& doc, float scale, std::
     if (circle.fill.a != 0.0f) {
       bead->SetColor();
       bead->Pic_X = bead->Pic_Y = -1;
-      colorIndex = Look(palette, color);
+      colorIndex = palette.Find(color);
       bead->colorIndex = colorIndex;
     }
     PrepareTile(tile, true, glm::vec3(x, kTileHeight, z));

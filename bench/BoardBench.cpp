@@ -1,5 +1,5 @@
 // Board construction from generated bitmaps of 32² to 256² cells: time per board
-// and the allocations it makes (counted by the global operator new below).
+// and the allocations it makes (counted by the global operators new below).
 // Tiles and beads come from a pool that is warmed up first, as in the game.
 // BoardMemory builds a 256² board from a cold pool with every bead placed, of
 // a few colours and of one colour per cell: its peak, the bytes a cell keeps and
@@ -7,6 +7,7 @@
 // gives them).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -54,6 +55,28 @@ void operator delete(void* p, size_t) noexcept { operator delete(p); }
 void* operator new[](size_t n) { return operator new(n); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+// Aligned ones too (the scene's chunk pools take their chunks so), a header of
+// the alignment's size in front.
+void* operator new(size_t n, std::align_val_t al) {
+  const size_t a = std::max<size_t>(16, static_cast<size_t>(al));
+  void* p = std::aligned_alloc(a, (n + a + a - 1) / a * a);
+  if (!p) throw std::bad_alloc();
+  *static_cast<size_t*>(p) = n;
+  *(static_cast<size_t*>(p) + 1) = a;
+  Count(n);
+  return static_cast<char*>(p) + a;
+}
+void operator delete(void* p, std::align_val_t al) noexcept {
+  if (!p) return;
+  const size_t a = std::max<size_t>(16, static_cast<size_t>(al));
+  char* base = static_cast<char*>(p) - a;
+  gLive.fetch_sub(static_cast<long long>(*reinterpret_cast<size_t*>(base)), std::memory_order_relaxed);
+  std::free(base);
+}
+void operator delete(void* p, size_t, std::align_val_t al) noexcept { operator delete(p, al); }
+void* operator new[](size_t n, std::align_val_t al) { return operator new(n, al); }
+void operator delete[](void* p, std::align_val_t al) noexcept { operator delete(p, al); }
+void operator delete[](void* p, size_t, std::align_val_t al) noexcept { operator delete(p, al); }
 
 namespace {
 

@@ -11,7 +11,7 @@ uint64_t NextId() {
 }  // namespace
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
-  auto object = std::make_shared<SceneObject>(std::move(name));
+  auto object = std::allocate_shared<SceneObject>(ChunkAllocator<SceneObject>(), std::move(name));
   SceneObject* raw = object.get();
   World::Get().Register(std::move(object));
   if (parent) raw->SetParent(parent, false);

@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/scene/ChunkAllocator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -93,7 +94,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    // Pooled: a board adds hundreds of thousands, one malloc each otherwise.
+    auto component = std::allocate_shared<T>(ChunkAllocator<T>(), std::forward<Args>(args)...);
     T* raw = component.get();
     component->idlePasses_ |= Component::IdlePassesOf<T>();
     Attach(std::move(component));

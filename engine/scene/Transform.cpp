@@ -9,12 +9,55 @@
 
 namespace eng {
 
+namespace {
+
+// The turn about one axis. Pieces of a board are turned by a handful of angles
+// hundreds of thousands of times: the last angle's sine and cosine are kept
+// (the same values the trigonometry gives), and no turn is the identity.
+class AxisTurn {
+ public:
+  explicit AxisTurn(int axis) : axis_(axis) {}
+  // False for no turn at all (the quaternion is then the identity).
+  bool Of(float degrees, glm::quat& q) {
+    if (degrees == 0.0f) return false;
+    if (!(degrees == lastDegrees_)) {  // NaN is never kept
+      const glm::quat fresh = glm::angleAxis(glm::radians(degrees), Axis());
+      lastDegrees_ = degrees;
+      last_ = fresh;
+    }
+    q = last_;
+    return true;
+  }
+
+ private:
+  glm::vec3 Axis() const { return glm::vec3(axis_ == 0, axis_ == 1, axis_ == 2); }
+  int axis_;
+  float lastDegrees_ = 0.0f;
+  glm::quat last_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace
+
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
-  glm::vec3 r = glm::radians(degrees);
-  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return glm::normalize(qy * qx * qz);
+  // Per thread: the kept angle is written on every new one.
+  thread_local AxisTurn turnX(0), turnY(1), turnZ(2);
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  bool turned = false;
+  glm::quat t;
+  // Y * X * Z, leaving out the factors that are no turn.
+  if (turnY.Of(degrees.y, t)) {
+    q = t;
+    turned = true;
+  }
+  if (turnX.Of(degrees.x, t)) {
+    q = turned ? q * t : t;
+    turned = true;
+  }
+  if (turnZ.Of(degrees.z, t)) {
+    q = turned ? q * t : t;
+    turned = true;
+  }
+  return turned ? glm::normalize(q) : q;
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {

@@ -31,11 +31,39 @@ eng::Logger& Log() {
   return log;
 }
 
-ProtobufData::PColorTable IndexPalette(const std::vector<PColor>& palette) {
+ProtobufData::PColorTable IndexPalette(const std::vector<PColor>& palette, bool* unique = nullptr) {
   ProtobufData::PColorTable index(palette.size());
-  for (size_t i = 0; i < palette.size(); ++i) index.Insert(palette[i], static_cast<int>(i));  // first wins
+  bool none = true;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    if (!index.Insert(palette[i], static_cast<int>(i))) none = false;  // first wins
+  }
+  if (unique) *unique = none;
   return index;
 }
+
+// The palette index of the colours of a bitmap read in order. A palette lists
+// a picture's colours as they first appear, so a colour not met before is
+// mostly the entry after the last one found: compared there before the table
+// is asked (a cache miss a cell on a picture of many colours). Without
+// repeated entries the index found so is the one the table gives.
+class PaletteCursor {
+ public:
+  explicit PaletteCursor(const std::vector<PColor>& palette)
+      : palette_(palette), table_(IndexPalette(palette, &unique_)) {}
+
+  int IndexOf(const PColor& color) {
+    if (unique_ && next_ < palette_.size() && palette_[next_].Equals(color)) return static_cast<int>(next_++);
+    const int index = table_.Find(color);
+    if (index >= 0 && static_cast<size_t>(index) >= next_) next_ = static_cast<size_t>(index) + 1;
+    return index;
+  }
+
+ private:
+  const std::vector<PColor>& palette_;
+  bool unique_ = false;
+  ProtobufData::PColorTable table_;
+  size_t next_ = 0;
+};
 
 
 TileProxy* TakeTile() {
@@ -121,7 +149,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
   Picture.Width = tw;
   Picture.Height = th;
 
-  const ProtobufData::PColorTable palette = IndexPalette(Picture.ColorTypes);
+  PaletteCursor palette(Picture.ColorTypes);
   recipes_ = std::make_shared<std::vector<NodeProxyData>>();
   recipes_->reserve(static_cast<size_t>(tw) * th);
   picColors.reserve(static_cast<size_t>(tw) * th);
@@ -129,7 +157,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
   Tiles.reserve(static_cast<size_t>(textureWidth) * textureHeight);
 
   eng::Color32 lastPixel{0, 0, 0, 0};
-  int lastIndex = palette.Find(PictureColors::FromPixel(lastPixel));
+  int lastIndex = palette.IndexOf(PictureColors::FromPixel(lastPixel));
   for (int y = 0; y < textureHeight; ++y) {
     for (int x = 0; x < textureWidth; ++x) {
       const bool inside = x >= wOffset && x < wOffset + tw && y >= hOffset && y < hOffset + th;
@@ -158,7 +186,7 @@ bool PicutreContent::CreateNodes(const eng::Texture* texture, float scale, std::
           // Neighbours mostly share a colour: the last one needs no look-up.
           if (!(pixel == lastPixel)) {
             lastPixel = pixel;
-            lastIndex = palette.Find(color);
+            lastIndex = palette.IndexOf(color);
           }
           recipe.colorIndex = lastIndex;
           looked = true;

@@ -9,6 +9,7 @@
 using namespace boardtest;
 using DedodiZavo::PicutreContent;
 using DedodiZavo::TileProxy;
+using ProtobufData::PColor;
 
 namespace {
 constexpr eng::Color32 kRed{255, 0, 0, 255};
@@ -134,6 +135,37 @@ TEST_F(BoardTest, RowsCountFromTheBottomAndColoursFollowThePalette) {
   EXPECT_EQ(board->TileAtCell(0, 0)->DominoNodeProxy, nullptr);  // beads come later
   EXPECT_EQ(board->LevelType(), "normal");
   EXPECT_EQ(board->LevelSize(), "2X2");
+}
+
+// A cell's colour index is the first palette entry of its colour, whatever
+// order the palette lists them in and even where it lists one twice.
+TEST_F(BoardTest, ColourIndexIsTheFirstPaletteEntryOfTheColourInAnyPaletteOrder) {
+  const auto tex = Picture({"rgbr", "bbgr", "grrb"}, {{'r', kRed}, {'g', kGreen}, {'b', kBlue}});
+  const PColor r = PictureColors::FromPixel(kRed), g = PictureColors::FromPixel(kGreen),
+               b = PictureColors::FromPixel(kBlue), white(1, 1, 1, 1);
+  const std::vector<std::vector<PColor>> palettes = {
+      PictureColors::Palette(*tex),  // as the picture first shows them
+      {b, g, r},
+      {r, white, g, b},
+      {g, r, g, b, r},  // repeated entries: the first one counts
+      {r, b},           // green is missing
+  };
+  for (size_t p = 0; p < palettes.size(); ++p) {
+    board = std::make_unique<PicutreContent>(0);
+    board->Type = MapType::image;
+    board->Picture.ColorTypes = palettes[p];
+    std::vector<TileProxy*> tiles;
+    ASSERT_TRUE(board->CreateNodes(tex.get(), 7.0f, tiles)) << p;
+    ASSERT_EQ(tiles.size(), 12u);
+    for (TileProxy* tile : tiles) {
+      const PColor colour = PictureColors::FromPixel(tex->GetPixel(tile->Pic_X, tile->Pic_Y));
+      int first = -1;
+      for (size_t i = 0; i < palettes[p].size() && first < 0; ++i) {
+        if (palettes[p][i] == colour) first = static_cast<int>(i);
+      }
+      EXPECT_EQ(tile->DominoNodeProxyData->colorIndex, first) << "palette " << p << " cell " << tile->Pic_X << "," << tile->Pic_Y;
+    }
+  }
 }
 
 TEST_F(BoardTest, TransparentCellsInGalleryAndDailyPictures) {

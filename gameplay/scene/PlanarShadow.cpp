@@ -76,6 +76,11 @@ void PlanarShadow::SetEnabled(bool on) {
   }
 }
 
+void PlanarShadow::SetEnabledInBlock(bool on) {
+  m_Enabled = on;
+  if (m_Block) m_Block->SetVectorById(PlaneId(), on ? m_ShadowPlane : glm::vec4(0.0f));
+}
+
 void PlanarShadow::ApplyBlock() {
   // The shared block is rewritten for every tile or bead, so a frame later it
   // holds the last object's colour: each renderer keeps its own values and

@@ -27,6 +27,7 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
   void Init(std::shared_ptr<eng::PropertyBlock> block) override;
   bool Enabled() const override { return m_Enabled; }
   void SetEnabled(bool on) override;
+  void SetEnabledInBlock(bool on) override;
   void RenderersAdded() override { GatherRenderers(); }
   void UpdateShader();
   // An active draw-agent instance at the first renderer's place.

@@ -78,7 +78,10 @@ void NodeProxy::OnDestroyed() {
 }
 
 void NodeProxy::FindParts() {
-  auto lodOf = [this](const char* name) -> eng::DetailLevels* {
+  // A bead built in code has no children: its name searches are skipped.
+  const bool hasChildren = !GetTransform().Children().empty();
+  auto lodOf = [this, hasChildren](const char* name) -> eng::DetailLevels* {
+    if (!hasChildren) return nullptr;
     auto* child = Object().FindChild(name);
     return child ? child->GetComponent<eng::DetailLevels>() : nullptr;
   };

@@ -2,6 +2,7 @@
 // The planar shadow of a tile or bead: writes the shadow plane "_ShadowPlane"
 // into the block its kind shares and applies the block to every renderer below
 // it. The block is given by Init (the board clears it right before).
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -20,6 +21,9 @@ class MeshRenderer;
 class PlanarShadow : public eng::Component, public IPlanarShadow {
  public:
   static constexpr const char* kShadowPlane = "_ShadowPlane";
+
+  PlanarShadow() = default;
+  ~PlanarShadow() override;
 
   glm::vec4 m_ShadowPlane{0.0f, 1.0f, 0.0f, 0.1f};
 
@@ -48,6 +52,11 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
   void ApplyBlock();
 
   bool m_Enabled = true;
+  // Where this shadow waits for the next frame's apply (none: not waiting);
+  // the list holds plain pointers, so a shadow leaving clears its place.
+  uint32_t m_WaitSlot = kNotWaiting;
+  static constexpr uint32_t kNotWaiting = UINT32_MAX;
+  friend struct PlanarShadowWaiting;
   // Nearly every piece has one renderer: it sits here, and a list is made
   // only for more (a board has a hundred thousand shadows, and an empty list
   // in each would weigh more than the pointer to one).

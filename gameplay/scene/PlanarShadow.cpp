@@ -12,12 +12,19 @@ void PlanarShadow::GatherRenderers() {
   static thread_local std::vector<eng::MeshRenderer*> found;
   found.clear();
   if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(found, true);
-  m_Single = found.size() == 1 ? found.front() : nullptr;
+  DropRendererList();
   if (found.size() > 1) {
-    m_More = std::make_unique<std::vector<eng::MeshRenderer*>>(found);
+    m_More = new std::vector<eng::MeshRenderer*>(found);
+    m_HasMore = true;
   } else {
-    m_More.reset();
+    m_Single = found.empty() ? nullptr : found.front();
   }
+}
+
+void PlanarShadow::DropRendererList() {
+  if (m_HasMore) delete m_More;
+  m_HasMore = false;
+  m_Single = nullptr;
 }
 
 // Shadows waiting for the next frame, in the order they were given blocks. One
@@ -63,7 +70,10 @@ struct PlanarShadowWaiting {
   }
 };
 
-PlanarShadow::~PlanarShadow() { PlanarShadowWaiting::Get().Leave(this); }
+PlanarShadow::~PlanarShadow() {
+  PlanarShadowWaiting::Get().Leave(this);
+  DropRendererList();
+}
 
 void PlanarShadow::Init(std::shared_ptr<eng::PropertyBlock> block) {
   m_Block = std::move(block);

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/base/Log.h"
@@ -38,6 +39,28 @@ void SetModelLayer(eng::DetailLevels* lod, int layer) {
   if (lod) lod->Object().SetLayer(layer);
 }
 
+// The start and end poses are the same few angles for every bead: their
+// rotations are worked out once, not per bead and per pose.
+void SetEuler(eng::Transform& t, const glm::vec3& degrees) {
+  struct Known {
+    glm::vec3 degrees{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool set = false;
+  };
+  static Known known[2];
+  static int next = 0;
+  for (const Known& k : known) {
+    if (k.set && k.degrees == degrees) {
+      t.SetRotation(k.rotation);
+      return;
+    }
+  }
+  Known& k = known[next];
+  next = (next + 1) % 2;
+  k = {degrees, eng::Transform::EulerToQuat(degrees), true};
+  t.SetRotation(k.rotation);
+}
+
 }  // namespace
 
 NodeProxy::NodeProxy() = default;
@@ -55,7 +78,10 @@ void NodeProxy::OnDestroyed() {
 }
 
 void NodeProxy::FindParts() {
-  auto lodOf = [this](const char* name) -> eng::DetailLevels* {
+  // A bead built in code has no children: its name searches are skipped.
+  const bool hasChildren = !GetTransform().Children().empty();
+  auto lodOf = [this, hasChildren](const char* name) -> eng::DetailLevels* {
+    if (!hasChildren) return nullptr;
     auto* child = Object().FindChild(name);
     return child ? child->GetComponent<eng::DetailLevels>() : nullptr;
   };
@@ -121,14 +147,24 @@ void NodeProxy::Show() {
 
 void NodeProxy::Hide() { SetModelLayer(BaseLOD, kHiddenLayer); }
 
-void NodeProxy::InitState() {
-  if (PlanarShadow) PlanarShadow->SetEnabled(true);
+void NodeProxy::InitState() { EnterStartState(false); }
+
+void NodeProxy::InitNewState() { EnterStartState(true); }
+
+void NodeProxy::EnterStartState(bool freshBlock) {
+  if (PlanarShadow) {
+    if (freshBlock) {
+      PlanarShadow->SetEnabledInBlock(true);
+    } else {
+      PlanarShadow->SetEnabled(true);
+    }
+  }
   SetBaseShown(true);
   SetModelActive(FinishLOD, false);
   SetModelActive(CircleFinishLOD, false);
   startRot = glm::vec3(-53.819f, -0.514f, -25.198f);
   GetTransform().SetPosition(StartPos);
-  GetTransform().SetEulerAngles(startRot);
+  SetEuler(GetTransform(), startRot);
   const int level = DetailLevelForBoard();
   if (BaseLOD) BaseLOD->ForceLevel(level);
   if (auto* finish = FinishOfKind()) finish->ForceLevel(level);
@@ -145,7 +181,7 @@ void NodeProxy::EndState() {
 void NodeProxy::ResetDown() {
   SetDown(true);
   GetTransform().SetPosition(EndPos);
-  GetTransform().SetEulerAngles(endRot);
+  SetEuler(GetTransform(), endRot);
   if (Color.a > 0.0f) Show();
 }
 

@@ -57,6 +57,10 @@ class NodeProxy : public RecycleMono {
   void Show();
   void Hide();
   void InitState();
+  // InitState of a bead just built from its recipe with the shared block
+  // cleared: the shadow plane goes into the block and the colour write that
+  // follows applies both, instead of a plane-only copy first.
+  void InitNewState();
   void EndState();
   void ResetDown();
   void FallDown(const glm::vec3& position, const glm::vec3& rotation);
@@ -94,6 +98,7 @@ class NodeProxy : public RecycleMono {
   void FindParts();
   void SetBaseShown(bool on);
   bool BaseOnSelf() const;
+  void EnterStartState(bool freshBlock);
   void SetDown(bool down);
   void Report();
   void DetachTally();

@@ -10,9 +10,9 @@
 
 namespace DedodiZavo {
 
-NodeProxy* NodeProxyData::buildNodeProxy() const { return Build(/*colour=*/true); }
+NodeProxy* NodeProxyData::buildNodeProxy() const { return Build(/*colour=*/true, /*pose=*/true); }
 
-NodeProxy* NodeProxyData::Build(bool colour) const {
+NodeProxy* NodeProxyData::Build(bool colour, bool pose) const {
   eng::SceneObject* obj = eng::ServiceRegistry::Get<IBoardPool>().Get("Node");
   NodeProxy* bead = obj ? obj->GetComponent<NodeProxy>() : nullptr;
   if (!bead) {
@@ -21,8 +21,10 @@ NodeProxy* NodeProxyData::Build(bool colour) const {
     return nullptr;
   }
   auto& t = bead->GetTransform();
-  t.SetPosition(position);
-  t.SetEulerAngles(eulerAngles);
+  if (pose) {
+    t.SetPosition(position);
+    t.SetEulerAngles(eulerAngles);
+  }
   t.SetLocalScale(localScale);
   bead->IsSVG = IsSVG;
   bead->IsCustom = IsCustom;
@@ -40,12 +42,20 @@ NodeProxy* NodeProxyData::Build(bool colour) const {
 
 NodeProxy* NodeProxyData::buildReadyNodeProxy() const {
   // The start state writes the colour with the shadow plane in one go: a
-  // colour written before it would make each bead's block twice.
-  NodeProxy* bead = Build(/*colour=*/false);
+  // colour written before it would make each bead's block twice. It also sets
+  // the pose, so the recipe's is not set first (each move tells the renderers).
+  NodeProxy* bead = Build(/*colour=*/false, /*pose=*/false);
   if (!bead) return nullptr;
-  bead->EndPos = bead->GetTransform().Position();
+  auto& t = bead->GetTransform();
+  if (t.Parent()) {
+    // Below a parent the end position is where the recipe's lands in the world.
+    t.SetPosition(position);
+    bead->EndPos = t.Position();
+  } else {
+    bead->EndPos = position;
+  }
   bead->StartPos = bead->EndPos + glm::vec3(0.0f, 0.3f, 0.0f);
-  bead->InitState();
+  bead->InitNewState();
   bead->Object().SetLayerRecursively(NodeProxy::kHiddenLayer);
   return bead;
 }

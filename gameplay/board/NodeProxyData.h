@@ -37,8 +37,10 @@ class NodeProxyData {
   NodeProxy* buildReadyNodeProxy() const;
 
  private:
-  // colour: the bead's colour is written to its models (else left to the caller).
-  NodeProxy* Build(bool colour) const;
+  // colour: the bead's colour is written to its models (else left to the
+  // caller); pose: the recipe's position and rotation are set (else the
+  // caller sets its own pose right after).
+  NodeProxy* Build(bool colour, bool pose) const;
 };
 
 }  // namespace DedodiZavo

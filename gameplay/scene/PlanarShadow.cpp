@@ -12,44 +12,79 @@ void PlanarShadow::GatherRenderers() {
   static thread_local std::vector<eng::MeshRenderer*> found;
   found.clear();
   if (HasObject()) Object().GetComponentsInChildren<eng::MeshRenderer>(found, true);
-  m_Single = found.size() == 1 ? found.front() : nullptr;
+  DropRendererList();
   if (found.size() > 1) {
-    m_More = std::make_unique<std::vector<eng::MeshRenderer*>>(found);
+    m_More = new std::vector<eng::MeshRenderer*>(found);
+    m_HasMore = true;
   } else {
-    m_More.reset();
+    m_Single = found.empty() ? nullptr : found.front();
   }
 }
 
-namespace {
+void PlanarShadow::DropRendererList() {
+  if (m_HasMore) delete m_More;
+  m_HasMore = false;
+  m_Single = nullptr;
+}
+
 // Shadows waiting for the next frame, in the order they were given blocks. One
 // wait serves them all: a board hands out a hundred thousand blocks at once.
-struct Waiting {
-  std::vector<eng::Ref<PlanarShadow>> shadows;
+// Plain pointers, a slot each: a shadow destroyed while waiting empties its
+// slot, in the list still filling or in the one being applied.
+struct PlanarShadowWaiting {
+  std::vector<PlanarShadow*> shadows;
+  std::vector<PlanarShadow*>* applying = nullptr;  // the list the wait is applying
   std::weak_ptr<int> wait;  // alive while the wait that serves them is pending
+
+  // Never destroyed: shadows still waiting may be destroyed at exit, after statics.
+  static PlanarShadowWaiting& Get() {
+    static auto* waiting = new PlanarShadowWaiting();
+    return *waiting;
+  }
+  void Add(PlanarShadow* shadow) {
+    Leave(shadow);  // given a block twice before the frame: applied once, in its latest place
+    shadow->m_WaitSlot = static_cast<uint32_t>(shadows.size());
+    shadows.push_back(shadow);
+  }
+  void Leave(PlanarShadow* shadow) {
+    const uint32_t slot = shadow->m_WaitSlot;
+    if (slot == PlanarShadow::kNotWaiting) return;
+    shadow->m_WaitSlot = PlanarShadow::kNotWaiting;
+    for (std::vector<PlanarShadow*>* list : {&shadows, applying}) {
+      if (list && slot < list->size() && (*list)[slot] == shadow) (*list)[slot] = nullptr;
+    }
+  }
+  void ApplyDue() {
+    std::vector<PlanarShadow*> due;
+    due.swap(shadows);
+    wait.reset();
+    applying = &due;
+    for (PlanarShadow*& shadow : due) {
+      PlanarShadow* s = shadow;
+      if (!s) continue;
+      shadow = nullptr;
+      s->m_WaitSlot = PlanarShadow::kNotWaiting;
+      if (!s->IsDestroyed()) s->UpdateShader();
+    }
+    applying = nullptr;
+  }
 };
-Waiting& Pending() {
-  static Waiting waiting;
-  return waiting;
+
+PlanarShadow::~PlanarShadow() {
+  PlanarShadowWaiting::Get().Leave(this);
+  DropRendererList();
 }
-}  // namespace
 
 void PlanarShadow::Init(std::shared_ptr<eng::PropertyBlock> block) {
   m_Block = std::move(block);
   // Next frame: by then the board has written the rest of the shared block.
-  Waiting& pending = Pending();
-  pending.shadows.emplace_back(this);
-  if (!pending.wait.expired()) return;
+  PlanarShadowWaiting& waiting = PlanarShadowWaiting::Get();
+  waiting.Add(this);
+  if (!waiting.wait.expired()) return;
   // A wait dropped with its scheduler (a cleared world) is made again here.
   auto token = std::make_shared<int>(0);
-  pending.wait = token;
-  CoroMgr::Instance().Wait(0.0f, [token] {
-    std::vector<eng::Ref<PlanarShadow>> due;
-    due.swap(Pending().shadows);
-    Pending().wait.reset();
-    for (auto& ref : due) {
-      if (PlanarShadow* shadow = ref.Get()) shadow->UpdateShader();
-    }
-  });
+  waiting.wait = token;
+  CoroMgr::Instance().Wait(0.0f, [token] { PlanarShadowWaiting::Get().ApplyDue(); });
 }
 
 namespace {
@@ -74,6 +109,11 @@ void PlanarShadow::SetEnabled(bool on) {
     m_Block->SetVectorById(PlaneId(), glm::vec4(0.0f));
     ApplyBlock();
   }
+}
+
+void PlanarShadow::SetEnabledInBlock(bool on) {
+  m_Enabled = on;
+  if (m_Block) m_Block->SetVectorById(PlaneId(), on ? m_ShadowPlane : glm::vec4(0.0f));
 }
 
 void PlanarShadow::ApplyBlock() {

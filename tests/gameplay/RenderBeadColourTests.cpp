@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/Runtime.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DetailLevels.h"
 #include "engine/render/Layers.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -141,6 +143,37 @@ TEST_F(BeadColour, EachPlacedBeadIsDrawnInItsCellsColourAndTransparentCellsDrawN
     }
   }
   EXPECT_EQ(drawnBeads, 10);
+}
+
+// Built beads carry their shadow plane and glossiness in the block their
+// colour went out in, before the delayed shadow pass has run; that pass then
+// finds nothing to change.
+TEST_F(BeadColour, BuiltBeadsDrawWithTheirShadowPlaneBeforeTheDelayedPass) {
+  Build({"rk", "gb"});  // no frame has run: only the build's own writes are drawn
+  const eng::NullBackend* null = eng::RenderSystem::Get().Null();
+  ASSERT_NE(null, nullptr);
+  struct Case {
+    int x, y;
+    float glossiness;
+  };
+  const Case cases[] = {{0, 1, 1.0f}, {1, 1, 0.5f}, {0, 0, 1.0f}, {1, 0, 1.0f}};  // black is less glossy
+  std::vector<const eng::RendererBlock*> applied;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "cell " << c.x << "," << c.y);
+    NodeProxy* bead = board_->TileAtCell(c.x, c.y)->DominoNodeProxy;
+    ASSERT_NE(bead, nullptr);
+    const auto draws = null->LastFrame().DrawsOfObject(&bead->BaseLOD->Object());
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.front()->Vector("_ShadowPlane"), glm::vec4(0, 1, 0, 0.1f));
+    EXPECT_FLOAT_EQ(draws.front()->Float("_Glossiness"), c.glossiness);
+    EXPECT_EQ(draws.front()->Color(), bead->Color);
+    applied.push_back(bead->BaseLOD->Object().GetComponent<eng::MeshRenderer>()->SharedBlock());
+  }
+  for (int frame = 0; frame < 2; ++frame) eng::Runtime::Get().RunFrame();  // the delayed shadow pass runs
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    NodeProxy* bead = board_->TileAtCell(cases[i].x, cases[i].y)->DominoNodeProxy;
+    EXPECT_EQ(bead->BaseLOD->Object().GetComponent<eng::MeshRenderer>()->SharedBlock(), applied[i]);
+  }
 }
 
 // A bead built on a transparent cell and shown anyway (as a camera drawing the

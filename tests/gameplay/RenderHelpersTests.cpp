@@ -215,6 +215,59 @@ TEST_F(RenderHelpers, PlanarShadowWritesThePlaneIntoTheSharedBlockNextFrame) {
   EXPECT_EQ(keptRenderer->Block().GetColor("_Color"), glm::vec4(0, 1, 0, 1));
 }
 
+// Switching in the block only: the plane (or none) is written for the colour
+// write that follows to carry, and no renderer is touched yet.
+TEST_F(RenderHelpers, PlanarShadowSwitchedInTheBlockLeavesTheRenderersToTheNextApply) {
+  auto* obj = eng::SceneObject::Create("Node");
+  auto* r = obj->AddComponent<eng::MeshRenderer>();
+  auto* shadow = obj->AddComponent<PlanarShadow>();
+  shadow->SetEnabledInBlock(false);  // no block yet: nothing to write into
+  EXPECT_FALSE(shadow->Enabled());
+  auto block = std::make_shared<eng::PropertyBlock>();
+  shadow->Init(block);
+  struct Case {
+    bool on;
+    glm::vec4 plane;
+  };
+  for (const Case& c : {Case{true, {0, 1, 0, 0.1f}}, Case{false, glm::vec4(0)}, Case{true, {0, 1, 0, 0.1f}}}) {
+    SCOPED_TRACE(c.on);
+    shadow->SetEnabledInBlock(c.on);
+    EXPECT_EQ(shadow->Enabled(), c.on);
+    EXPECT_EQ(block->GetVector("_ShadowPlane", glm::vec4(-1)), c.plane);
+    EXPECT_EQ(r->SharedBlock(), nullptr) << "the renderer waits for the next apply";
+  }
+  r->SetPropertyBlock(*block);  // the colour write
+  EXPECT_EQ(r->Block().GetVector("_ShadowPlane"), glm::vec4(0, 1, 0, 0.1f));
+}
+
+// A shadow given its block again before the frame is applied once; one
+// destroyed while waiting drops out of the wait, whichever place it held.
+TEST_F(RenderHelpers, PlanarShadowsGivenABlockTwiceOrDestroyedWhileWaiting) {
+  auto block = std::make_shared<eng::PropertyBlock>();
+  block->SetColor("_Color", {0, 0, 1, 1});
+  auto make = [&](const char* name) {
+    auto* obj = eng::SceneObject::Create(name);
+    auto* r = obj->AddComponent<eng::MeshRenderer>();
+    obj->AddComponent<PlanarShadow>()->Init(block);
+    return r;
+  };
+  eng::MeshRenderer* first = make("First");
+  eng::MeshRenderer* middle = make("Middle");
+  eng::MeshRenderer* last = make("Last");
+  first->Object().GetComponent<PlanarShadow>()->Init(block);  // again, now after the others
+  eng::DestroyImmediate(&middle->Object());
+  eng::SceneObject* late = eng::SceneObject::Create("Late");
+  auto* lateShadow = late->AddComponent<PlanarShadow>();
+  lateShadow->Init(block);
+  eng::DestroyImmediate(late);  // the last place in the wait
+  Frames(2);
+  for (eng::MeshRenderer* r : {first, last}) {
+    SCOPED_TRACE(r->Object().Name());
+    EXPECT_EQ(r->Block().GetVector("_ShadowPlane"), glm::vec4(0, 1, 0, 0.1f));
+    EXPECT_EQ(r->Block().GetColor("_Color"), glm::vec4(0, 0, 1, 1));
+  }
+}
+
 TEST_F(RenderHelpers, PlanarShadowKeepsEachRenderersOwnValuesAndReappliesWithoutACopy) {
   auto* obj = eng::SceneObject::Create("Node");
   auto* model = eng::SceneObject::Create("Base", obj);

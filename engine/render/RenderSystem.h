@@ -153,6 +153,10 @@ class RenderSystem {
   uint32_t slotCount_ = 0;
   std::vector<uint32_t> freeSlots_;
   size_t entryCount_ = 0;
+  // What tells runs apart, by slot, apart from the entries: the draw pass reads
+  // it in key order, and a small array stays in cache where entries would not.
+  std::vector<uintptr_t> runWords_;
+  void SetRunWord(uint32_t slot, uintptr_t word);
   std::vector<uint32_t> dirty_;
   VisibilityGrid grid_;
   uint64_t meshEdits_ = 0;

@@ -484,8 +484,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   // The first frame of a big board queues every piece: room for all at once,
   // not a doubling (and a copy of them all) per power of two.
   if (state.opaque.Items().empty()) state.opaque.ReserveNewcomers(visible_.size());
-  for (uint32_t slot : visible_) {
-    Entry& e = At(slot);
+  auto queueNew = [&](uint32_t slot, Entry& e) {
     uint64_t fresh = e.keptMark == mark ? e.drawable & ~e.kept : e.drawable;
     while (fresh) {
       const auto s = static_cast<uint32_t>(__builtin_ctzll(fresh));
@@ -502,6 +501,18 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
       item.entryStamp = e.refreshStamp;
       (transparent ? state.transparent : state.opaque).AddNewcomer(item);
     }
+  };
+  // Most of the entries in view (a whole board): walked in slot order, so the
+  // entries are read one after the other and the newcomers come in the order
+  // their renderers were listed, mostly the order of their keys' last word.
+  // Else only the few in view.
+  if (visible_.size() * 4 > slotCount_) {
+    for (uint32_t slot = 0; slot < slotCount_; ++slot) {
+      Entry& e = At(slot);
+      if (e.renderer && e.visibleMark == mark) queueNew(slot, e);
+    }
+  } else {
+    for (uint32_t slot : visible_) queueNew(slot, At(slot));
   }
   state.opaque.Order();
   state.transparent.Order();

@@ -301,6 +301,8 @@ void RenderSystem::Refresh() {
       if (e.renderer && !e.dirty && e.mesh && e.mesh->Version() != e.meshVersion) RendererChanged(e.renderer);
     }
   }
+  farMesh_ = nullptr;
+  farList_ = nullptr;
   // Refreshing may not add to the list, but stay safe if it does. What is read
   // of the renderers ahead is asked for early, in two steps: the renderer,
   // then what it points to.
@@ -328,7 +330,12 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   const Mesh* mesh = r.MeshPointer();
   e.mesh = mesh;
   e.meshVersion = mesh ? mesh->Version() : 0;
-  e.farVersions = mesh ? FarVersions::Of(*mesh) : nullptr;
+  // Neighbours mostly show one mesh: its versions are looked up once a run.
+  if (mesh != farMesh_) {
+    farMesh_ = mesh;
+    farList_ = mesh ? FarVersions::Of(*mesh) : nullptr;
+  }
+  e.farVersions = farList_;
   e.model = r.GetTransform().LocalToWorld();
   const bool mirrored = glm::determinant(glm::mat3(e.model)) < 0.0f;
   e.groupEpoch = 0;  // a new parent may mean a new group

@@ -22,6 +22,7 @@
 
 #include "engine/base/IndexedList.h"
 #include "engine/render/DrawQueue.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/VisibilityGrid.h"
 
@@ -158,6 +159,9 @@ class RenderSystem {
   std::vector<uintptr_t> runWords_;
   void SetRunWord(uint32_t slot, uintptr_t word);
   std::vector<uint32_t> dirty_;
+  // The mesh whose far versions the refresh pass looked up last, and the answer.
+  const Mesh* farMesh_ = nullptr;
+  const FarVersions::List* farList_ = nullptr;
   VisibilityGrid grid_;
   uint64_t meshEdits_ = 0;
   std::vector<Camera*> cameras_;

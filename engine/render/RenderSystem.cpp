@@ -71,7 +71,6 @@ struct RenderSystem::Entry {
   const SortingGroup* group = nullptr;
   uint64_t kept = 0;                     // the submeshes the camera pass keptMark kept
   const Material* material0 = nullptr;   // the renderer's first material, read at refresh
-  const FarVersions::List* farVersions = nullptr;  // the mesh's, read at refresh
   uint64_t refreshStamp = 0;             // grows with every refresh
   uint64_t serial = 0;                   // the renderer's, for keys
   int32_t sortingOrder = 0;              // the renderer's, read at refresh
@@ -301,8 +300,6 @@ void RenderSystem::Refresh() {
       if (e.renderer && !e.dirty && e.mesh && e.mesh->Version() != e.meshVersion) RendererChanged(e.renderer);
     }
   }
-  farMesh_ = nullptr;
-  farList_ = nullptr;
   // Refreshing may not add to the list, but stay safe if it does. What is read
   // of the renderers ahead is asked for early, in two steps: the renderer,
   // then what it points to.
@@ -330,12 +327,6 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   const Mesh* mesh = r.MeshPointer();
   e.mesh = mesh;
   e.meshVersion = mesh ? mesh->Version() : 0;
-  // Neighbours mostly show one mesh: its versions are looked up once a run.
-  if (mesh != farMesh_) {
-    farMesh_ = mesh;
-    farList_ = mesh ? FarVersions::Of(*mesh) : nullptr;
-  }
-  e.farVersions = farList_;
   e.model = r.GetTransform().LocalToWorld();
   const bool mirrored = glm::determinant(glm::mat3(e.model)) < 0.0f;
   e.groupEpoch = 0;  // a new parent may mean a new group
@@ -419,7 +410,13 @@ const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& mat
                                     bool orthographic, const glm::vec3& eye) {
   // Versions the mesh's maker made go for any material; a mesh with versions
   // of its own keeps itself while they are switched off.
-  const bool ownVersions = e.farVersions != nullptr;
+  // Neighbours mostly show one mesh: its versions are looked up once a run.
+  if (e.mesh != farMesh_) {
+    farMesh_ = e.mesh;
+    farList_ = FarVersions::Of(*e.mesh);
+  }
+  const FarVersions::List* versions = farList_;
+  const bool ownVersions = versions != nullptr;
   if (ownVersions && !FarVersions::Enabled()) return e.mesh;
   if (!ownVersions && !coarseStandIns_) return e.mesh;
   const Bounds& box = grid_.BoxOf(slot);
@@ -427,7 +424,7 @@ const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& mat
   const float distance = orthographic ? 1.0f : glm::length(box.Center() - eye);
   if (!(distance > 0.0f)) return e.mesh;
   const float pixels = across * pixelsPerUnit / distance;
-  if (ownVersions) return &FarVersions::ForPixels(*e.mesh, *e.farVersions, pixels);
+  if (ownVersions) return &FarVersions::ForPixels(*e.mesh, *versions, pixels);
   // Textured or specially drawn objects keep their mesh: a stand-in's corners
   // carry no sensible texture coordinates.
   if (!(pixels < CoarseMesh::kCoarsePixels) || material.Properties().HasResources()) return e.mesh;
@@ -451,6 +448,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   // versions of meshes that have them, coarse stand-ins of the others only
   // when switched on.
   const bool bySize = camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
+  farMesh_ = nullptr;  // meshes may have come and gone since the last pass
   auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
     return bySize && e.mesh ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
   };

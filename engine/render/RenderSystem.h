@@ -159,7 +159,7 @@ class RenderSystem {
   std::vector<uintptr_t> runWords_;
   void SetRunWord(uint32_t slot, uintptr_t word);
   std::vector<uint32_t> dirty_;
-  // The mesh whose far versions the refresh pass looked up last, and the answer.
+  // The mesh whose far versions the queue pass looked up last, and the answer.
   const Mesh* farMesh_ = nullptr;
   const FarVersions::List* farList_ = nullptr;
   VisibilityGrid grid_;

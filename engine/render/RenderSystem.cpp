@@ -101,7 +101,11 @@ constexpr size_t kMaxRun = 4096;
 RenderSystem::Entry& RenderSystem::At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
 
 uint32_t RenderSystem::NewSlot() {
+  // The lowest hole first: renderers listed one after another (a board built
+  // after one was closed) take slots in the order they were made, and the
+  // whole-view walk then meets them nearly in key order.
   if (!freeSlots_.empty()) {
+    std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
     const uint32_t slot = freeSlots_.back();
     freeSlots_.pop_back();
     return slot;
@@ -166,6 +170,7 @@ void RenderSystem::RemoveRenderer(MeshRenderer* r) {
   e.dirty = false;
   ++e.generation;  // queued draws of the old renderer read as gone
   freeSlots_.push_back(slot);
+  std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
   r->renderSlot_ = -1;
   --entryCount_;
   if (entryCount_ == 0) {

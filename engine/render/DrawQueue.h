@@ -27,13 +27,16 @@ struct DrawKey {
 
 class Mesh;
 
+class Material;
+
 struct QueueItem {
   DrawKey key;
-  const Mesh* mesh = nullptr;  // what is drawn this frame (the renderer's, or a coarse stand-in)
-  uint32_t slot = 0;           // the renderer's entry
-  uint32_t generation = 0;     // of the entry, so a reused slot is told apart
-  uint32_t submesh = 0;
-  uint64_t entryStamp = 0;     // the entry's refresh its key was made after
+  const Mesh* mesh = nullptr;          // what is drawn this frame (the renderer's, or a coarse stand-in)
+  const Material* material = nullptr;  // of the submesh, when the key was made
+  uint32_t slot = 0;                   // the renderer's entry
+  uint32_t generation = 0;             // of the entry, so a reused slot is told apart
+  uint64_t entryStamp : 56 = 0;        // the entry's refresh its key was made after
+  uint64_t submesh : 8 = 0;            // below 64: an entry draws at most that many
 };
 
 class DrawQueue {

@@ -16,7 +16,7 @@ void MeshHolder::OnDestroyed() { TellRenderers(); }
 void MeshHolder::TellRenderers() {
   if (!HasObject()) return;
   for (const auto& c : Object().Components()) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) r->OnMeshChanged();
+    if (auto* r = ComponentAs<MeshRenderer>(c.get())) r->OnMeshChanged(*this);
   }
 }
 

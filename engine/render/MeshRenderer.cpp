@@ -45,9 +45,13 @@ void MeshRenderer::ReadFields(TemplateFields& fields) {
   fields.Read("castShadows", castShadows_);
   fields.Read("receiveShadows", receiveShadows_);
   fields.Read("sortingOrder", sortingOrder_);
+  RenderSystem::Get().RendererChanged(this);  // a listed renderer's entry keeps the order
 }
 
 void MeshRenderer::OnActivated() {
+  // Found now, while the object's list is at hand: a board's first frame would
+  // otherwise search a hundred thousand lists gone cold.
+  Holder();
   GetTransform().AddWatcher(this);
   RenderSystem::Get().AddRenderer(this);
 }
@@ -61,24 +65,34 @@ void MeshRenderer::OnTransformMoved() { RenderSystem::Get().RendererChanged(this
 
 void MeshRenderer::OnMeshChanged() { RenderSystem::Get().RendererChanged(this); }
 
+void MeshRenderer::OnMeshChanged(const MeshHolder&) {
+  // Looked for now (when not known or gone), while the object's list is at hand.
+  Holder();
+  RenderSystem::Get().RendererChanged(this);
+}
+
 void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
   block_ = RendererBlock::Share(block);
+  blockChangesDrawState_ = block_ && block_->changesDrawState;
   RenderSystem::Get().RendererBlockChanged(this);
 }
 
 void MeshRenderer::SetPropertyBlock(PropertyBlock&& block) {
   block_ = RendererBlock::Share(std::move(block));
+  blockChangesDrawState_ = block_ && block_->changesDrawState;
   RenderSystem::Get().RendererBlockChanged(this);
 }
 
 void MeshRenderer::ClearPropertyBlock() {
   block_.reset();
+  blockChangesDrawState_ = block_ && block_->changesDrawState;
   RenderSystem::Get().RendererBlockChanged(this);
 }
 
 void MeshRenderer::SetSortingOrder(int order) {
   if (order == sortingOrder_) return;
   sortingOrder_ = order;
+  RenderSystem::Get().RendererChanged(this);  // its entry keeps the order
   RenderSystem::Get().SortingChanged();
 }
 
@@ -86,12 +100,23 @@ const MeshHolder* MeshRenderer::Holder() const {
   if (!HasObject()) return nullptr;
   // Looked for once: a type search over the object's components each time was
   // the bulk of a big board's draw.
-  if (!holder_ || holderLife_.expired() || holder_->IsDestroyed()) {
-    holder_ = Object().GetComponent<MeshHolder>();
-    holderLife_.reset();
-    if (holder_) holderLife_ = holder_->weak_from_this();
-  }
+  if (!holder_ || holderLife_.expired() || holder_->IsDestroyed()) Remember(Object().GetComponent<MeshHolder>());
   return holder_;
+}
+
+void MeshRenderer::Remember(const MeshHolder* holder) const {
+  holder_ = holder;
+  holderLife_.reset();
+  if (holder_) holderLife_ = holder_->weak_from_this();
+}
+
+void MeshRenderer::PrefetchRefreshed() const {
+  if (!HasObject()) return;
+  const char* transform = reinterpret_cast<const char*>(&GetTransform());
+  __builtin_prefetch(transform);
+  __builtin_prefetch(transform + 64);
+  if (holder_) __builtin_prefetch(holder_);
+  if (!materials_.empty()) __builtin_prefetch(materials_.data());
 }
 
 std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {

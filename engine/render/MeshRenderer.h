@@ -55,6 +55,8 @@ class MeshRenderer : public Component, private TransformWatcher {
   void ClearPropertyBlock();
   // The block with what drawing reads of it; null when the renderer has none.
   const RendererBlock* SharedBlock() const { return block_.get(); }
+  // Whether that block changes how a draw is made (read without touching it).
+  bool BlockChangesDrawState() const { return blockChangesDrawState_; }
 
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order);
@@ -71,6 +73,8 @@ class MeshRenderer : public Component, private TransformWatcher {
 
   // The holder's mesh changed (the holder tells its renderers).
   void OnMeshChanged();
+  // The same from the holder itself: it is then known without a search.
+  void OnMeshChanged(const MeshHolder& holder);
 
  protected:
   // Only active renderers are listed for drawing: pooled and hidden pieces of a
@@ -81,11 +85,17 @@ class MeshRenderer : public Component, private TransformWatcher {
  private:
   friend class RenderSystem;
   void OnTransformMoved() override;
+  // Asks the memory for what a refresh of this renderer reads next (its
+  // transform, holder and materials): a board's refresh walks a hundred
+  // thousand renderers gone cold, and waiting for each in turn is most of it.
+  void PrefetchRefreshed() const;
 
   std::vector<std::shared_ptr<Material>> materials_;
   const MeshHolder* Holder() const;
-  // The object's MeshHolder, found once; the weak handle tells when it is gone
-  // without the cost of locking it on every look.
+  void Remember(const MeshHolder* holder) const;
+  // The object's MeshHolder, found once (when the renderer is activated or the
+  // holder reports, while the object is at hand); the weak handle tells when it
+  // is gone without the cost of locking it on every look.
   mutable const MeshHolder* holder_ = nullptr;
   mutable std::weak_ptr<const Component> holderLife_;
   std::shared_ptr<const RendererBlock> block_;
@@ -93,6 +103,7 @@ class MeshRenderer : public Component, private TransformWatcher {
   int renderSlot_ = -1;  // the render system's entry while listed
   bool castShadows_ = true;
   bool receiveShadows_ = true;
+  bool blockChangesDrawState_ = false;  // the block's, noted while it is at hand
   uint64_t serial_;
 };
 

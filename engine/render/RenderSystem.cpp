@@ -71,15 +71,14 @@ struct RenderSystem::Entry {
   const SortingGroup* group = nullptr;
   uint64_t kept = 0;                     // the submeshes the camera pass keptMark kept
   const Material* material0 = nullptr;   // the renderer's first material, read at refresh
-  const RendererBlock* block = nullptr;  // the renderer's block, kept up to date by it
-  const FarVersions::List* farVersions = nullptr;  // the mesh's, read at refresh
   uint64_t refreshStamp = 0;             // grows with every refresh
+  uint64_t serial = 0;                   // the renderer's, for keys
+  int32_t sortingOrder = 0;              // the renderer's, read at refresh
   uint32_t groupEpoch = 0;
   uint32_t generation = 0;
   uint32_t visibleMark = 0;  // the camera pass that last had it in view
   uint32_t keptMark = 0;     // the camera pass whose queues kept `kept`
   bool dirty = false;
-  bool mirrored = false;
 
   const SceneObject& Object() const { return renderer->Object(); }
 };
@@ -102,7 +101,11 @@ constexpr size_t kMaxRun = 4096;
 RenderSystem::Entry& RenderSystem::At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
 
 uint32_t RenderSystem::NewSlot() {
+  // The lowest hole first: renderers listed one after another (a board built
+  // after one was closed) take slots in the order they were made, and the
+  // whole-view walk then meets them nearly in key order.
   if (!freeSlots_.empty()) {
+    std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
     const uint32_t slot = freeSlots_.back();
     freeSlots_.pop_back();
     return slot;
@@ -167,6 +170,7 @@ void RenderSystem::RemoveRenderer(MeshRenderer* r) {
   e.dirty = false;
   ++e.generation;  // queued draws of the old renderer read as gone
   freeSlots_.push_back(slot);
+  std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
   r->renderSlot_ = -1;
   --entryCount_;
   if (entryCount_ == 0) {
@@ -176,6 +180,7 @@ void RenderSystem::RemoveRenderer(MeshRenderer* r) {
     slotCount_ = 0;
     freeSlots_.clear();
     freeSlots_.shrink_to_fit();
+    std::vector<uintptr_t>().swap(runWords_);
     dirty_.clear();
     for (auto& [camera, state] : cameraStates_) {
       state->opaque.Clear();
@@ -192,8 +197,27 @@ void RenderSystem::RendererChanged(MeshRenderer* r) {
   dirty_.push_back(static_cast<uint32_t>(r->renderSlot_));
 }
 
+namespace {
+// Draws of one submesh with equal run words can be one run: the same winding,
+// and the same block where a block changes the draw state (other blocks differ
+// only in per-instance values).
+static_assert(alignof(RendererBlock) > 1, "the low bit of a block's address tells the winding");
+uintptr_t RunWordOf(const MeshRenderer& r, bool mirrored) {
+  const uintptr_t state = r.BlockChangesDrawState() ? reinterpret_cast<uintptr_t>(r.SharedBlock()) : 0;
+  return state | (mirrored ? 1u : 0u);
+}
+}  // namespace
+
+void RenderSystem::SetRunWord(uint32_t slot, uintptr_t word) {
+  if (slot >= runWords_.size()) runWords_.resize(std::max<size_t>(slotCount_, slot + 1));
+  runWords_[slot] = word;
+}
+
 void RenderSystem::RendererBlockChanged(MeshRenderer* r) {
-  if (r->renderSlot_ >= 0) At(static_cast<uint32_t>(r->renderSlot_)).block = r->SharedBlock();
+  if (r->renderSlot_ < 0) return;
+  const auto slot = static_cast<uint32_t>(r->renderSlot_);
+  const bool mirrored = slot < runWords_.size() && (runWords_[slot] & 1u);
+  SetRunWord(slot, RunWordOf(*r, mirrored));
 }
 
 void RenderSystem::AddCamera(Camera* c) { cameras_.push_back(c); }
@@ -281,8 +305,22 @@ void RenderSystem::Refresh() {
       if (e.renderer && !e.dirty && e.mesh && e.mesh->Version() != e.meshVersion) RendererChanged(e.renderer);
     }
   }
-  // Refreshing may not add to the list, but stay safe if it does.
-  for (size_t i = 0; i < dirty_.size(); ++i) RefreshEntry(dirty_[i]);
+  // Refreshing may not add to the list, but stay safe if it does. What is read
+  // of the renderers ahead is asked for early, in two steps: the renderer,
+  // then what it points to.
+  constexpr size_t kAhead = 6;
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    if (i + 2 * kAhead < dirty_.size()) {
+      if (const MeshRenderer* r = At(dirty_[i + 2 * kAhead]).renderer) {
+        const char* bytes = reinterpret_cast<const char*>(r);
+        for (size_t line = 0; line < sizeof(MeshRenderer); line += 64) __builtin_prefetch(bytes + line);
+      }
+    }
+    if (i + kAhead < dirty_.size()) {
+      if (const MeshRenderer* r = At(dirty_[i + kAhead]).renderer) r->PrefetchRefreshed();
+    }
+    RefreshEntry(dirty_[i]);
+  }
   dirty_.clear();
 }
 
@@ -294,13 +332,14 @@ void RenderSystem::RefreshEntry(uint32_t slot) {
   const Mesh* mesh = r.MeshPointer();
   e.mesh = mesh;
   e.meshVersion = mesh ? mesh->Version() : 0;
-  e.farVersions = mesh ? FarVersions::Of(*mesh) : nullptr;
   e.model = r.GetTransform().LocalToWorld();
-  e.mirrored = glm::determinant(glm::mat3(e.model)) < 0.0f;
+  const bool mirrored = glm::determinant(glm::mat3(e.model)) < 0.0f;
   e.groupEpoch = 0;  // a new parent may mean a new group
   e.material0 = r.MaterialAt(0);
-  e.block = r.SharedBlock();
+  SetRunWord(slot, RunWordOf(r, mirrored));
   e.refreshStamp = ++refreshCount_;
+  e.serial = r.Serial();
+  e.sortingOrder = r.SortingOrder();
   e.drawable = 0;
   if (mesh && !r.Materials().empty()) {
     const size_t submeshes = std::min<size_t>(mesh->SubmeshCount(), 64);
@@ -335,12 +374,12 @@ uint64_t Biased(int v) { return static_cast<uint32_t>(v) ^ 0x80000000u; }
 
 DrawKey RenderSystem::KeyOf(Entry& e, uint32_t submesh, const Material& material, const Mesh* mesh,
                             bool transparent, const glm::vec3& eye) {
-  const MeshRenderer& r = *e.renderer;
+  // Read from the entry: the renderer is not touched again after its refresh.
   const SortingGroup* group = GroupOf(e);
-  const int outer = group ? group->SortingOrder() : r.SortingOrder();
-  const int inner = group ? r.SortingOrder() : 0;
+  const int outer = group ? group->SortingOrder() : e.sortingOrder;
+  const int inner = group ? e.sortingOrder : 0;
   const uint64_t groupId = group ? group->Object().InstanceId() : 0;
-  const uint64_t serial = r.Serial() * 64 + submesh;
+  const uint64_t serial = e.serial * 64 + submesh;
   DrawKey k;
   if (!transparent) {
     // Queue, sorting order, then material and mesh together, so runs form.
@@ -376,7 +415,13 @@ const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& mat
                                     bool orthographic, const glm::vec3& eye) {
   // Versions the mesh's maker made go for any material; a mesh with versions
   // of its own keeps itself while they are switched off.
-  const bool ownVersions = e.farVersions != nullptr;
+  // Neighbours mostly show one mesh: its versions are looked up once a run.
+  if (e.mesh != farMesh_) {
+    farMesh_ = e.mesh;
+    farList_ = FarVersions::Of(*e.mesh);
+  }
+  const FarVersions::List* versions = farList_;
+  const bool ownVersions = versions != nullptr;
   if (ownVersions && !FarVersions::Enabled()) return e.mesh;
   if (!ownVersions && !coarseStandIns_) return e.mesh;
   const Bounds& box = grid_.BoxOf(slot);
@@ -384,12 +429,11 @@ const Mesh* RenderSystem::DrawnMesh(Entry& e, uint32_t slot, const Material& mat
   const float distance = orthographic ? 1.0f : glm::length(box.Center() - eye);
   if (!(distance > 0.0f)) return e.mesh;
   const float pixels = across * pixelsPerUnit / distance;
-  if (ownVersions) return &FarVersions::ForPixels(*e.mesh, *e.farVersions, pixels);
+  if (ownVersions) return &FarVersions::ForPixels(*e.mesh, *versions, pixels);
   // Textured or specially drawn objects keep their mesh: a stand-in's corners
   // carry no sensible texture coordinates.
   if (!(pixels < CoarseMesh::kCoarsePixels) || material.Properties().HasResources()) return e.mesh;
-  const RendererBlock* block = e.renderer->SharedBlock();
-  if (block && block->changesDrawState) return e.mesh;
+  if (e.renderer->BlockChangesDrawState()) return e.mesh;
   const Mesh* coarse = CoarseMesh::Of(*e.mesh, pixels);
   return coarse ? coarse : e.mesh;
 }
@@ -409,6 +453,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   // versions of meshes that have them, coarse stand-ins of the others only
   // when switched on.
   const bool bySize = camera && (backend_->DrawsPixels() || backend_->NeedsEveryItem());
+  farMesh_ = nullptr;  // meshes may have come and gone since the last pass
   auto meshOf = [&](Entry& e, uint32_t slot, const Material& m) {
     return bySize && e.mesh ? DrawnMesh(e, slot, m, pixelsPerUnit, orthographic, view.position) : e.mesh;
   };
@@ -438,6 +483,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
       e.kept |= bit;
       if (!fresh) {
         item.mesh = meshOf(e, item.slot, *material);
+        item.material = material;
         item.key = KeyOf(e, item.submesh, *material, item.mesh, transparent, view.position);
         item.entryStamp = e.refreshStamp;
       }
@@ -448,8 +494,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
   // The first frame of a big board queues every piece: room for all at once,
   // not a doubling (and a copy of them all) per power of two.
   if (state.opaque.Items().empty()) state.opaque.ReserveNewcomers(visible_.size());
-  for (uint32_t slot : visible_) {
-    Entry& e = At(slot);
+  auto queueNew = [&](uint32_t slot, Entry& e) {
     uint64_t fresh = e.keptMark == mark ? e.drawable & ~e.kept : e.drawable;
     while (fresh) {
       const auto s = static_cast<uint32_t>(__builtin_ctzll(fresh));
@@ -458,6 +503,7 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
       const bool transparent = material->IsTransparent();
       QueueItem item;
       item.mesh = meshOf(e, slot, *material);
+      item.material = material;
       item.key = KeyOf(e, s, *material, item.mesh, transparent, view.position);
       item.slot = slot;
       item.generation = e.generation;
@@ -465,6 +511,18 @@ void RenderSystem::Queue(CameraState& state, const CameraView& view) {
       item.entryStamp = e.refreshStamp;
       (transparent ? state.transparent : state.opaque).AddNewcomer(item);
     }
+  };
+  // Most of the entries in view (a whole board): walked in slot order, so the
+  // entries are read one after the other and the newcomers come in the order
+  // their renderers were listed, mostly the order of their keys' last word.
+  // Else only the few in view.
+  if (visible_.size() * 4 > slotCount_) {
+    for (uint32_t slot = 0; slot < slotCount_; ++slot) {
+      Entry& e = At(slot);
+      if (e.renderer && e.visibleMark == mark) queueNew(slot, e);
+    }
+  } else {
+    for (uint32_t slot : visible_) queueNew(slot, At(slot));
   }
   state.opaque.Order();
   state.transparent.Order();
@@ -477,7 +535,7 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
     for (int w = 0; w < 3; ++w) {
       if (a.key.words[w] != b.key.words[w]) return false;
     }
-    return a.mesh == b.mesh && MaterialOf(At(a.slot), a.submesh) == MaterialOf(At(b.slot), b.submesh);
+    return a.mesh == b.mesh && a.material == b.material;
   };
   groups_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
@@ -492,7 +550,7 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
   if (eye && backend_->DrawsPixels()) {
     auto plain = [&](const Group& g) {
       const QueueItem& q = items[g.begin];
-      const Material* m = MaterialOf(At(q.slot), q.submesh);
+      const Material* m = q.material;
       return m->Blend() == BlendMode::Opaque && m->DepthWrite() && m->DepthTest();
     };
     for (Group& g : groups_) {
@@ -526,13 +584,7 @@ void RenderSystem::DrawQueued(const DrawQueue& queue, const glm::vec3* eye) {
   // Runs inside a group: draws a backend can make as one (the same winding;
   // blocks that differ only in per-instance values).
   auto sameRun = [&](const QueueItem& a, const QueueItem& b) {
-    if (a.submesh != b.submesh) return false;
-    Entry& x = At(a.slot);
-    Entry& y = At(b.slot);
-    if (x.mirrored != y.mirrored) return false;
-    const RendererBlock* bx = x.block;
-    const RendererBlock* by = y.block;
-    return bx == by || ((!bx || !bx->changesDrawState) && (!by || !by->changesDrawState));
+    return a.submesh == b.submesh && runWords_[a.slot] == runWords_[b.slot];
   };
   for (const Group& g : groups_) {
     size_t start = g.begin;
@@ -558,12 +610,12 @@ void RenderSystem::DrawRunOf(const std::vector<QueueItem>& items, size_t begin, 
     d.object = &r.Object();
     d.mesh = q.mesh;
     d.submesh = static_cast<int>(q.submesh);
-    d.material = r.MaterialAt(q.submesh);
+    d.material = q.material;
     d.pass = 0;
     d.block = block ? &block->values : nullptr;
     d.blockValues = block ? &block->instance : nullptr;
     d.modelRef = &e.model;
-    d.sortingOrder = r.SortingOrder();
+    d.sortingOrder = e.sortingOrder;
   }
   const DrawItem& lead = runScratch_.front();
   if (lead.mesh && static_cast<size_t>(lead.submesh) < lead.mesh->SubmeshCount()) {

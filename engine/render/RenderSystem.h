@@ -22,6 +22,7 @@
 
 #include "engine/base/IndexedList.h"
 #include "engine/render/DrawQueue.h"
+#include "engine/render/FarVersions.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/VisibilityGrid.h"
 
@@ -153,7 +154,14 @@ class RenderSystem {
   uint32_t slotCount_ = 0;
   std::vector<uint32_t> freeSlots_;
   size_t entryCount_ = 0;
+  // What tells runs apart, by slot, apart from the entries: the draw pass reads
+  // it in key order, and a small array stays in cache where entries would not.
+  std::vector<uintptr_t> runWords_;
+  void SetRunWord(uint32_t slot, uintptr_t word);
   std::vector<uint32_t> dirty_;
+  // The mesh whose far versions the queue pass looked up last, and the answer.
+  const Mesh* farMesh_ = nullptr;
+  const FarVersions::List* farList_ = nullptr;
   VisibilityGrid grid_;
   uint64_t meshEdits_ = 0;
   std::vector<Camera*> cameras_;

@@ -27,8 +27,12 @@ bool IsLarge(const Bounds& box) {
 
 uint32_t VisibilityGrid::CellFor(const Bounds& box) {
   const uint64_t key = KeyOf(box.Center());
+  // Boxes come in runs of neighbours (a board's row): the last cell again.
+  if (key == lastKey_ && lastCell_ < cells_.size()) return lastCell_;
   auto [it, added] = cellIndex_.try_emplace(key, static_cast<uint32_t>(cells_.size()));
   if (added) cells_.emplace_back();
+  lastKey_ = key;
+  lastCell_ = it->second;
   return it->second;
 }
 
@@ -80,6 +84,7 @@ void VisibilityGrid::Clear() {
   chunks_.shrink_to_fit();
   cells_.clear();
   cellIndex_.clear();
+  lastCell_ = kNone;
   large_.clear();
   filed_ = 0;
 }

@@ -57,6 +57,8 @@ class VisibilityGrid {
   std::vector<std::unique_ptr<Placement[]>> chunks_;
   std::vector<Cell> cells_;
   std::unordered_map<uint64_t, uint32_t> cellIndex_;
+  uint64_t lastKey_ = 0;  // the cell looked up last, with its key
+  uint32_t lastCell_ = kNone;
   std::vector<uint32_t> large_;
   size_t filed_ = 0;
 };

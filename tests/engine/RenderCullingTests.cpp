@@ -272,6 +272,70 @@ TEST_F(RenderCulling, RunsGatherOneMeshAndMaterialAndBreakWhereDrawingDiffers) {
   EXPECT_EQ(single.runs, (std::vector<int>{1, 1, 1, 1}));
 }
 
+// A whole scene in view is queued in the order of the renderers' slots; slots
+// given up and taken again by later renderers, and orders changed on listed
+// renderers, still draw by sorting order, material and mesh, then the order the
+// renderers were made in.
+TEST_F(RenderCulling, AWholeSceneInViewDrawsByOrderMaterialThenAgeWhateverItsSlots) {
+  camera_->GetTransform().SetPosition({0, 0, -60});
+  std::vector<MeshRenderer*> made;
+  std::map<std::string, int> age;
+  auto make = [&](int i) {
+    const std::string name = "R" + std::to_string(made.size());
+    age[name] = static_cast<int>(made.size());
+    made.push_back(Make(name, {float(i % 40) - 20.0f, float(i / 40) - 15.0f, 10.0f}, i % 3 ? lit_ : other_));
+  };
+  for (int i = 0; i < 1200; ++i) make(i);
+  Frame();
+  for (int i = 0; i < 1200; i += 7) made[i]->Object().SetActive(false);  // slots given up
+  for (int i = 0; i < 100; ++i) make(i * 11);                            // and taken again
+  for (int i = 3; i < 1200; i += 50) made[i]->SetSortingOrder(i % 2 ? 2 : -2);
+  const FrameRecord& frame = Frame();
+  size_t live = 0;
+  for (MeshRenderer* r : made) live += r->Object().ActiveSelf() ? 1 : 0;
+  ASSERT_EQ(frame.draws.size(), live);
+  for (size_t i = 1; i < frame.draws.size(); ++i) {
+    const auto& a = frame.draws[i - 1];
+    const auto& b = frame.draws[i];
+    ASSERT_LE(a.sortingOrder, b.sortingOrder) << "at draw " << i;
+    if (a.sortingOrder == b.sortingOrder && a.material == b.material) {
+      ASSERT_LT(age[a.objectName], age[b.objectName]) << a.objectName << " before " << b.objectName;
+    }
+  }
+  // Each material's draws of one sorting order lie together.
+  std::set<std::pair<int, std::string>> closed;
+  for (size_t i = 0; i < frame.draws.size(); ++i) {
+    const auto& d = frame.draws[i];
+    const std::pair<int, std::string> group{d.sortingOrder, d.materialName};
+    ASSERT_FALSE(closed.count(group)) << d.objectName << " after its group ended";
+    if (i + 1 < frame.draws.size()) {
+      const auto& n = frame.draws[i + 1];
+      if (n.sortingOrder != d.sortingOrder || n.material != d.material) closed.insert(group);
+    }
+  }
+}
+
+// A renderer draws its object's mesh whether it came before the holder or
+// after it, and stops when the holder goes.
+TEST_F(RenderCulling, ARendererFindsItsHolderWhicheverCameFirstAndLetsItGo) {
+  SceneObject* first = SceneObject::Create("RendererFirst");
+  first->GetTransform().SetPosition({0, 0, 10});
+  auto* r1 = first->AddComponent<MeshRenderer>();
+  r1->SetMaterial(lit_);
+  r1->SetMesh(quad_);
+  SceneObject* second = SceneObject::Create("LevelsFirst");
+  second->GetTransform().SetPosition({1, 0, 10});
+  second->AddComponent<DetailLevels>()->SetLevels({{quad_, 0.0f}});
+  auto* r2 = second->AddComponent<MeshRenderer>();
+  r2->SetMaterial(lit_);
+  EXPECT_EQ(Drawn(Frame()), (std::set<std::string>{"RendererFirst", "LevelsFirst"}));
+  EXPECT_EQ(r2->GetMesh(), quad_);
+  second->RemoveComponent(second->GetComponent<DetailLevels>());
+  World::Get().EndOfFramePass();
+  EXPECT_EQ(Drawn(Frame()), (std::set<std::string>{"RendererFirst"}));
+  EXPECT_EQ(r2->GetMesh(), nullptr);
+}
+
 TEST_F(RenderCulling, AutomaticDetailLevelsFollowTheObjectAsWellAsTheCamera) {
   SceneObject* bead = SceneObject::Create("Bead");
   bead->GetTransform().SetPosition({0, 0, 2});
@@ -478,6 +542,46 @@ TEST(DrawQueueOrder, MatchesAPlainSortThroughChangesFromFrameToFrame) {
     for (const QueueItem& item : queue.Items()) got.emplace_back(item.key.words[0], item.slot);
     ASSERT_EQ(got, expected) << "frame with " << f.add << " added, " << f.drop << " dropped, " << f.change
                              << " changed";
+  }
+}
+
+// Big batches of a few kinds (all but the last word alike) are dealt into
+// their kinds rather than compared whole; whatever their order on arrival, and
+// past the number of kinds that is dealt, the result is a plain sort's.
+TEST(DrawQueueOrder, BigBatchesOfAFewKindsComeOutAsAPlainSort) {
+  struct Case {
+    const char* name;
+    size_t items;
+    uint64_t kinds;
+    bool shuffled;  // else each kind arrives in the order of its last word
+  };
+  const Case cases[] = {{"one kind in order", 3000, 1, false},
+                        {"three kinds interleaved", 3000, 3, false},
+                        {"three kinds shuffled", 3000, 3, true},
+                        {"more kinds than are dealt", 3000, 40, true},
+                        {"a batch too small to deal", 300, 3, true}};
+  std::mt19937 random(5);
+  for (const Case& c : cases) {
+    std::vector<QueueItem> items;
+    for (uint32_t i = 0; i < c.items; ++i) {
+      QueueItem item;
+      const uint64_t kind = i % c.kinds;
+      item.key.words[0] = 7;
+      item.key.words[3] = 1000 - kind * 3;  // the kinds' order is not their arrival order
+      item.key.words[4] = kind % 2;
+      item.key.words[5] = i * 64;
+      item.slot = i;
+      items.push_back(item);
+    }
+    if (c.shuffled) std::shuffle(items.begin(), items.end(), random);
+    DrawQueue queue;
+    for (const QueueItem& item : items) queue.AddNewcomer(item);
+    queue.Order();
+    std::vector<std::pair<uint64_t, uint32_t>> expected, got;
+    for (const QueueItem& item : items) expected.emplace_back(item.key.words[3], item.slot);
+    std::sort(expected.begin(), expected.end());
+    for (const QueueItem& item : queue.Items()) got.emplace_back(item.key.words[3], item.slot);
+    EXPECT_EQ(got, expected) << c.name;
   }
 }
 

@@ -4,22 +4,41 @@
 #include "engine/scene/SceneObject.h"
 #include "gameplay/board/BoardPieces.h"
 
+ProceduralBoardPool::Pieces* ProceduralBoardPool::Find(const std::string& poolName) {
+  return const_cast<Pieces*>(static_cast<const ProceduralBoardPool*>(this)->Find(poolName));
+}
+
+const ProceduralBoardPool::Pieces* ProceduralBoardPool::Find(const std::string& poolName) const {
+  if (poolName == "Tile") return &kinds_[kTile];
+  if (poolName == "Node") return &kinds_[kNode];
+  auto it = others_.find(poolName);
+  return it == others_.end() ? nullptr : &it->second;
+}
+
+ProceduralBoardPool::Pieces& ProceduralBoardPool::Slot(const std::string& poolName) {
+  if (Pieces* found = Find(poolName)) return *found;
+  return others_[poolName];
+}
+
 eng::SceneObject* ProceduralBoardPool::Get(const std::string& poolName) {
-  auto& list = free_[poolName];
+  Pieces* pieces = Find(poolName);
   eng::SceneObject* obj = nullptr;
-  while (!list.empty() && !obj) {
-    obj = list.back();
-    list.pop_back();
+  if (pieces) {
+    auto& list = pieces->free;
+    while (!list.empty() && !obj) {
+      obj = list.back();
+      list.pop_back();
+    }
   }
   if (!obj) {
-    if (poolName == "Tile") {
+    if (pieces == &kinds_[kTile]) {
       obj = BoardPieces::MakeTile();
-    } else if (poolName == "Node") {
+    } else if (pieces == &kinds_[kNode]) {
       obj = BoardPieces::MakeNode();
     } else {
       return nullptr;
     }
-    ++made_[poolName];
+    ++pieces->made;
     if (onMade) onMade(*obj);
   }
   if (auto* mono = obj->GetComponent<RecycleMono>()) mono->Spawn();
@@ -30,10 +49,10 @@ eng::SceneObject* ProceduralBoardPool::Get(const std::string& poolName) {
 void ProceduralBoardPool::PutBack(RecycleMono* obj) {
   if (!obj || obj->IsDestroyed()) return;
   obj->Despawn();
-  free_[obj->Object().Name()].push_back(&obj->Object());
+  Slot(obj->Object().Name()).free.push_back(&obj->Object());
 }
 
 int ProceduralBoardPool::Made(const std::string& poolName) const {
-  auto it = made_.find(poolName);
-  return it == made_.end() ? 0 : it->second;
+  const Pieces* pieces = Find(poolName);
+  return pieces ? pieces->made : 0;
 }

@@ -147,11 +147,13 @@ void NodeProxy::Show() {
 
 void NodeProxy::Hide() { SetModelLayer(BaseLOD, kHiddenLayer); }
 
-void NodeProxy::InitState() { EnterStartState(false); }
+void NodeProxy::InitState() { EnterStartState(false, DetailLevelForBoard()); }
 
-void NodeProxy::InitNewState() { EnterStartState(true); }
+void NodeProxy::InitNewState() { EnterStartState(true, DetailLevelForBoard()); }
 
-void NodeProxy::EnterStartState(bool freshBlock) {
+void NodeProxy::InitNewState(int detailLevel) { EnterStartState(true, detailLevel); }
+
+void NodeProxy::EnterStartState(bool freshBlock, int detailLevel) {
   if (PlanarShadow) {
     if (freshBlock) {
       PlanarShadow->SetEnabledInBlock(true);
@@ -165,9 +167,8 @@ void NodeProxy::EnterStartState(bool freshBlock) {
   startRot = glm::vec3(-53.819f, -0.514f, -25.198f);
   GetTransform().SetPosition(StartPos);
   SetEuler(GetTransform(), startRot);
-  const int level = DetailLevelForBoard();
-  if (BaseLOD) BaseLOD->ForceLevel(level);
-  if (auto* finish = FinishOfKind()) finish->ForceLevel(level);
+  if (BaseLOD) BaseLOD->ForceLevel(detailLevel);
+  if (auto* finish = FinishOfKind()) finish->ForceLevel(detailLevel);
   DealMarkIndex();
   SetShadowEnable(true);
 }

@@ -61,6 +61,8 @@ class NodeProxy : public RecycleMono {
   // cleared: the shadow plane goes into the block and the colour write that
   // follows applies both, instead of a plane-only copy first.
   void InitNewState();
+  // The same at a detail level the caller worked out once for many beads.
+  void InitNewState(int detailLevel);
   void EndState();
   void ResetDown();
   void FallDown(const glm::vec3& position, const glm::vec3& rotation);
@@ -98,7 +100,7 @@ class NodeProxy : public RecycleMono {
   void FindParts();
   void SetBaseShown(bool on);
   bool BaseOnSelf() const;
-  void EnterStartState(bool freshBlock);
+  void EnterStartState(bool freshBlock, int detailLevel);
   void SetDown(bool down);
   void Report();
   void DetachTally();

@@ -40,7 +40,9 @@ NodeProxy* NodeProxyData::Build(bool colour, bool pose) const {
   return bead;
 }
 
-NodeProxy* NodeProxyData::buildReadyNodeProxy() const {
+NodeProxy* NodeProxyData::buildReadyNodeProxy() const { return buildReadyNodeProxy(NodeProxy::DetailLevelForBoard()); }
+
+NodeProxy* NodeProxyData::buildReadyNodeProxy(int detailLevel) const {
   // The start state writes the colour with the shadow plane in one go: a
   // colour written before it would make each bead's block twice. It also sets
   // the pose, so the recipe's is not set first (each move tells the renderers).
@@ -55,7 +57,7 @@ NodeProxy* NodeProxyData::buildReadyNodeProxy() const {
     bead->EndPos = position;
   }
   bead->StartPos = bead->EndPos + glm::vec3(0.0f, 0.3f, 0.0f);
-  bead->InitNewState();
+  bead->InitNewState(detailLevel);
   bead->Object().SetLayerRecursively(NodeProxy::kHiddenLayer);
   return bead;
 }

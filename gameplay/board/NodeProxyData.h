@@ -35,6 +35,8 @@ class NodeProxyData {
   // buildNodeProxy, then what every caller does: end position where built,
   // start 0.3 above, start state, hidden on layer 4.
   NodeProxy* buildReadyNodeProxy() const;
+  // The same at a detail level worked out once for a whole board.
+  NodeProxy* buildReadyNodeProxy(int detailLevel) const;
 
  private:
   // colour: the bead's colour is written to its models (else left to the

@@ -152,6 +152,8 @@ class PicutreContent {
   bool InPicture(int px, int py) const { return px >= 0 && py >= 0 && px < Picture.Width && py < Picture.Height; }
   int CellIndex(int px, int py) const { return px + py * Picture.Width; }
   void BuildBead(TileProxy* tile);
+  // The same at the board's detail level, worked out once by a caller that builds many.
+  void BuildBead(TileProxy* tile, int detailLevel);
   void RunColorSearch(int v);
   void InPaintingAdTest(INTERSTITIAL_PLACE place);
   void OnGroupArrived();

@@ -49,9 +49,11 @@ bool AllFilled(const TileList* list) {
 
 }  // namespace
 
-void PicutreContent::BuildBead(TileProxy* tile) {
+void PicutreContent::BuildBead(TileProxy* tile) { BuildBead(tile, NodeProxy::DetailLevelForBoard()); }
+
+void PicutreContent::BuildBead(TileProxy* tile, int detailLevel) {
   if (tile->DominoNodeProxy || !tile->DominoNodeProxyData) return;
-  tile->DominoNodeProxy = tile->DominoNodeProxyData->buildReadyNodeProxy();
+  tile->DominoNodeProxy = tile->DominoNodeProxyData->buildReadyNodeProxy(detailLevel);
 }
 
 void PicutreContent::BeginMoveToGroupCenter() {
@@ -193,8 +195,9 @@ void PicutreContent::RunColorSearch(int v) {
     for (int tries = 0; tries < n; ++tries, color = (color + 1) % n) {
       const TileList* list = FindList(currentGroup, color);
       if (list && !AllFilled(list)) {
+        const int level = NodeProxy::DetailLevelForBoard();
         for (TileProxy* tile : *list) {
-          if (!tile->hasFill) BuildBead(tile);
+          if (!tile->hasFill) BuildBead(tile, level);
         }
         CurrentColorIndex = color;
         bus.Send<int>("UpdateColorToggle", color);
@@ -303,10 +306,11 @@ void PicutreContent::DestroyTileMap() {
 }
 
 void PicutreContent::FillAll() {
+  const int level = NodeProxy::DetailLevelForBoard();
   for (TileProxy* tile : Tiles) {
     tile->HideText();
     tile->DisableCollider();
-    BuildBead(tile);
+    BuildBead(tile, level);
     if (tile->DominoNodeProxy) tile->DominoNodeProxy->EndState();
   }
 }

@@ -249,15 +249,18 @@ FarVersions::List FarBeads(BeadModel model, int level) {
 std::shared_ptr<Mesh> MeshFactory::Bead(BeadModel model, int level) { return BeadMesh(model, level); }
 
 std::shared_ptr<const Mesh> MeshFactory::SharedBead(BeadModel model, int level) {
-  static std::mutex mutex;
+  // Each made once, on first use; later calls (three for every bead of a
+  // board) only read it, with no lock taken.
   static std::array<std::array<std::shared_ptr<const Mesh>, kBeadLevels>, 3> cache;
+  static std::array<std::array<std::once_flag, kBeadLevels>, 3> made;
   level = std::clamp(level, 0, kBeadLevels - 1);
-  std::lock_guard lock(mutex);
-  auto& slot = cache[static_cast<int>(model)][level];
-  if (!slot) {
-    slot = Bead(model, level);
-    FarVersions::Set(*slot, FarBeads(model, level));
-  }
+  const int m = static_cast<int>(model);
+  auto& slot = cache[m][level];
+  std::call_once(made[m][level], [&] {
+    auto mesh = Bead(model, level);
+    FarVersions::Set(*mesh, FarBeads(model, level));
+    slot = std::move(mesh);
+  });
   return slot;
 }
 

@@ -63,28 +63,20 @@ void MeshRenderer::OnDeactivated() {
 
 void MeshRenderer::OnTransformMoved() { RenderSystem::Get().RendererChanged(this); }
 
-void MeshRenderer::OnMeshChanged() { RenderSystem::Get().RendererChanged(this); }
-
 void MeshRenderer::OnMeshChanged(const MeshHolder&) {
   // Looked for now (when not known or gone), while the object's list is at hand.
   Holder();
   RenderSystem::Get().RendererChanged(this);
 }
 
-void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) {
-  block_ = RendererBlock::Share(block);
-  blockChangesDrawState_ = block_ && block_->changesDrawState;
-  RenderSystem::Get().RendererBlockChanged(this);
-}
+void MeshRenderer::SetPropertyBlock(const PropertyBlock& block) { AdoptBlock(RendererBlock::Share(block)); }
 
-void MeshRenderer::SetPropertyBlock(PropertyBlock&& block) {
-  block_ = RendererBlock::Share(std::move(block));
-  blockChangesDrawState_ = block_ && block_->changesDrawState;
-  RenderSystem::Get().RendererBlockChanged(this);
-}
+void MeshRenderer::SetPropertyBlock(PropertyBlock&& block) { AdoptBlock(RendererBlock::Share(std::move(block))); }
 
-void MeshRenderer::ClearPropertyBlock() {
-  block_.reset();
+void MeshRenderer::ClearPropertyBlock() { AdoptBlock(nullptr); }
+
+void MeshRenderer::AdoptBlock(std::shared_ptr<const RendererBlock> block) {
+  block_ = std::move(block);
   blockChangesDrawState_ = block_ && block_->changesDrawState;
   RenderSystem::Get().RendererBlockChanged(this);
 }

@@ -71,9 +71,8 @@ class MeshRenderer : public Component, private TransformWatcher {
   bool IsDrawable() const;
   uint64_t Serial() const { return serial_; }
 
-  // The holder's mesh changed (the holder tells its renderers).
-  void OnMeshChanged();
-  // The same from the holder itself: it is then known without a search.
+  // The holder's mesh changed (the holder tells its renderers, and is then
+  // known without a search).
   void OnMeshChanged(const MeshHolder& holder);
 
  protected:
@@ -89,6 +88,8 @@ class MeshRenderer : public Component, private TransformWatcher {
   // transform, holder and materials): a board's refresh walks a hundred
   // thousand renderers gone cold, and waiting for each in turn is most of it.
   void PrefetchRefreshed() const;
+  // Takes the block and notes what drawing reads of it.
+  void AdoptBlock(std::shared_ptr<const RendererBlock> block);
 
   std::vector<std::shared_ptr<Material>> materials_;
   const MeshHolder* Holder() const;

@@ -1,7 +1,5 @@
 #include "gameplay/board/BoardPieces.h"
 
-#include <array>
-#include <mutex>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -26,25 +24,18 @@ std::shared_ptr<eng::Material> SharedLit(const char* name) {
 constexpr size_t kModelComponents = 2;  // levels (the mesh holder), renderer
 constexpr size_t kTileComponents = 5;   // renderer, mesh holder, collider, tile, shadow
 constexpr size_t kNodeComponents = 4;   // levels, renderer (the loose model), bead, shadow
-constexpr size_t kBeadModels = 3;       // loose, fused, fused circle
 
 // The levels and renderer of a bead model, on obj.
 void AddModelParts(eng::SceneObject* obj, eng::BeadModel model) {
   auto* lod = obj->AddComponent<eng::DetailLevels>();
   // All levels at once: the shared list of the previous bead is found again
-  // without a list built and shown level by level. A model's meshes are
-  // fetched on its first bead, not under the mesh cache's lock for every bead
-  // (and a board that never irons builds no fused meshes).
-  static std::array<std::vector<eng::DetailLevels::Level>, kBeadModels> modelLevels;
-  static std::array<std::once_flag, kBeadModels> modelMade;
-  const auto m = static_cast<size_t>(model);
-  std::call_once(modelMade[m], [m] {
-    modelLevels[m].reserve(eng::MeshFactory::kBeadLevels);
-    for (int level = 0; level < eng::MeshFactory::kBeadLevels; ++level) {
-      modelLevels[m].push_back({eng::MeshFactory::SharedBead(static_cast<eng::BeadModel>(m), level), 0.0f});
-    }
-  });
-  lod->SetLevels(modelLevels[m]);
+  // without a list built and shown level by level.
+  std::vector<eng::DetailLevels::Level> levels;
+  levels.reserve(eng::MeshFactory::kBeadLevels);
+  for (int level = 0; level < eng::MeshFactory::kBeadLevels; ++level) {
+    levels.push_back({eng::MeshFactory::SharedBead(model, level), 0.0f});
+  }
+  lod->SetLevels(std::move(levels));
   auto* r = obj->AddComponent<eng::MeshRenderer>();
   r->SetMaterial(SharedLit("Bead"));
 }

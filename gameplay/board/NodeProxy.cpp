@@ -9,7 +9,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/base/Log.h"
@@ -37,28 +36,6 @@ void SetModelActive(eng::DetailLevels* lod, bool on) {
 
 void SetModelLayer(eng::DetailLevels* lod, int layer) {
   if (lod) lod->Object().SetLayer(layer);
-}
-
-// The start and end poses are the same few angles for every bead: their
-// rotations are worked out once, not per bead and per pose.
-void SetEuler(eng::Transform& t, const glm::vec3& degrees) {
-  struct Known {
-    glm::vec3 degrees{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool set = false;
-  };
-  static Known known[2];
-  static int next = 0;
-  for (const Known& k : known) {
-    if (k.set && k.degrees == degrees) {
-      t.SetRotation(k.rotation);
-      return;
-    }
-  }
-  Known& k = known[next];
-  next = (next + 1) % 2;
-  k = {degrees, eng::Transform::EulerToQuat(degrees), true};
-  t.SetRotation(k.rotation);
 }
 
 }  // namespace
@@ -149,8 +126,6 @@ void NodeProxy::Hide() { SetModelLayer(BaseLOD, kHiddenLayer); }
 
 void NodeProxy::InitState() { EnterStartState(false, DetailLevelForBoard()); }
 
-void NodeProxy::InitNewState() { EnterStartState(true, DetailLevelForBoard()); }
-
 void NodeProxy::InitNewState(int detailLevel) { EnterStartState(true, detailLevel); }
 
 void NodeProxy::EnterStartState(bool freshBlock, int detailLevel) {
@@ -166,7 +141,7 @@ void NodeProxy::EnterStartState(bool freshBlock, int detailLevel) {
   SetModelActive(CircleFinishLOD, false);
   startRot = glm::vec3(-53.819f, -0.514f, -25.198f);
   GetTransform().SetPosition(StartPos);
-  SetEuler(GetTransform(), startRot);
+  GetTransform().SetEulerAngles(startRot);
   if (BaseLOD) BaseLOD->ForceLevel(detailLevel);
   if (auto* finish = FinishOfKind()) finish->ForceLevel(detailLevel);
   DealMarkIndex();
@@ -182,7 +157,7 @@ void NodeProxy::EndState() {
 void NodeProxy::ResetDown() {
   SetDown(true);
   GetTransform().SetPosition(EndPos);
-  SetEuler(GetTransform(), endRot);
+  GetTransform().SetEulerAngles(endRot);
   if (Color.a > 0.0f) Show();
 }
 

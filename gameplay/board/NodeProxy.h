@@ -58,10 +58,9 @@ class NodeProxy : public RecycleMono {
   void Hide();
   void InitState();
   // InitState of a bead just built from its recipe with the shared block
-  // cleared: the shadow plane goes into the block and the colour write that
-  // follows applies both, instead of a plane-only copy first.
-  void InitNewState();
-  // The same at a detail level the caller worked out once for many beads.
+  // cleared, at a detail level the caller worked out once for many beads: the
+  // shadow plane goes into the block and the colour write that follows applies
+  // both, instead of a plane-only copy first.
   void InitNewState(int detailLevel);
   void EndState();
   void ResetDown();

@@ -94,26 +94,24 @@ eng::PropertyId PlaneId() {
 }
 }  // namespace
 
+void PlanarShadow::WritePlane() {
+  m_Block->SetVectorById(PlaneId(), m_Enabled ? m_ShadowPlane : glm::vec4(0.0f));
+}
+
 void PlanarShadow::UpdateShader() {
   if (!m_Block) return;
-  m_Block->SetVectorById(PlaneId(), m_Enabled ? m_ShadowPlane : glm::vec4(0.0f));
+  WritePlane();
   ApplyBlock();
 }
 
 void PlanarShadow::SetEnabled(bool on) {
   m_Enabled = on;
-  if (!m_Block) return;
-  if (on) {
-    UpdateShader();
-  } else {
-    m_Block->SetVectorById(PlaneId(), glm::vec4(0.0f));
-    ApplyBlock();
-  }
+  UpdateShader();
 }
 
 void PlanarShadow::SetEnabledInBlock(bool on) {
   m_Enabled = on;
-  if (m_Block) m_Block->SetVectorById(PlaneId(), on ? m_ShadowPlane : glm::vec4(0.0f));
+  if (m_Block) WritePlane();
 }
 
 void PlanarShadow::ApplyBlock() {

@@ -50,6 +50,8 @@ class PlanarShadow : public eng::Component, public IPlanarShadow {
 
  private:
   void ApplyBlock();
+  // The plane, or none while switched off, into the block (which must be set).
+  void WritePlane();
   void DropRendererList();
 
   bool m_Enabled = true;
